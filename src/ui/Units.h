@@ -1,0 +1,26 @@
+#pragma once
+// Twips, colours and fonts as the program writes them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace mk {
+
+// 1440 twips per inch; pixels follow the screen's logical DPI.
+int twipsToPixelsX(int twips);
+int twipsToPixelsY(int twips);
+int pixelsToTwipsX(int pixels);
+int pixelsToTwipsY(int pixels);
+
+// Colours are written &H00BBGGRR& (blue, green, red bytes).
+QColor bgr(unsigned value);
+
+// A font by the program's own name ("ＭＳ Ｐ明朝", "ＭＳ 明朝", "ＭＳ Ｐゴシック"),
+// which font substitution maps to an installed Japanese face. Size in points.
+QFont programFont(const QString& name, double points, bool bold = false);
+
+// Registers the substitutions; called once when the application starts.
+void installFontSubstitutions();
+
+}  // namespace mk
