@@ -10,18 +10,39 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace mk {
+
+// One drawing operation, as recorded by an operation log (for tests).
+struct SurfaceOp {
+  enum class Type { Clear, Text, Line };
+  Type type = Type::Clear;
+  QString text;                 // Text
+  double x = 0, y = 0;          // Text: top left; Line: start (box units)
+  double x2 = 0, y2 = 0;        // Line: end
+  QColor colour;                // Text and Line
+  QString fontName;             // Text
+  bool bold = false;            // Text
+  double points = 0;            // Text
+};
 
 class BoxSurface {
  public:
   // Sets the pixel size (device pixels) and the logical scale of the surface:
-  // x from 0 to `unitsWide`, y from `top` downwards over `unitsHigh`.
+  // x from 0 to `unitsWide`, y from `top` downwards over `unitsHigh`. The
+  // picture is cleared to white.
   void setGeometry(QSize pixels, double devicePixelRatio, double unitsWide, double top,
                    double unitsHigh);
+
+  // Dots per inch of a logical pixel, used to turn points into pixels (96 by
+  // default; the page passes its screen's logical DPI).
+  void setLogicalDpi(double dpi);
+  double logicalDpi() const { return m_dpi; }
 
   void clear();  // white
   void setFont(const QString& programFontName, bool bold, double points);
@@ -31,15 +52,28 @@ class BoxSurface {
 
   const QImage& image() const { return m_image; }
 
+  // Records every operation from now on into `log` (nullptr stops recording).
+  void setOperationLog(std::vector<SurfaceOp>* log) { m_log = log; }
+
   // Called after every change, so the widget showing the surface repaints.
   std::function<void()> changed;
 
  private:
+  QPointF toPixels(double x, double y) const;  // logical pixels
+  void notify();
+
   QImage m_image;
-  // remaining state is the answer folder's to choose
+  double m_unitsWide = 320, m_top = -70, m_unitsHigh = 140;
+  double m_dpi = 96;
+  QString m_fontName;
+  bool m_bold = false;
+  double m_points = 9;
+  QColor m_colour = Qt::black;
+  std::vector<SurfaceOp>* m_log = nullptr;
 };
 
-// The surfaces of answer boxes 0..30.
+// The surfaces of answer boxes 0..30 (an index outside them gets a scratch
+// surface that nobody shows).
 BoxSurface& boxSurface(int box);
 
 }  // namespace mk

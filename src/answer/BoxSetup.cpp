@@ -1,0 +1,61 @@
+#include "answer/BoxSetup.h"
+
+#include <cmath>
+
+namespace mk {
+
+namespace {
+
+bool validBox(int box) { return box >= 0 && box < BoxCount; }
+
+}  // namespace
+
+int roundHalfEven(double value) {
+  const double lower = std::floor(value);
+  const double diff = value - lower;
+  if (diff > 0.5) return static_cast<int>(lower) + 1;
+  if (diff < 0.5) return static_cast<int>(lower);
+  const int l = static_cast<int>(lower);
+  return (l % 2 == 0) ? l : l + 1;
+}
+
+void SetupBoxGeometry(int box, int widthTwips, int heightTwips) {
+  if (!validBox(box)) return;
+  AnswerBox& b = Answers().Boxes[box];
+  // Single precision, as the scales are kept; the products below are taken in
+  // single precision too so the roundings match the stored scale.
+  b.WidthScale = static_cast<float>(widthTwips) / 3012.0f;
+  b.HeightScale = static_cast<float>(heightTwips) / 855.0f;
+  // Only a box nearly as high as the 855-twip ones has room for the numerator
+  // and denominator lines above and below the bar.
+  b.FractionsAllowed = b.HeightScale > 0.9f;
+  b.BoxStartX = static_cast<std::int16_t>(roundHalfEven(b.WidthScale * 10.0f) + 10);
+  b.BoxBaseY = static_cast<std::int16_t>(roundHalfEven(-30.0f * b.HeightScale) +
+                                         (b.FractionsAllowed ? 6 : 0));
+}
+
+void EmptyBox(int box) {
+  if (!validBox(box)) return;
+  AnswerBox& b = Answers().Boxes[box];
+  for (Glyph& g : b.Glyphs) {
+    g.Text.clear();
+    g.Kind = PositionKind::Normal;
+    g.Exponent = false;
+    g.FontSize = 16;
+  }
+  b.GlyphCount = 0;
+  b.Cursor = 0;
+  b.CaretX[0] = b.BoxStartX;
+  b.CaretY[0] = b.BoxBaseY;
+  b.CaretHeight[0] = GlyphHeight;
+}
+
+BoxScale boxScale(const AnswerBox& box) {
+  BoxScale s;
+  s.unitsWide = roundHalfEven(320.0f * box.WidthScale);
+  s.top = -70.0 * static_cast<double>(box.HeightScale);
+  s.unitsHigh = roundHalfEven(140.0f * box.HeightScale);
+  return s;
+}
+
+}  // namespace mk

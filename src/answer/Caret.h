@@ -1,0 +1,61 @@
+#pragma once
+// The program's own caret, a blue vertical line at the insertion point of the
+// current answer box, blinking on the main window's 500 ms timer, and the
+// entry-mode indicator on the main window's panel (普通/分母/分子 colours and
+// the exponent button's picture), both read from the caret's y and height.
+//
+// A tick alternately shows and hides the caret. To show it at once after a
+// redraw or a cursor move, RefreshCaret stops the timer, ticks (hides), starts
+// the timer and ticks again (shows at the new place).
+
+#include <QColor>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace mk {
+
+struct CaretState {
+  bool CaretActive = false;  // false until a box is selected
+  std::int16_t CaretDrawX = 0, CaretDrawY = 0, CaretDrawHeight = 0;     // box units
+  std::int16_t CaretShownX = 0, CaretShownY = 0, CaretShownHeight = 0;  // last drawn
+  bool CaretHidden = false;
+  std::int16_t ModePictureHeight = 0;       // caret height of the last exponent picture
+  std::optional<std::int16_t> ModeShownY;   // caret y of the last button colouring
+};
+
+CaretState& Caret();
+
+// The main window's parts the caret uses, set by the main window. Unset hooks
+// are skipped; an unset timerRunning counts as a running timer.
+struct CaretHooks {
+  std::function<bool()> timerRunning;  // Timer1 enabled
+  std::function<void()> stopTimer, startTimer;
+  // Backgrounds of Command39 普通, Command40 分母, Command41 分子.
+  std::function<void(QColor normal, QColor den, QColor num)> colourModeButtons;
+  // Picture of the exponent button Command42: a full path of a BMP file.
+  std::function<void(const QString& pictureFile)> setExponentPicture;
+  // The program folder (where sisuu.bmp lies); application dir when unset.
+  std::function<QString()> programFolder;
+};
+CaretHooks& caretHooks();
+
+inline const QColor ModeActiveColour{0xFF, 0xFF, 0xC0};    // &H00C0FFFF& light yellow
+inline const QColor ModeInactiveColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey
+inline const QColor CaretColour{0x00, 0x00, 0xFF};         // &H00FF0000& blue
+
+// One blink step of the caret in the current box (the timer's handler).
+void CaretTick();
+
+// Stop the timer, tick, start the timer, tick: the caret shows at once.
+void RefreshCaret();
+
+// Colours the position buttons and sets the exponent picture when the caret's
+// y or height changed since the last time.
+void UpdateModeIndicator();
+
+// Draws the white line over the caret last shown, in the current box.
+void EraseCaret();
+
+}  // namespace mk

@@ -1,0 +1,33 @@
+#pragma once
+// Painting an answer box from its laid-out glyphs onto its BoxSurface: black
+// digits and letters, blue signs, each fraction glyph drawing its own piece of
+// the fraction bar at y 0 and 1, in "ＭＳ 明朝" bold at each glyph's FontSize.
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+namespace mk {
+
+inline const QString AnswerFontName = QStringLiteral("ＭＳ 明朝");
+
+// Black for ASCII digits and the codes 65..122 (letters and the six between
+// them), blue for everything else (signs, blanks, full-width characters).
+QColor glyphColour(const QString& text);
+
+// Draws box `box` (0..30) onto boxSurface(box): clears it, prints every glyph
+// and draws the bar pieces. Draws whatever the page's visibility; no caret.
+void drawBox(int box);
+
+// Draws the current box, refreshes the caret so it shows at once at the
+// cursor, and asks the page for the focus (focusCurrentBox, Layout.h). Does
+// nothing at all while the page is hidden.
+void DrawCurrentBox();
+
+// Set by the page: whether the worksheet page `Form1` is visible. Unset means
+// hidden, so nothing is drawn before the page says it is shown.
+extern std::function<bool()> pageVisible;
+
+bool isPageVisible();  // pageVisible(), false when unset
+
+}  // namespace mk
