@@ -65,7 +65,13 @@ struct AnswerBox {
   std::int16_t BoxBaseY = 0;
 
   std::array<FractionData, FractionSlots> Fractions{};
-  std::int16_t FractionNo = 0;
+  std::int16_t FractionNo = 0;  // may reach 16 once the 16th fraction is closed
+
+  // Fraction k's working data; all zero for a k outside 0..15.
+  const FractionData& fraction(int k) const {
+    static const FractionData none{};
+    return (k >= 0 && k < FractionSlots) ? Fractions[k] : none;
+  }
 };
 
 struct AnswerModel {
@@ -74,7 +80,8 @@ struct AnswerModel {
   std::int16_t CurrentBox = 0;
   std::int16_t LastBox = PageLastBox;
 
-  AnswerBox& current() { return Boxes[CurrentBox]; }
+  // The current box; a CurrentBox outside 0..30 falls back to box 0.
+  AnswerBox& current() { return Boxes[(CurrentBox >= 0 && CurrentBox < BoxCount) ? CurrentBox : 0]; }
 };
 
 // The program's one answer model.
