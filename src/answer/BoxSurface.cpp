@@ -1,28 +1,123 @@
 #include "answer/BoxSurface.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <array>
+#include <cmath>
 
 #include "answer/AnswerModel.h"
+#include "ui/Units.h"
 
 namespace mk {
 
-void BoxSurface::setGeometry(QSize pixels, double devicePixelRatio, double unitsWide, double top,
-                             double unitsHigh) {
-  m_image = QImage(pixels, QImage::Format_RGB32);
-  m_image.setDevicePixelRatio(devicePixelRatio);
-  m_unitsWide = unitsWide;
-  m_top = top;
-  m_unitsHigh = unitsHigh;
-  m_image.fill(Qt::white);
+namespace {
+
+constexpr double MetresPerInch = 0.0254;
+
+// The image's resolution tells the painter how many logical pixels a point is,
+// so point sizes follow the page's screen and not the box's logical scale.
+void setImageDpi(QImage& image, double dpi) {
+  const int dotsPerMetre = static_cast<int>(std::lround(dpi / MetresPerInch));
+  image.setDotsPerMeterX(dotsPerMetre);
+  image.setDotsPerMeterY(dotsPerMetre);
 }
 
-void BoxSurface::setLogicalDpi(double dpi) { m_dpi = dpi; }
-void BoxSurface::clear() {}
-void BoxSurface::setFont(const QString&, bool, double) {}
+}  // namespace
+
+void BoxSurface::setGeometry(QSize pixels, double devicePixelRatio, double unitsWide, double top,
+                             double unitsHigh) {
+  m_image = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+  m_image.setDevicePixelRatio(devicePixelRatio > 0 ? devicePixelRatio : 1.0);
+  setImageDpi(m_image, m_dpi);
+  m_unitsWide = unitsWide > 0 ? unitsWide : 1;
+  m_top = top;
+  m_unitsHigh = unitsHigh > 0 ? unitsHigh : 1;
+  m_image.fill(Qt::white);
+  notify();
+}
+
+void BoxSurface::setLogicalDpi(double dpi) {
+  if (dpi <= 0) return;
+  m_dpi = dpi;
+  if (!m_image.isNull()) setImageDpi(m_image, m_dpi);
+}
+
+QPointF BoxSurface::toPixels(double x, double y) const {
+  const QSizeF logical = m_image.deviceIndependentSize();
+  return {x * logical.width() / m_unitsWide, (y - m_top) * logical.height() / m_unitsHigh};
+}
+
+void BoxSurface::clear() {
+  if (m_log) m_log->push_back(SurfaceOp{});
+  if (!m_image.isNull()) m_image.fill(Qt::white);
+  notify();
+}
+
+void BoxSurface::setFont(const QString& programFontName, bool bold, double points) {
+  m_fontName = programFontName;
+  m_bold = bold;
+  m_points = points;
+}
+
 void BoxSurface::setColor(QColor color) { m_colour = color; }
-void BoxSurface::printText(double, double, const QString&) {}
-void BoxSurface::drawLine(double, double, double, double) {}
-QPointF BoxSurface::toPixels(double x, double y) const { return {x, y}; }
+
+void BoxSurface::printText(double x, double y, const QString& text) {
+  if (m_log) {
+    SurfaceOp op;
+    op.type = SurfaceOp::Type::Text;
+    op.text = text;
+    op.x = x;
+    op.y = y;
+    op.colour = m_colour;
+    op.fontName = m_fontName;
+    op.bold = m_bold;
+    op.points = m_points;
+    m_log->push_back(op);
+  }
+  if (m_image.isNull() || text.isEmpty()) return;
+  QPainter painter(&m_image);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const QFont font = programFont(m_fontName, m_points, m_bold);
+  painter.setFont(font);
+  painter.setPen(m_colour);
+  const QPointF topLeft = toPixels(x, y);
+  const QFontMetricsF metrics(painter.font(), &m_image);
+  painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+  painter.end();
+  notify();
+}
+
+void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
+  if (m_log) {
+    SurfaceOp op;
+    op.type = SurfaceOp::Type::Line;
+    op.x = x1;
+    op.y = y1;
+    op.x2 = x2;
+    op.y2 = y2;
+    op.colour = m_colour;
+    m_log->push_back(op);
+  }
+  if (m_image.isNull()) return;
+  const QPointF a = toPixels(x1, y1);
+  const QPointF b = toPixels(x2, y2);
+  QPainter painter(&m_image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  // Lines fall on whole logical pixels, one pixel wide, so a white line drawn
+  // over a blue one with the same end points erases it completely.
+  const QPointF pa(std::floor(a.x()), std::floor(a.y()));
+  const QPointF pb(std::floor(b.x()), std::floor(b.y()));
+  if (pa.x() == pb.x() || pa.y() == pb.y()) {
+    const QRectF cells = QRectF(pa, pb).normalized().adjusted(0, 0, 1, 1);
+    painter.fillRect(cells, m_colour);
+  } else {
+    painter.setPen(QPen(m_colour, 1.0));
+    painter.drawLine(pa, pb);
+  }
+  painter.end();
+  notify();
+}
+
 void BoxSurface::notify() {
   if (changed) changed();
 }

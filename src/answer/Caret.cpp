@@ -1,6 +1,52 @@
 #include "answer/Caret.h"
 
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "answer/AnswerModel.h"
+#include "answer/BoxSurface.h"
+#include "answer/Drawing.h"
+
 namespace mk {
+
+namespace {
+
+// The timer's state as the caret last set it, used while the main window has
+// not (yet) handed over its timer.
+bool s_timerRunning = true;
+
+bool timerRunning() {
+  const CaretHooks& hooks = caretHooks();
+  return hooks.timerRunning ? hooks.timerRunning() : s_timerRunning;
+}
+
+void stopTimer() {
+  s_timerRunning = false;
+  if (caretHooks().stopTimer) caretHooks().stopTimer();
+}
+
+void startTimer() {
+  s_timerRunning = true;
+  if (caretHooks().startTimer) caretHooks().startTimer();
+}
+
+QString programFolder() {
+  const CaretHooks& hooks = caretHooks();
+  return hooks.programFolder ? hooks.programFolder() : QCoreApplication::applicationDirPath();
+}
+
+void caretLine(QColor colour, std::int16_t x, std::int16_t y, std::int16_t height) {
+  BoxSurface& surface = boxSurface(Answers().CurrentBox);
+  surface.setColor(colour);
+  surface.drawLine(x, y, x, y + height);
+  surface.setColor(Qt::black);
+}
+
+void colourButtons(QColor normal, QColor den, QColor num) {
+  if (caretHooks().colourModeButtons) caretHooks().colourModeButtons(normal, den, num);
+}
+
+}  // namespace
 
 CaretState& Caret() {
   static CaretState state;
@@ -12,9 +58,61 @@ CaretHooks& caretHooks() {
   return hooks;
 }
 
-void CaretTick() {}
-void RefreshCaret() {}
-void UpdateModeIndicator() {}
-void EraseCaret() {}
+void EraseCaret() {
+  const CaretState& c = Caret();
+  caretLine(Qt::white, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
+}
+
+void UpdateModeIndicator() {
+  CaretState& c = Caret();
+  if (c.CaretDrawHeight != c.ModePictureHeight) {
+    const bool exponent = c.CaretDrawHeight == ExponentHeight;
+    const QString file =
+        programFolder() + (exponent ? QStringLiteral("/sisuu2.bmp") : QStringLiteral("/sisuu.bmp"));
+    if (caretHooks().setExponentPicture) caretHooks().setExponentPicture(file);
+    c.ModePictureHeight = c.CaretDrawHeight;
+  }
+  if (c.ModeShownY && *c.ModeShownY == c.CaretDrawY) return;
+  const std::int16_t base = Answers().current().BoxBaseY;
+  const std::int16_t y = c.CaretDrawY;
+  const QColor on = ModeActiveColour;
+  const QColor off = ModeInactiveColour;
+  if (y == base || y == base - 5)
+    colourButtons(on, off, off);
+  else if (y == 7 || y == 12)
+    colourButtons(off, on, off);
+  else if (y == -57 || y == -62)
+    colourButtons(off, off, on);
+  c.ModeShownY = y;
+}
+
+void CaretTick() {
+  CaretState& c = Caret();
+  if (!c.CaretActive) return;
+  const AnswerBox& box = Answers().current();
+  const int cursor = std::clamp<int>(box.Cursor, 0, MaxGlyphs);
+  c.CaretDrawX = box.CaretX[cursor];
+  c.CaretDrawY = box.CaretY[cursor];
+  c.CaretDrawHeight = box.CaretHeight[cursor];
+  UpdateModeIndicator();
+  if (!isPageVisible()) return;
+  if (!timerRunning() || !c.CaretHidden) {
+    EraseCaret();
+    c.CaretHidden = true;
+    return;
+  }
+  caretLine(CaretColour, c.CaretDrawX, c.CaretDrawY, c.CaretDrawHeight);
+  c.CaretShownX = c.CaretDrawX;
+  c.CaretShownY = c.CaretDrawY;
+  c.CaretShownHeight = c.CaretDrawHeight;
+  c.CaretHidden = false;
+}
+
+void RefreshCaret() {
+  stopTimer();
+  CaretTick();
+  startTimer();
+  CaretTick();
+}
 
 }  // namespace mk

@@ -1,5 +1,8 @@
 #include "answer/Drawing.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "answer/AnswerModel.h"
 #include "answer/BoxSurface.h"
 #include "answer/Caret.h"
@@ -11,13 +14,61 @@ std::function<bool()> pageVisible;
 
 bool isPageVisible() { return pageVisible && pageVisible(); }
 
-QColor glyphColour(const QString& text) {
-  (void)text;
-  return Qt::black;
+namespace {
+
+const QColor SignColour{0x00, 0x00, 0xFF};  // &H00FF0000& blue
+
+// The first character's code as a signed 16-bit number, as the colour and
+// shift rules read it: characters from U+8000 up count as negative.
+int leadCode(const QString& text) {
+  return text.isEmpty() ? 0 : static_cast<std::int16_t>(text.at(0).unicode());
 }
 
-void drawBox(int box) { (void)box; }
+void drawGlyph(BoxSurface& surface, const Glyph& g) {
+  if (!g.Text.isEmpty()) {
+    const int c = leadCode(g.Text);
+    const bool comma = g.Text == QStringLiteral("|");
+    // Wide signs ("×", "÷", "{", "≧" …) are full-width in the font and start
+    // 8 units left of their 26-unit cell so they sit centred on it.
+    const int x = (c > 122 && !comma) ? g.X - 8 : g.X;
+    surface.setColor(glyphColour(g.Text));
+    surface.setFont(AnswerFontName, true, g.FontSize);
+    surface.printText(x, g.Y, comma ? QStringLiteral(",") : g.Text);
+    surface.setColor(Qt::black);
+  }
+  if (g.Kind == PositionKind::Numerator || g.Kind == PositionKind::Denominator) {
+    // Every fraction glyph draws its own piece of the bar, two units thick, so
+    // the bar spans the wider of numerator and denominator.
+    surface.drawLine(g.X, 0, g.X + g.Width, 0);
+    surface.drawLine(g.X, 1, g.X + g.Width, 1);
+  }
+}
 
-void DrawCurrentBox() {}
+}  // namespace
+
+QColor glyphColour(const QString& text) {
+  const int c = leadCode(text);
+  const bool dark = (c >= 48 && c <= 57) || (c >= 65 && c <= 122);
+  return dark ? QColor(Qt::black) : SignColour;
+}
+
+void drawBox(int box) {
+  if (box < 0 || box >= BoxCount) return;
+  const AnswerBox& b = Answers().Boxes[box];
+  BoxSurface& surface = boxSurface(box);
+  surface.clear();
+  surface.setColor(Qt::black);
+  surface.setFont(AnswerFontName, true, 16);
+  const int count = std::clamp<int>(b.GlyphCount, 0, MaxGlyphs);
+  for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
+}
+
+void DrawCurrentBox() {
+  if (!isPageVisible()) return;
+  AnswerModel& model = Answers();
+  drawBox(model.CurrentBox);
+  RefreshCaret();
+  if (focusCurrentBox) focusCurrentBox();
+}
 
 }  // namespace mk
