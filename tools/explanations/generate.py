@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Builds the explanation documents and the explanation map from their sources.
+
+Each source file in docs/ is one document: a few header lines, a blank line,
+then the body. The generated files are committed, so building the program
+never needs this script; run it after editing a source:
+
+    python3 tools/explanations/generate.py          # write everything
+    python3 tools/explanations/generate.py --check  # fail when out of date
+
+Header lines:
+    file: K_kahou.rtf     the document's file name in Kvofile
+    key: 加法              the request name without ".rtf" (the index title)
+    alias: たし算          further request names for the same document
+
+Body, one paragraph per line:
+    # text     document title          ## text   section heading
+    > text     formula line            = text    answer line
+    - text     bullet                  (empty)   empty line
+Inline:
+    [[word]]   link to the document requested as "word.rtf"
+    **text**   bold
+    $text$     formula text: ASCII digits, signs and brackets become
+               full-width; ^x raises the single character x
+
+Output: RTF with code page 932 bytes (\\'xx escapes, as a Windows word
+processor saves Japanese text), the map "KvoData1.dat" (code page 932, CR LF,
+"Key,FileName" per line), and \\u-escaped copies of a few documents as
+test fixtures.
+"""
+
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+DOCS = pathlib.Path(__file__).resolve().parent / "docs"
+KVOFILE = ROOT / "content" / "program" / "Kvofile"
+MAP_FILE = ROOT / "content" / "program" / "data" / "KvoData1.dat"
+FIXTURES = ROOT / "tests" / "explain" / "fixtures"
+# Documents also written with \u escapes, as fixtures for the content test.
+UNICODE_FIXTURES = {"K_kahou.rtf": "content_kahou_u.rtf", "F15_1_13.rtf": "content_f15_1_13_uc2.rtf"}
+
+MAX_LINK = 19  # a click reads at most 19 link-coloured characters
+
+FULL_WIDTH = str.maketrans(
+    "0123456789+-=()[]{}<>./ ,ABCDEFabcx",
+    "０１２３４５６７８９＋－＝（）［］｛｝＜＞．／　，ＡＢＣＤＥＦａｂｃｘ")
+
+# Colour table entries (index 0 is the automatic colour).
+BLACK, LINK, BLUE, RED = 1, 2, 3, 4
+COLOURS = r"{\colortbl ;\red0\green0\blue0;\red128\green0\blue0;\red0\green0\blue255;" \
+          r"\red204\green0\blue0;}"
+MINCHO, GOTHIC = "ＭＳ 明朝", "ＭＳ ゴシック"
+
+
+class SourceError(Exception):
+    pass
+
+
+class Doc:
+    def __init__(self, path):
+        self.path = path
+        self.file = ""
+        self.key = ""
+        self.aliases = []
+        self.lines = []
+        text = path.read_text(encoding="utf-8")
+        header, _, body = text.partition("\n\n")
+        for line in header.splitlines():
+            name, _, value = line.partition(":")
+            value = value.strip()
+            if name == "file":
+                self.file = value
+            elif name == "key":
+                self.key = value
+            elif name == "alias":
+                self.aliases.append(value)
+            else:
+                raise SourceError(f"{path.name}: unknown header line {line!r}")
+        if not self.file or not self.key:
+            raise SourceError(f"{path.name}: needs file and key")
+        self.lines = body.rstrip("\n").split("\n")
+
+
+# A paragraph is a list of runs (text, style) with style a set of names.
+INLINE = re.compile(r"\[\[(.+?)\]\]|\*\*(.+?)\*\*|\$(.+?)\$")
+
+
+def formula_runs(text, style):
+    runs = []
+    i = 0
+    while i < len(text):
+        if text[i] == "^" and i + 1 < len(text):
+            runs.append((text[i + 1], style | {"super"}))
+            i += 2
+            continue
+        j = i
+        while j < len(text) and text[j] != "^":
+            j += 1
+        runs.append((text[i:j].translate(FULL_WIDTH), style))
+        i = j
+    return runs
+
+
+def inline_runs(text, style, doc, names):
+    runs = []
+    pos = 0
+    for m in INLINE.finditer(text):
+        if m.start() > pos:
+            runs.append((text[pos:m.start()], style))
+        if m.group(1) is not None:
+            word = m.group(1)
+            if word not in names:
+                raise SourceError(f"{doc.path.name}: link {word!r} names no document")
+            if len(word) > MAX_LINK or " " in word or "　" in word:
+                raise SourceError(f"{doc.path.name}: link {word!r} cannot be clicked")
+            runs.append((word, style | {"link"}))
+        elif m.group(2) is not None:
+            runs.extend(inline_runs(m.group(2), style | {"bold"}, doc, names))
+        else:
+            runs.extend(formula_runs(m.group(3), style))
+        pos = m.end()
+    if pos < len(text):
+        runs.append((text[pos:], style))
+    return [r for r in runs if r[0]]
+
+
+def check_link_boundaries(doc, runs):
+    # The click scan finds a link's ends by colour: a link needs a character
+    # of another colour before it and after it in the same paragraph, else a
+    # click could take the line end or a neighbouring link into the name.
+    for i, (text, style) in enumerate(runs):
+        if "link" not in style:
+            continue
+        before = runs[i - 1] if i > 0 else None
+        after = runs[i + 1] if i + 1 < len(runs) else None
+        if before is None or "link" in before[1] or after is None or "link" in after[1]:
+            raise SourceError(f"{doc.path.name}: link {text!r} needs plain text on both sides")
+
+
+PARAGRAPH_KINDS = {
+    "# ": ("title", {"bold", "gothic", "blue"}),
+    "## ": ("heading", {"bold", "gothic", "blue"}),
+    "> ": ("formula", {"formula"}),
+    "= ": ("answer", {"bold", "red", "formula"}),
+    "- ": ("bullet", set()),
+}
+
+
+def paragraphs(doc, names):
+    result = []
+    for line in doc.lines:
+        kind, style, text = "body", set(), line
+        for prefix, (k, s) in PARAGRAPH_KINDS.items():
+            if line.startswith(prefix):
+                kind, style, text = k, set(s), line[len(prefix):]
+                break
+        if kind == "formula":
+            runs = [("　", style)] + formula_runs(text, style)
+        elif kind == "answer":
+            runs = [("　", style)] + inline_runs(text, style, doc, names)
+        elif kind == "bullet":
+            runs = [("・", style)] + inline_runs(text, style, doc, names)
+        elif kind == "body" and text:
+            # A Japanese paragraph opens with a full-width blank.
+            runs = [("　", style)] + inline_runs(text, style, doc, names)
+        else:
+            runs = inline_runs(text, style, doc, names)
+        check_link_boundaries(doc, runs)
+        result.append((kind, runs))
+    return result
+
+
+PARAGRAPH_FORMAT = {
+    "title": r"\pard\sa200\qc",
+    "heading": r"\pard\sb160\sa80",
+    "formula": r"\pard\li480\sa60",
+    "answer": r"\pard\li480\sb60\sa120",
+    "bullet": r"\pard\li480\fi-240\sa60",
+    "body": r"\pard\sa80",
+}
+SIZES = {"title": 36, "heading": 28, "formula": 28, "answer": 28}
+
+
+def escape_cp932(text):
+    out = []
+    for ch in text:
+        if ch in "\\{}":
+            out.append("\\" + ch)
+        elif ord(ch) < 0x80:
+            out.append(ch)
+        else:
+            try:
+                data = ch.encode("cp932")
+            except UnicodeEncodeError:
+                raise SourceError(f"character {ch!r} has no code page 932 form")
+            out.append("".join(f"\\'{b:02x}" for b in data))
+    return "".join(out)
+
+
+def escape_unicode(text, uc):
+    out = []
+    for ch in text:
+        if ch in "\\{}":
+            out.append("\\" + ch)
+        elif ord(ch) < 0x80:
+            out.append(ch)
+        else:
+            n = ord(ch)
+            n = n - 65536 if n > 32767 else n
+            # The fallback that readers without Unicode show: "?" with \uc1,
+            # or the code page 932 bytes with \uc2, as Word writes them.
+            fallback = "?" if uc == 1 else "".join(f"\\'{b:02x}" for b in ch.encode("cp932"))
+            out.append(f"\\u{n}{fallback}")
+    return "".join(out)
+
+
+def run_rtf(text, style, kind, escape):
+    size = SIZES.get(kind, 24)
+    codes = [r"\f1" if "gothic" in style else r"\f0", f"\\fs{size}"]
+    colour = LINK if "link" in style else BLUE if "blue" in style else RED if "red" in style \
+        else BLACK
+    codes.append(f"\\cf{colour}")
+    if "bold" in style:
+        codes.append(r"\b")
+    if "link" in style:
+        codes.append(r"\ul")
+    if "super" in style:
+        codes.append(r"\super")
+    return "{" + "".join(codes) + " " + escape(text) + "}"
+
+
+def merge_runs(runs):
+    merged = []
+    for text, style in runs:
+        if merged and merged[-1][1] == style:
+            merged[-1] = (merged[-1][0] + text, style)
+        else:
+            merged.append((text, style))
+    return merged
+
+
+def font_table(escape):
+    return (r"{\fonttbl{\f0\froman\fprq1\fcharset128 " + escape(MINCHO) + ";}"
+            r"{\f1\fmodern\fprq1\fcharset128 " + escape(GOTHIC) + ";}}")
+
+
+def render(doc, names, escape, uc=1):
+    lines = [r"{\rtf1\ansi\ansicpg932\deff0\deflang1033\deflangfe1041" + font_table(escape),
+             COLOURS,
+             r"{\*\generator Mikuta explanations;}\viewkind4" + f"\\uc{uc}"]
+    for kind, runs in paragraphs(doc, names):
+        runs = merge_runs(runs)
+        body = "".join(run_rtf(t, s, kind, escape) for t, s in runs)
+        lines.append(PARAGRAPH_FORMAT[kind] + r"\lang1041\f0\fs24 " + body + r"\par")
+    lines.append("}")
+    return ("\r\n".join(lines) + "\r\n").encode("ascii")
+
+
+def load_docs():
+    docs = [Doc(p) for p in sorted(DOCS.glob("*.txt"))]
+    names = {}
+    for doc in docs:
+        for name in [doc.key] + doc.aliases:
+            if name in names:
+                raise SourceError(f"{doc.path.name}: name {name!r} used twice")
+            names[name] = doc
+    return docs, names
+
+
+def map_bytes(docs):
+    # Main keys first: the index takes the first key that names a file.
+    pairs = [(d.key, d.file) for d in docs] + [(a, d.file) for d in docs for a in d.aliases]
+    lines = [f"{key}.rtf,{file}" for key, file in pairs]
+    return ("\r\n".join(lines) + "\r\n").encode("cp932")
+
+
+def outputs():
+    docs, names = load_docs()
+    files = {MAP_FILE: map_bytes(docs)}
+    for doc in docs:
+        files[KVOFILE / doc.file] = render(doc, names, escape_cp932)
+        if doc.file in UNICODE_FIXTURES:
+            uc = 2 if "_uc2" in UNICODE_FIXTURES[doc.file] else 1
+            files[FIXTURES / UNICODE_FIXTURES[doc.file]] = render(
+                doc, names, lambda t: escape_unicode(t, uc), uc)
+    return files
+
+
+def main():
+    try:
+        files = outputs()
+    except SourceError as error:
+        print(f"error: {error}", file=sys.stderr)
+        return 1
+    if "--check" in sys.argv[1:]:
+        stale = [p for p, data in files.items() if not p.exists() or p.read_bytes() != data]
+        stale += [p for p in KVOFILE.glob("*.rtf") if p not in files]
+        for p in stale:
+            print(f"out of date: {p.relative_to(ROOT)}", file=sys.stderr)
+        return 1 if stale else 0
+    for old in KVOFILE.glob("*.rtf"):
+        if old not in files:
+            old.unlink()
+    for path, data in files.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+    print(f"wrote {len(files)} files")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
