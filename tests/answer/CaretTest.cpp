@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <vector>
+
+#include "answer/AnswerTestUtil.h"
+#include "answer/BoxSurface.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+
+namespace mk {
+namespace {
+
+using test::Den;
+using test::Nor;
+using test::Num;
+using Type = SurfaceOp::Type;
+
+const QColor Blue(0, 0, 255);
+const QColor White(Qt::white);
+
+// The caret in box 19 holding minus two thirds, with the main window's timer
+// and panel replaced by recorders.
+class CaretTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    AnswerBox& box = test::fractionBox({{"-"}, {"3", Den}, {"2", Num}});
+    layoutBox(box);
+    Answers().CurrentBox = 19;
+    Caret() = CaretState{};
+    Caret().CaretActive = true;
+    pageVisible = [this] { return m_visible; };
+    CaretHooks& hooks = caretHooks();
+    hooks = CaretHooks{};
+    hooks.timerRunning = [this] { return m_timer; };
+    hooks.stopTimer = [this] {
+      m_timer = false;
+      m_events << "stop";
+    };
+    hooks.startTimer = [this] {
+      m_timer = true;
+      m_events << "start";
+    };
+    hooks.colourModeButtons = [this](QColor n, QColor d, QColor u) {
+      m_colours.push_back({n, d, u});
+    };
+    hooks.setExponentPicture = [this](const QString& file) { m_pictures << file; };
+    hooks.programFolder = [] { return QStringLiteral("prog"); };
+    boxSurface(19).setOperationLog(&m_ops);
+  }
+  void TearDown() override {
+    boxSurface(19).setOperationLog(nullptr);
+    pageVisible = nullptr;
+    caretHooks() = CaretHooks{};
+    Caret() = CaretState{};
+  }
+
+  AnswerBox& box() { return Answers().Boxes[19]; }
+
+  // The caret lines drawn since the last call, as (colour, x, top, bottom).
+  std::vector<std::tuple<QColor, double, double, double>> takeLines() {
+    std::vector<std::tuple<QColor, double, double, double>> out;
+    for (const SurfaceOp& op : m_ops) {
+      EXPECT_EQ(op.type, Type::Line);
+      EXPECT_EQ(op.x, op.x2);
+      out.emplace_back(op.colour, op.x, op.y, op.y2);
+    }
+    m_ops.clear();
+    return out;
+  }
+
+  bool m_visible = true;
+  bool m_timer = true;
+  QStringList m_events;
+  QStringList m_pictures;
+  std::vector<std::array<QColor, 3>> m_colours;
+  std::vector<SurfaceOp> m_ops;
+};
+
+TEST_F(CaretTest, InactiveCaretLeavesEverythingUntouched) {
+  Caret().CaretActive = false;
+  Caret().CaretShownX = 3;
+  CaretTick();
+  RefreshCaret();
+  EXPECT_TRUE(m_ops.empty());
+  EXPECT_TRUE(m_colours.empty());
+  EXPECT_TRUE(m_pictures.empty());
+  EXPECT_EQ(Caret().CaretDrawHeight, 0);
+  EXPECT_EQ(Caret().ModePictureHeight, 0);
+  EXPECT_FALSE(Caret().ModeShownY.has_value());
+  EXPECT_FALSE(Caret().CaretHidden);
+}
+
+TEST_F(CaretTest, TicksAlternatelyHideAndShow) {
+  CaretTick();  // starts shown (never drawn): the first tick erases the empty place
+  auto l = takeLines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(std::get<0>(l[0]), White);
+  EXPECT_TRUE(Caret().CaretHidden);
+
+  CaretTick();
+  l = takeLines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], std::make_tuple(Blue, 67.0, -57.0, -7.0));
+  EXPECT_FALSE(Caret().CaretHidden);
+  EXPECT_EQ(Caret().CaretShownX, 67);
+
+  box().Cursor = 0;  // the erase uses where it was shown, not where it is now
+  CaretTick();
+  l = takeLines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], std::make_tuple(White, 67.0, -57.0, -7.0));
+  CaretTick();
+  l = takeLines();
+  EXPECT_EQ(l[0], std::make_tuple(Blue, 15.0, -24.0, 26.0));
+}
+
+TEST_F(CaretTest, RefreshShowsTheCaretAtOnceWhateverThePhase) {
+  for (bool hiddenBefore : {false, true}) {
+    SCOPED_TRACE(hiddenBefore);
+    Caret().CaretHidden = hiddenBefore;
+    m_events.clear();
+    RefreshCaret();
+    EXPECT_EQ(m_events, QStringList({"stop", "start"}));
+    const auto l = takeLines();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(std::get<0>(l[0]), White);
+    EXPECT_EQ(l[1], std::make_tuple(Blue, 67.0, -57.0, -7.0));
+    EXPECT_FALSE(Caret().CaretHidden);
+  }
+}
+
+TEST_F(CaretTest, RefreshWorksBeforeTheTimerIsHandedOver) {
+  caretHooks() = CaretHooks{};
+  Caret().CaretHidden = false;
+  RefreshCaret();
+  EXPECT_FALSE(Caret().CaretHidden);
+  EXPECT_EQ(std::get<0>(takeLines().back()), Blue);
+}
+
+TEST_F(CaretTest, StoppedTimerKeepsTheCaretHidden) {
+  m_timer = false;
+  Caret().CaretHidden = true;
+  CaretTick();
+  CaretTick();
+  for (const auto& line : takeLines()) EXPECT_EQ(std::get<0>(line), White);
+  EXPECT_TRUE(Caret().CaretHidden);
+}
+
+TEST_F(CaretTest, HiddenPageUpdatesTheIndicatorButDrawsNothing) {
+  m_visible = false;
+  CaretTick();
+  EXPECT_TRUE(m_ops.empty());
+  EXPECT_EQ(m_colours.size(), 1u);
+  EXPECT_EQ(m_pictures.size(), 1u);
+  EXPECT_FALSE(Caret().CaretHidden);
+}
+
+TEST_F(CaretTest, IndicatorLightsThePositionOfTheCaret) {
+  const QColor on = ModeActiveColour, off = ModeInactiveColour;
+  EXPECT_EQ(on, QColor(0xFF, 0xFF, 0xC0));
+  struct Row {
+    const char* name;
+    std::int16_t y;
+    std::array<QColor, 3> colours;  // 普通, 分母, 分子
+  };
+  const std::vector<Row> rows = {
+      {"normal line", -24, {on, off, off}},    {"normal exponent", -29, {on, off, off}},
+      {"denominator", 12, {off, on, off}},     {"denominator exponent", 7, {off, on, off}},
+      {"numerator", -57, {off, off, on}},      {"numerator exponent", -62, {off, off, on}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    m_colours.clear();
+    box().Cursor = 0;
+    box().CaretY[0] = r.y;
+    CaretTick();
+    ASSERT_EQ(m_colours.size(), 1u);
+    EXPECT_EQ(m_colours[0], r.colours);
+    CaretTick();  // the same y does not colour again
+    EXPECT_EQ(m_colours.size(), 1u);
+  }
+  m_colours.clear();
+  box().CaretY[0] = 3;  // a y that names no position: the buttons stay as they are
+  CaretTick();
+  EXPECT_TRUE(m_colours.empty());
+  EXPECT_EQ(Caret().ModeShownY, 3);
+}
+
+TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
+  box().Cursor = 0;
+  const std::vector<std::pair<std::int16_t, QStringList>> steps = {
+      {50, {"prog/sisuu.bmp"}},
+      {50, {"prog/sisuu.bmp"}},
+      {32, {"prog/sisuu.bmp", "prog/sisuu2.bmp"}},
+      {32, {"prog/sisuu.bmp", "prog/sisuu2.bmp"}},
+      {50, {"prog/sisuu.bmp", "prog/sisuu2.bmp", "prog/sisuu.bmp"}},
+  };
+  for (const auto& [height, pictures] : steps) {
+    box().CaretHeight[0] = height;
+    CaretTick();
+    EXPECT_EQ(m_pictures, pictures);
+    EXPECT_EQ(Caret().ModePictureHeight, height);
+  }
+}
+
+TEST_F(CaretTest, CursorBeyondTheSlotsReadsTheLastSlot) {
+  box().Cursor = 900;
+  box().CaretX[MaxGlyphs] = 7;
+  CaretTick();
+  EXPECT_EQ(Caret().CaretDrawX, 7);
+}
+
+TEST_F(CaretTest, EraseDrawsWhiteWhereTheCaretWasShown) {
+  Caret().CaretShownX = 30;
+  Caret().CaretShownY = 12;
+  Caret().CaretShownHeight = 50;
+  EraseCaret();
+  const auto l = takeLines();
+  ASSERT_EQ(l.size(), 1u);
+  EXPECT_EQ(l[0], std::make_tuple(White, 30.0, 12.0, 62.0));
+}
+
+}  // namespace
+}  // namespace mk
