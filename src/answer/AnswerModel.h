@@ -22,10 +22,10 @@ namespace mk {
 // operations write an empty kind, kept as None.
 enum class PositionKind : std::uint8_t { Normal, Numerator, Denominator, None };
 
-QString kindName(PositionKind kind);                     // "futuu", "bunsi", "bunbo", ""
+QString kindName(PositionKind kind);  // "futuu", "bunsi", "bunbo", ""
 PositionKind kindFromName(const QString& name, bool* ok = nullptr);
 
-inline constexpr int MaxGlyphs = 50;      // glyphs 0..49; slot 50 holds the end entry state
+inline constexpr int MaxGlyphs = 50;  // glyphs 0..49; slot 50 holds the end entry state
 inline constexpr int GlyphSlots = MaxGlyphs + 1;
 inline constexpr int BoxCount = 31;       // boxes 0..30; the page shows 0..23
 inline constexpr int FractionSlots = 16;  // fraction numbers 0..15
@@ -37,7 +37,7 @@ inline constexpr std::int16_t ExponentWidth = 16;
 inline constexpr std::int16_t ExponentHeight = 32;
 
 struct Glyph {
-  QString Text;                          // "" empty slot; " " a blank left by one-character deletion
+  QString Text;  // "" empty slot; " " a blank left by one-character deletion
   PositionKind Kind = PositionKind::Normal;
   bool Exponent = false;
   std::int16_t X = 0, Y = 0, Width = 0, Height = 0;  // box units, set by the layout
@@ -81,7 +81,9 @@ struct AnswerModel {
   std::int16_t LastBox = PageLastBox;
 
   // The current box; a CurrentBox outside 0..30 falls back to box 0.
-  AnswerBox& current() { return Boxes[(CurrentBox >= 0 && CurrentBox < BoxCount) ? CurrentBox : 0]; }
+  AnswerBox& current() {
+    return Boxes[(CurrentBox >= 0 && CurrentBox < BoxCount) ? CurrentBox : 0];
+  }
 };
 
 // The program's one answer model.

@@ -23,9 +23,9 @@ void EmptyBox(int box);
 
 // The logical scale of a box's drawing surface, in box units.
 struct BoxScale {
-  int unitsWide = 320;   // round(320 × WidthScale), halves to even
-  double top = -70;      // −70 × HeightScale
-  int unitsHigh = 140;   // round(140 × HeightScale), halves to even
+  int unitsWide = 320;  // round(320 × WidthScale), halves to even
+  double top = -70;     // −70 × HeightScale
+  int unitsHigh = 140;  // round(140 × HeightScale), halves to even
 };
 BoxScale boxScale(const AnswerBox& box);
 

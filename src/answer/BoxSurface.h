@@ -22,13 +22,13 @@ namespace mk {
 struct SurfaceOp {
   enum class Type { Clear, Text, Line };
   Type type = Type::Clear;
-  QString text;                 // Text
-  double x = 0, y = 0;          // Text: top left; Line: start (box units)
-  double x2 = 0, y2 = 0;        // Line: end
-  QColor colour;                // Text and Line
-  QString fontName;             // Text
-  bool bold = false;            // Text
-  double points = 0;            // Text
+  QString text;           // Text
+  double x = 0, y = 0;    // Text: top left; Line: start (box units)
+  double x2 = 0, y2 = 0;  // Line: end
+  QColor colour;          // Text and Line
+  QString fontName;       // Text
+  bool bold = false;      // Text
+  double points = 0;      // Text
 };
 
 class BoxSurface {

@@ -21,8 +21,8 @@ struct CaretState {
   std::int16_t CaretDrawX = 0, CaretDrawY = 0, CaretDrawHeight = 0;     // box units
   std::int16_t CaretShownX = 0, CaretShownY = 0, CaretShownHeight = 0;  // last drawn
   bool CaretHidden = false;
-  std::int16_t ModePictureHeight = 0;       // caret height of the last exponent picture
-  std::optional<std::int16_t> ModeShownY;   // caret y of the last button colouring
+  std::int16_t ModePictureHeight = 0;      // caret height of the last exponent picture
+  std::optional<std::int16_t> ModeShownY;  // caret y of the last button colouring
 };
 
 CaretState& Caret();

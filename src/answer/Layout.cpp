@@ -106,7 +106,8 @@ void reflow(AnswerBox& box, int first, int last) {
 void centreFraction(AnswerBox& box, FractionData& f, int i) {
   if (f.NumFirst == 0 || kindOf(box.Glyphs[f.NumFirst - 1]) != PositionKind::Denominator) return;
   if (f.NumWidth < f.DenWidth) {
-    box.Glyphs[f.NumFirst].X = static_cast<std::int16_t>(f.DenLeft + f.DenWidth / 2 - f.NumWidth / 2);
+    box.Glyphs[f.NumFirst].X =
+        static_cast<std::int16_t>(f.DenLeft + f.DenWidth / 2 - f.NumWidth / 2);
     reflow(box, f.NumFirst, i);
     return;
   }

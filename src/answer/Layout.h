@@ -53,12 +53,12 @@ struct PositionGeometry {
 
 // Every number of the layout, by entry position.
 inline constexpr PositionGeometry PositionTable[] = {
-    {true, 0, GlyphWidth, GlyphHeight, 16},         // Normal
-    {true, -5, ExponentWidth, ExponentHeight, 10},  // NormalExponent
-    {false, -57, GlyphWidth, GlyphHeight, 16},      // Numerator
+    {true, 0, GlyphWidth, GlyphHeight, 16},           // Normal
+    {true, -5, ExponentWidth, ExponentHeight, 10},    // NormalExponent
+    {false, -57, GlyphWidth, GlyphHeight, 16},        // Numerator
     {false, -62, ExponentWidth, ExponentHeight, 10},  // NumeratorExponent
-    {false, 12, GlyphWidth, GlyphHeight, 16},       // Denominator
-    {false, 7, ExponentWidth, ExponentHeight, 10},  // DenominatorExponent
+    {false, 12, GlyphWidth, GlyphHeight, 16},         // Denominator
+    {false, 7, ExponentWidth, ExponentHeight, 10},    // DenominatorExponent
 };
 inline constexpr std::int16_t OperatorFontSize = 14;  // "×" and "÷" off the exponent line
 inline constexpr std::int16_t FractionGap = 8;        // after a fraction's furthest right end

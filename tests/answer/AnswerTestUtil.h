@@ -21,7 +21,8 @@ inline constexpr PositionKind Den = PositionKind::Denominator;
 
 // Sets up box `index` of the program's model at the given size, empties it and
 // fills it with `glyphs` (cursor at the end).
-inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips, std::initializer_list<G> glyphs) {
+inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips,
+                          std::initializer_list<G> glyphs) {
   SetupBoxGeometry(index, widthTwips, heightTwips);
   EmptyBox(index);
   AnswerBox& box = Answers().Boxes[index];

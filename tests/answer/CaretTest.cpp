@@ -166,9 +166,9 @@ TEST_F(CaretTest, IndicatorLightsThePositionOfTheCaret) {
     std::array<QColor, 3> colours;  // 普通, 分母, 分子
   };
   const std::vector<Row> rows = {
-      {"normal line", -24, {on, off, off}},    {"normal exponent", -29, {on, off, off}},
-      {"denominator", 12, {off, on, off}},     {"denominator exponent", 7, {off, on, off}},
-      {"numerator", -57, {off, off, on}},      {"numerator exponent", -62, {off, off, on}},
+      {"normal line", -24, {on, off, off}}, {"normal exponent", -29, {on, off, off}},
+      {"denominator", 12, {off, on, off}},  {"denominator exponent", 7, {off, on, off}},
+      {"numerator", -57, {off, off, on}},   {"numerator exponent", -62, {off, off, on}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);

@@ -63,10 +63,10 @@ TEST(GlyphColour, DigitsAndLettersBlackEverythingElseBlue) {
     bool black;
   };
   const std::vector<Row> rows = {
-      {"3", true},  {"7", true},  {"0", true},   {"9", true},  {"x", true},  {"A", true},
-      {"z", true},  {"[", true},  {"`", true},   {"-", false}, {"+", false}, {"(", false},
-      {"=", false}, {"×", false}, {".", false},  {" ", false}, {"{", false}, {"|", false},
-      {"π", false}, {"≧", false}, {"÷", false},  {"/", false}, {":", false}, {"", false},
+      {"3", true},  {"7", true},  {"0", true},  {"9", true},  {"x", true},  {"A", true},
+      {"z", true},  {"[", true},  {"`", true},  {"-", false}, {"+", false}, {"(", false},
+      {"=", false}, {"×", false}, {".", false}, {" ", false}, {"{", false}, {"|", false},
+      {"π", false}, {"≧", false}, {"÷", false}, {"/", false}, {":", false}, {"", false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
@@ -118,9 +118,9 @@ TEST_F(DrawingTest, WideSignsShiftLeftAndABarPrintsAsComma) {
     double x;
     double points;
   } expected[] = {
-      {"2", 15, 16},       {"×", 41 - 8, 14},  {",", 67, 16},
-      {"÷", 93 - 8, 10},   {"{", 109 - 8, 16}, {"≧", 135 - 8, 16},
-      {"角", 161, 16},  // from U+8000 on the code counts as negative: no shift
+      {"2", 15, 16},      {"×", 41 - 8, 14},  {",", 67, 16},   {"÷", 93 - 8, 10},
+      {"{", 109 - 8, 16}, {"≧", 135 - 8, 16}, {"角", 161, 16},  // from U+8000 on the code counts as
+                                                                // negative: no shift
   };
   for (size_t i = 0; i < t.size(); ++i) {
     SCOPED_TRACE(i);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "answer/AnswerTestUtil.h"
 #include "answer/BoxSetup.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
-#include "answer/AnswerTestUtil.h"
 
 namespace mk {
 namespace {
@@ -235,8 +235,8 @@ TEST(Layout, NumeratorAndDenominatorShareACentre) {
 
 TEST(Layout, ExponentsAndOperators) {
   // x² × 3 ÷ 2, with "×" raised as an exponent at the end.
-  AnswerBox& box =
-      fillBox(9, 1215, 555, {{"x"}, {"2", Nor, true}, {"×"}, {"3"}, {"÷"}, {"2"}, {"×", Nor, true}});
+  AnswerBox& box = fillBox(9, 1215, 555,
+                           {{"x"}, {"2", Nor, true}, {"×"}, {"3"}, {"÷"}, {"2"}, {"×", Nor, true}});
   layoutBox(box);
   expectPlaces(box, {{14, -19, 26, 50, 16},
                      {40, -24, 16, 32, 10},
@@ -264,10 +264,9 @@ TEST(Layout, ExponentRightAfterAFractionSkipsTheGap) {
   // (2/3)² : the exponent follows the numerator directly; the fraction closes.
   AnswerBox& box = fractionBox({{"3", Den}, {"2", Num}, {"2", Nor, true}, {"+"}});
   layoutBox(box);
-  expectPlaces(box, {{15, 12, 26, 50, 16},
-                     {15, -57, 26, 50, 16},
-                     {41, -29, 16, 32, 10},
-                     {57, -24, 26, 50, 16}});
+  expectPlaces(
+      box,
+      {{15, 12, 26, 50, 16}, {15, -57, 26, 50, 16}, {41, -29, 16, 32, 10}, {57, -24, 26, 50, 16}});
   EXPECT_EQ(box.FractionNo, 1);
 }
 

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+#include <optional>
+
+#include "answer/AnswerTestUtil.h"
+#include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "ui/Units.h"
+
+namespace mk {
+namespace {
+
+// The smallest rectangle holding every non-white pixel of the image.
+std::optional<QRect> inkBounds(const QImage& image) {
+  QRect r;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) r |= QRect(x, y, 1, 1);
+  if (r.isNull()) return std::nullopt;
+  return r;
+}
+
+class SurfaceTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { installFontSubstitutions(); }
+};
+
+TEST_F(SurfaceTest, WhiteLineOverABlueOneLeavesNoTrace) {
+  for (double dpr : {1.0, 2.0, 1.5}) {
+    SCOPED_TRACE(dpr);
+    BoxSurface s;
+    const QSize px(qRound(105 * dpr), qRound(57 * dpr));
+    s.setGeometry(px, dpr, 167, -70, 140);
+    s.setColor(QColor(0, 0, 255));
+    s.drawLine(67, -57, 67, -7);
+    ASSERT_TRUE(inkBounds(s.image()).has_value());
+    s.setColor(Qt::white);
+    s.drawLine(67, -57, 67, -7);
+    EXPECT_FALSE(inkBounds(s.image()).has_value());
+  }
+}
+
+TEST_F(SurfaceTest, LinesAreOnePixelWideAtTheirPlace) {
+  BoxSurface s;
+  s.setGeometry(QSize(200, 140), 2.0, 100, -70, 140);  // 100 × 70 logical pixels
+  s.setColor(Qt::black);
+  s.drawLine(10, 0, 30, 0);
+  const auto ink = inkBounds(s.image());
+  ASSERT_TRUE(ink.has_value());
+  // x 10..30 units = logical 10..30, y 0 = logical 35; one logical pixel is two device pixels.
+  EXPECT_EQ(*ink, QRect(QPoint(20, 70), QPoint(61, 71)));
+}
+
+TEST_F(SurfaceTest, TextTopLeftSitsAtThePointAndFontSizeIgnoresTheScale) {
+  // The same 16-point text on two surfaces of the same pixel size but very
+  // different unit scales is equally tall; its cell starts at the point.
+  std::optional<QRect> inks[2];
+  const double unitsWide[2] = {167, 1000};
+  for (int i = 0; i < 2; ++i) {
+    BoxSurface s;
+    s.setGeometry(QSize(200, 120), 1.0, unitsWide[i], 0, unitsWide[i] * 0.6);
+    s.setFont(AnswerFontName, true, 16);
+    s.setColor(Qt::black);
+    s.printText(unitsWide[i] * 0.1, unitsWide[i] * 0.1, "8");
+    inks[i] = inkBounds(s.image());
+    ASSERT_TRUE(inks[i].has_value());
+    EXPECT_GE(inks[i]->top(), 20);  // the cell's top is at pixel 20 ...
+    EXPECT_LE(inks[i]->top(), 28);  // ... and a digit's ink starts a little below it
+    EXPECT_GE(inks[i]->left(), 20);
+  }
+  EXPECT_EQ(inks[0]->height(), inks[1]->height());
+  EXPECT_GE(inks[0]->height(), 12);  // 16 pt at 96 dpi is about 21 pixels of cell
+  EXPECT_LE(inks[0]->height(), 21);
+}
+
+TEST_F(SurfaceTest, PointsFollowTheLogicalDpiAndDevicePixelsTheRatio) {
+  auto inkHeight = [](double dpr, double dpi) {
+    BoxSurface s;
+    s.setLogicalDpi(dpi);
+    s.setGeometry(QSize(qRound(200 * dpr), qRound(120 * dpr)), dpr, 100, 0, 60);
+    s.setFont(AnswerFontName, true, 16);
+    s.printText(5, 5, "8");
+    return inkBounds(s.image())->height();
+  };
+  const int base = inkHeight(1, 96);
+  EXPECT_NEAR(inkHeight(2, 96), 2 * base, 2);
+  EXPECT_NEAR(inkHeight(1, 192), 2 * base, 2);
+}
+
+TEST_F(SurfaceTest, ChangedIsCalledAfterEveryChange) {
+  BoxSurface s;
+  int changes = 0;
+  s.changed = [&] { ++changes; };
+  s.setGeometry(QSize(50, 20), 1.0, 100, -50, 100);
+  s.clear();
+  s.printText(0, 0, "1");
+  s.drawLine(0, 0, 10, 0);
+  EXPECT_EQ(changes, 4);
+}
+
+TEST_F(SurfaceTest, SurfaceWithoutGeometryOnlyRecords) {
+  BoxSurface s;
+  std::vector<SurfaceOp> ops;
+  s.setOperationLog(&ops);
+  s.clear();
+  s.printText(1, 2, "x");
+  s.drawLine(0, 0, 1, 1);
+  EXPECT_EQ(ops.size(), 3u);
+  EXPECT_TRUE(s.image().isNull());
+}
+
+// Renders typed answers at twice the screen resolution into PNG files beside
+// the test program, for people to look at (no comparison).
+TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
+  using test::Den;
+  using test::Nor;
+  using test::Num;
+  struct Sample {
+    const char* file;
+    int box, width, height;
+    std::initializer_list<test::G> glyphs;
+  };
+  const Sample samples[] = {
+      {"minus-two-thirds", 19, 1575, 855, {{"-"}, {"3", Den}, {"2", Num}, {"+"}, {"1"}}},
+      {"prime-factors", 23, 2055, 855, {{"2"}, {"3", Nor, true}, {"×"}, {"3"}, {"2", Nor, true}}},
+      {"wide-denominator",
+       20,
+       1575,
+       855,
+       {{"1", Den}, {"2", Den}, {"5", Den}, {"7", Num}, {"=", Nor}, {"x"}}},
+      {"fraction-squared", 21, 1575, 855, {{"(", Nor}, {"3", Den}, {"2", Num}, {"2", Nor, true}}},
+      {"narrowest-box", 6, 975, 555, {{"2"}, {"."}, {"5"}}},
+      {"small-box", 16, 1215, 555, {{"-"}, {"1"}, {"×"}, {"x"}}},
+  };
+  const QString dir = QCoreApplication::applicationDirPath() + "/answer-renders";
+  QDir().mkpath(dir);
+  pageVisible = [] { return true; };
+  constexpr double dpr = 2.0;
+  for (const Sample& sample : samples) {
+    SCOPED_TRACE(sample.file);
+    AnswerBox& box = test::fillBox(sample.box, sample.width, sample.height, sample.glyphs);
+    const BoxScale scale = boxScale(box);
+    const QSize logical(twipsToPixelsX(sample.width), twipsToPixelsY(sample.height));
+    boxSurface(sample.box)
+        .setGeometry(logical * dpr, dpr, scale.unitsWide, scale.top, scale.unitsHigh);
+    Answers().CurrentBox = static_cast<std::int16_t>(sample.box);
+    Caret() = CaretState{};
+    Caret().CaretActive = true;
+    LayoutCurrentBox();
+    DrawCurrentBox();
+    QImage framed = boxSurface(sample.box).image().copy();
+    QPainter frame(&framed);
+    frame.setPen(Qt::gray);
+    frame.drawRect(
+        QRectF(QPointF(0, 0), framed.deviceIndependentSize()).adjusted(0, 0, -0.5, -0.5));
+    frame.end();
+    EXPECT_TRUE(framed.save(dir + "/" + sample.file + ".png"));
+  }
+  pageVisible = nullptr;
+  Caret() = CaretState{};
+}
+
+}  // namespace
+}  // namespace mk
