@@ -1,0 +1,100 @@
+#include "startup/Locations.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+
+#include "startup/StartupState.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+
+namespace mk {
+
+Locations& locations() {
+  static Locations state;
+  return state;
+}
+
+const QString& UnusableFolder() {
+  static const QString value = QString(QChar(0)) + QStringLiteral("no usable folder");
+  return value;
+}
+
+bool IsUsableFolder(const QString& path) { return !path.isEmpty() && !path.contains(QChar(0)); }
+
+bool CanFormStudentFolderName(const QString& number) {
+  const QString name = QStringLiteral("d") + number;
+  if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  return !number.contains(QLatin1Char('/')) && !number.contains(QLatin1Char('\\')) &&
+         !number.contains(QChar(0));
+}
+
+QString StudentFolderOnDisk() {
+  const Locations& loc = locations();
+  if (!IsUsableFolder(loc.UserRoot) || !CanFormStudentFolderName(loc.StudentNumber))
+    return UnusableFolder();
+  return StripTrailingBackslash(loc.UserRoot) + QStringLiteral("/d") + loc.StudentNumber;
+}
+
+QString StripTrailingBackslash(const QString& path) {
+  if (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'))) return path.chopped(1);
+  return path;
+}
+
+bool IsWritableFolder(const QString& folder) {
+  if (!IsUsableFolder(folder)) return false;
+  QFile test(StripTrailingBackslash(folder) + QStringLiteral("/KvoTest.dat"));
+  if (!test.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  test.close();
+  return test.remove();
+}
+
+void FindUserRoot() {
+  Platform& platform = Platform::instance();
+  const QString documents = platform.documentsFolder();
+  if (IsWritableFolder(documents)) {
+    const QString root = resolvePath(documents, QStringLiteral("KvoSoft1"));
+    // A root that cannot be created shows up later as writes that fail.
+    EnsureFolder(root);
+    locations().UserRoot = root;
+    return;
+  }
+  const QString program = platform.programFolder();
+  if (IsWritableFolder(program)) {
+    locations().UserRoot = program;
+    return;
+  }
+  showMessage(QStringLiteral(" My Documents に書き込みができません。\rまた、") +
+              QDir::toNativeSeparators(program) +
+              QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
+}
+
+bool EnsureFolder(const QString& path) {
+  if (!IsUsableFolder(path)) return false;
+  if (!findExisting(path).isEmpty()) return true;
+  return QDir().mkdir(path);
+}
+
+bool EnsureUserSubfolder(const QString& name) {
+  if (name.isEmpty()) return false;
+  const QString path = resolvePath(locations().UserRoot, name);
+  if (path.isEmpty() || QFileInfo::exists(path)) return false;
+  QDir().mkdir(path);  // a folder that cannot be made shows up as writes that fail
+  return true;
+}
+
+void EndProgram() {
+  if (startupState().runningMain) {
+    startupState().endRequested = true;  // Main returns and the process ends cleanly
+    return;
+  }
+  if (EndProgramHook) {
+    EndProgramHook();
+    return;
+  }
+  std::exit(0);
+}
+
+}  // namespace mk

@@ -1,0 +1,61 @@
+#pragma once
+// Where the program reads content and keeps the student's data, and the folder
+// operations on those places. Paths are native ("/" separated); names below
+// them are joined with resolvePath (found without regard to letter case).
+
+#include <QString>
+#include <functional>
+
+namespace mk {
+
+// The location variables, process-wide, set at start-up and by RediscoverMedia.
+struct Locations {
+  QString UserRoot;        // documents folder + "/KvoSoft1", or the program folder, or ""
+  QString ContentRoot;     // mount path of the content disc, or program folder + "/CDROM"
+  QString ContentLabel;    // upper-cased label last read from a CD-ROM, or "ROLKAXM"
+  QString StudentFolder;   // UserRoot + "/d" + StudentNumber, or the data floppy's mount path
+  QString DataMediumMark;  // "KVO" once the student data medium is confirmed
+  QString InstallMode;     // "YY", "YN", "NY", "NN" or "" as last read
+  QString StudentNumber;   // as typed, at most 50 characters; "" means no student
+};
+
+Locations& locations();
+
+// The value a location holds when no folder may be used there: a student number
+// that cannot form a folder name, or no user root. It holds a NUL, so
+// resolvePath, the file writers and the operating system all refuse every path
+// built from it; nothing is ever written, copied or deleted through it.
+const QString& UnusableFolder();
+// False for "" and for UnusableFolder() (or any path holding NUL).
+bool IsUsableFolder(const QString& path);
+
+// True when "d" + number names one folder directly below UserRoot: no "/", "\"
+// or NUL in it, and not "." or "..".
+bool CanFormStudentFolderName(const QString& number);
+// StripTrailingBackslash(UserRoot) + "/d" + StudentNumber, or UnusableFolder()
+// when there is no user root or the number cannot form a folder name.
+QString StudentFolderOnDisk();
+
+// Drops one trailing "\" or "/" ("C:\" -> "C:", "C:\\" -> "C:\", "" stays "").
+QString StripTrailingBackslash(const QString& path);
+
+// Creates and removes folder + "/KvoTest.dat"; true when both succeed.
+bool IsWritableFolder(const QString& folder);
+
+// Sets UserRoot: documents folder + "/KvoSoft1" (created when missing), else the
+// program folder, else leaves it and tells the user that neither is writable.
+void FindUserRoot();
+
+// Creates the folder (one level) when the path is usable and nothing exists
+// there yet; false when it had to be created and could not be.
+bool EnsureFolder(const QString& path);
+
+// Creates UserRoot + "/" + name; true only when it did not exist before.
+bool EnsureUserSubfolder(const QString& name);
+
+// Called when the program must end at once (install configuration missing).
+// Unset, the process exits.
+inline std::function<void()> EndProgramHook;
+void EndProgram();
+
+}  // namespace mk

@@ -1,0 +1,130 @@
+#include "startup/Startup.h"
+
+#include <QPointer>
+
+#include "startup/Locations.h"
+#include "startup/Media.h"
+#include "startup/StartupState.h"
+#include "startup/StatusFiles.h"
+#include "startup/frmFirst.h"
+#include "startup/frmUsName.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+#include "ui/Screen.h"
+
+namespace mk {
+
+namespace {
+
+QPointer<frmFirst> g_splash;
+
+constexpr int Attempts = 3;
+
+// Runs `find` until `found` holds, asking the user to insert the medium after
+// each miss; false when the user cancels or three attempts failed.
+bool confirmMedium(void (*find)(), bool (*found)(), const QString& request) {
+  for (int attempt = 0; attempt < Attempts; ++attempt) {
+    find();
+    if (startupState().endRequested) return false;
+    if (found()) return true;
+    if (showMessage(request, MsgButtons::RetryCancel) == MsgResult::Cancel) return false;
+  }
+  return false;
+}
+
+bool contentFound() { return IsContentLabel(locations().ContentLabel); }
+bool floppyFound() { return locations().DataMediumMark == QLatin1String("KVO"); }
+
+bool usesContentDisc(const QString& mode) {
+  return mode.isEmpty() || mode == QLatin1String("YY") || mode == QLatin1String("YN");
+}
+bool usesDataFloppy(const QString& mode) {
+  return mode.isEmpty() || mode == QLatin1String("YY") || mode == QLatin1String("NY");
+}
+
+// The student's folder tree under UserRoot. A folder that cannot be made (or a
+// number that cannot name one) leaves it missing: start-up goes on and later
+// writes into it fail.
+void prepareStudentFolder() {
+  Locations& loc = locations();
+  loc.StudentFolder = StudentFolderOnDisk();
+  if (IsUsableFolder(loc.StudentFolder)) {
+    EnsureFolder(loc.StudentFolder);
+    for (const char* sub : {"data", "kaitou", "Version"})
+      EnsureFolder(loc.StudentFolder + QLatin1Char('/') + QLatin1String(sub));
+  }
+  loc.DataMediumMark = QStringLiteral("KVO");
+}
+
+void showStudentNumberDialog() {
+  if (askStudentNumber) {
+    askStudentNumber();
+    return;
+  }
+  frmUsName dialog;
+  dialog.exec();
+}
+
+bool settleMedia() {
+  Locations& loc = locations();
+  const QString mode = ReadInstallMode();
+  if (startupState().endRequested) return false;
+  if (usesContentDisc(mode)) {
+    if (!confirmMedium(&FindContentDisc, &contentFound,
+                       QStringLiteral("正しい　CD-ROM が入っていますか・？")))
+      return false;
+  } else {
+    loc.ContentRoot = StripTrailingBackslash(Platform::instance().programFolder()) +
+                      QStringLiteral("/CDROM");
+    loc.ContentLabel = QStringLiteral("ROLKAXM");
+  }
+  if (usesDataFloppy(mode))
+    return confirmMedium(&FindDataFloppy, &floppyFound,
+                         QStringLiteral("正しい　フロッピ-デイスク が入っていますか・？"));
+  prepareStudentFolder();
+  return true;
+}
+
+void showSplash() {
+  g_splash = new frmFirst;
+  g_splash->setAttribute(Qt::WA_DeleteOnClose);
+  g_splash->show();
+  letPendingEventsRun();  // painted before the status files are read
+}
+
+StartupOutcome runMain() {
+  if (!Platform::instance().acquireInstanceLock()) return StartupOutcome::End;
+  FindUserRoot();
+  showStudentNumberDialog();
+  if (locations().StudentNumber.isEmpty()) return StartupOutcome::End;
+  if (!settleMedia()) return StartupOutcome::End;
+  ClearAnswerCounts();
+  LoadExplanationMap();
+  showSplash();
+  LoadAnswerCounts();
+  setWindowPointer(g_splash, Pointer::Hourglass);
+  g_splash->Timer1.setInterval(1000);
+  return StartupOutcome::Continue;
+}
+
+}  // namespace
+
+StartupState& startupState() {
+  static StartupState state;
+  return state;
+}
+
+StartupOutcome Main() {
+  startupState() = {true, false};
+  const StartupOutcome outcome = runMain();
+  startupState().runningMain = false;
+  return outcome;
+}
+
+frmFirst* splashWindow() { return g_splash.data(); }
+
+void closeSplash() {
+  if (g_splash) g_splash->close();
+}
+
+}  // namespace mk

@@ -1,0 +1,35 @@
+#pragma once
+// The program's start-up: one instance only, the user root, the student
+// number, the content source and the data medium, the student's folder, the
+// status tables and the splash, whose timer then loads the main window.
+
+#include <functional>
+
+namespace mk {
+
+class frmFirst;
+
+enum class StartupOutcome {
+  Continue,  // the splash is up; run the event loop
+  End,       // the program ends now: no window is open
+};
+
+// Runs the start-up. On End the caller returns from main at once.
+StartupOutcome Main();
+
+// Loads the main window; called once by the splash timer, 1000 ms after Main.
+// Set by the main window before Main runs; unset, the splash tick does nothing.
+inline std::function<void()> loadMainWindow;
+
+// Shows the student-number dialog modally and returns when it closes, leaving
+// the number in StudentNumber. Tests replace it; unset, frmUsName is shown.
+inline std::function<void()> askStudentNumber;
+
+// The splash while it is loaded, else nullptr.
+frmFirst* splashWindow();
+
+// Closes the splash (the page's first restore and the exit call it); nothing
+// happens when it is not loaded.
+void closeSplash();
+
+}  // namespace mk

@@ -1,0 +1,101 @@
+#include "startup/StatusFiles.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "startup/Locations.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+
+namespace mk {
+
+namespace {
+
+const QString CountFile = QStringLiteral("kaitou\\YKNo_15.dat");
+
+// The last answer box of a page: the worksheet page has 24, pages 2 and 3 one.
+int lastBoxOfPage(int page) { return page == 1 ? 23 : 0; }
+
+// Numbers as the program writes them: a blank for the sign when not negative,
+// and a blank behind.
+QString numberField(int value) {
+  return (value >= 0 ? QStringLiteral(" ") : QString()) + QString::number(value) +
+         QStringLiteral(" ");
+}
+
+}  // namespace
+
+void ClearAnswerCounts() {
+  for (auto& box : AnswerCount) box.fill(0);
+}
+
+void LoadAnswerCounts() {
+  const QString path = resolvePath(locations().StudentFolder, CountFile);
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return;  // a new student
+  const std::optional<QStringList> lines = readTextLines(path);
+  if (!lines) return;
+  static const QRegularExpression separators(QStringLiteral("[ ,\t]+"));
+  const QStringList numbers = lines->join(QLatin1Char(' ')).split(separators, Qt::SkipEmptyParts);
+  for (qsizetype i = 0; i + 2 < numbers.size(); i += 3) {
+    bool pageOk = false, boxOk = false, countOk = false;
+    const int page = numbers[i].toInt(&pageOk);
+    const int box = numbers[i + 1].toInt(&boxOk);
+    const int count = numbers[i + 2].toInt(&countOk);
+    if (!pageOk || !boxOk || !countOk || page < 0 || page >= AnswerCountPages || box < 0 ||
+        box >= AnswerCountBoxes || count < INT16_MIN || count > INT16_MAX)
+      continue;
+    AnswerCount[box][page] = static_cast<std::int16_t>(count);
+  }
+}
+
+QString AnswerCountLine(int page, int box, int count) {
+  return numberField(page) + numberField(box) + numberField(count);
+}
+
+bool SaveAnswerCounts(const QString& target) {
+  if (!IsUsableFolder(target)) return false;
+  const QString kaitou = resolvePath(target, QStringLiteral("kaitou"));
+  if (target == locations().UserRoot && !QFileInfo::exists(kaitou))
+    EnsureUserSubfolder(QStringLiteral("kaitou"));
+  if (!QFileInfo(kaitou).isDir()) return false;
+  QStringList lines;
+  for (int page = 1; page <= 3; ++page)
+    for (int box = 0; box <= lastBoxOfPage(page); ++box)
+      lines << AnswerCountLine(page, box, AnswerCount[box][page]);
+  return writeTextLines(resolvePath(target, CountFile), lines);
+}
+
+void LoadExplanationMap() {
+  for (ExplanationEntry& entry : ExplanationMap) entry = {};
+  const QString path =
+      resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));
+  if (!QFileInfo(path).isFile()) {
+    showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
+    return;
+  }
+  const std::optional<QStringList> lines = readTextLines(path);
+  if (!lines) return;  // an unreadable map leaves no explanation to open
+  const QStringList fields = splitFields(*lines);
+  // A last Key without its FileName is kept with an empty FileName.
+  for (qsizetype i = 0; i < fields.size() && i / 2 < ExplanationMapSize; i += 2)
+    ExplanationMap[i / 2] = {fields[i], fields.value(i + 1)};
+}
+
+QString LookupExplanationFile(const QString& key) {
+  for (const ExplanationEntry& entry : ExplanationMap) {
+    if (entry.Key.isEmpty()) break;
+    if (entry.Key == key) return entry.FileName;
+  }
+  return QString();
+}
+
+QString LookupExplanationKey(const QString& fileName) {
+  for (const ExplanationEntry& entry : ExplanationMap) {
+    if (entry.FileName.isEmpty()) break;
+    if (entry.FileName == fileName) return entry.Key;
+  }
+  return QString();
+}
+
+}  // namespace mk

@@ -1,0 +1,55 @@
+#pragma once
+// The two tables that outlive a run: the answer counts of every answer box
+// (kept in "kaitou/YKNo_15.dat") and the explanation map (content,
+// "data/KvoData1.dat" beside the program).
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace mk {
+
+constexpr int AnswerCountBoxes = 31;  // boxes 0..30
+constexpr int AnswerCountPages = 7;   // pages 0..6
+constexpr int ExplanationMapSize = 3001;
+
+// AnswerCount[box][page]: answers written so far for that box.
+inline std::array<std::array<std::int16_t, AnswerCountPages>, AnswerCountBoxes> AnswerCount{};
+
+struct ExplanationEntry {
+  QString Key;       // the name an explanation is requested by, with ".rtf"
+  QString FileName;  // the document's file name in the explanation folders
+};
+inline std::array<ExplanationEntry, ExplanationMapSize> ExplanationMap;
+
+// Sets every count to 0.
+void ClearAnswerCounts();
+
+// Reads StudentFolder + "/kaitou/YKNo_15.dat" when it exists: every (page, box,
+// count) triple sets that cell; other cells keep their values. Triples naming a
+// box outside 0..30 or a page outside 0..6, or holding something other than
+// whole numbers, are skipped.
+void LoadAnswerCounts();
+
+// Writes target + "/kaitou/YKNo_15.dat" (target is UserRoot or StudentFolder):
+// 26 lines " page  box  count " with CR LF for page 1 boxes 0..23, page 2 box 0
+// and page 3 box 0. For UserRoot the "kaitou" folder is created when missing;
+// elsewhere nothing is written without it. False when nothing was written.
+bool SaveAnswerCounts(const QString& target);
+
+// The text of one line of the answer count file (without CR LF).
+QString AnswerCountLine(int page, int box, int count);
+
+// Reads the map from the program folder; tells the user when the file is
+// missing (the map then stays empty). At most 3001 pairs are read.
+void LoadExplanationMap();
+
+// FileName of the first entry whose Key equals `key` (case-sensitive); "" when
+// none comes before the first empty Key.
+QString LookupExplanationFile(const QString& key);
+
+// Key of the first entry whose FileName equals `fileName`; "" when none comes
+// before the first empty FileName.
+QString LookupExplanationKey(const QString& fileName);
+
+}  // namespace mk

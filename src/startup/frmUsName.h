@@ -1,0 +1,34 @@
+#pragma once
+// The student-number dialog: asks for the number that names the student's
+// folder. Every change of the box is copied into StudentNumber.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace mk {
+
+class frmUsName : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmUsName(QWidget* parent = nullptr);
+
+  QLabel* Label1;
+  QLabel* Label3;
+  QLineEdit* Text1;
+  QPushButton* Command1;  // "OK"
+  QPushButton* Command2;  // "キャンセル"
+
+  void Command1_Click();
+  void Command2_Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void createControls();
+};
+
+}  // namespace mk

@@ -1,0 +1,100 @@
+#include "ui/MessageBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace mk {
+
+namespace {
+
+MessageScript* g_script = nullptr;
+
+// Windows breaks message lines at CR alone as well as at CR LF.
+QString withLineBreaks(const QString& text) {
+  QString result = text;
+  result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return result;
+}
+
+QMessageBox::Icon toQtIcon(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Exclamation:
+    case MsgIcon::Warning:  // the same sign on the original desktop
+      return QMessageBox::Warning;
+    case MsgIcon::Question:
+      return QMessageBox::Question;
+    case MsgIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+struct ButtonSpec {
+  QString caption;  // "&" marks the key that presses the button
+  QMessageBox::ButtonRole role;
+  MsgResult result;
+};
+
+std::vector<ButtonSpec> buttonSpecs(MsgButtons buttons) {
+  switch (buttons) {
+    case MsgButtons::YesNo:
+      return {{QStringLiteral("はい(&Y)"), QMessageBox::YesRole, MsgResult::Yes},
+              {QStringLiteral("いいえ(&N)"), QMessageBox::NoRole, MsgResult::No}};
+    case MsgButtons::RetryCancel:
+      return {{QStringLiteral("再試行(&R)"), QMessageBox::AcceptRole, MsgResult::Retry},
+              {QStringLiteral("キャンセル"), QMessageBox::RejectRole, MsgResult::Cancel}};
+    case MsgButtons::Ok:
+      break;
+  }
+  return {{QStringLiteral("OK"), QMessageBox::AcceptRole, MsgResult::Ok}};
+}
+
+MsgResult runBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& caption) {
+  QMessageBox box(toQtIcon(icon), caption, withLineBreaks(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  box.setTextFormat(Qt::PlainText);
+  std::vector<std::pair<QAbstractButton*, MsgResult>> pressed;
+  for (const ButtonSpec& spec : buttonSpecs(buttons)) {
+    QPushButton* button = box.addButton(spec.caption, spec.role);
+    pressed.emplace_back(button, spec.result);
+  }
+  box.setDefaultButton(static_cast<QPushButton*>(pressed.front().first));
+  // Escape (and the close box) answer with the last button: OK, いいえ or キャンセル.
+  box.setEscapeButton(pressed.back().first);
+  box.exec();
+  for (const auto& [button, result] : pressed)
+    if (box.clickedButton() == button) return result;
+  return pressed.back().second;
+}
+
+}  // namespace
+
+MsgResult showMessage(const QString& text, MsgButtons buttons, MsgIcon icon,
+                      const QString& caption) {
+  const QString shownCaption = caption.isEmpty() ? AppTitle : caption;
+  if (g_script) {
+    g_script->m_shown.push_back({text, buttons, icon, shownCaption});
+    if (g_script->m_next < g_script->m_answers.size())
+      return g_script->m_answers[g_script->m_next++];
+    return g_script->m_fallback;
+  }
+  return runBox(text, buttons, icon, shownCaption);
+}
+
+MessageScript::MessageScript(std::vector<MsgResult> answers, MsgResult fallback)
+    : m_answers(std::move(answers)), m_fallback(fallback), m_previous(g_script) {
+  g_script = this;
+}
+
+MessageScript::~MessageScript() { g_script = m_previous; }
+
+QStringList MessageScript::texts() const {
+  QStringList result;
+  for (const ShownMessage& shown : m_shown) result << shown.text;
+  return result;
+}
+
+}  // namespace mk
