@@ -20,13 +20,13 @@ namespace mk {
 
 // What the reader noticed while reading one document.
 struct RtfReadInfo {
-  bool isRtf = true;       // false when the data does not start with "{\rtf"
-  bool complete = true;    // false when the data ended inside a group
-  bool unbalanced = false; // a "}" without its "{" (the rest is still read)
-  int codePage = 1252;     // from \ansicpg (the document's default code page)
-  int pictures = 0;        // \pict groups met
-  int shownPictures = 0;   // of those, PNG or JPEG images shown as images
-  int tables = 0;          // tables built from \trowd ... \row
+  bool isRtf = true;        // false when the data does not start with "{\rtf"
+  bool complete = true;     // false when the data ended inside a group
+  bool unbalanced = false;  // a "}" without its "{" (the rest is still read)
+  int codePage = 1252;      // from \ansicpg (the document's default code page)
+  int pictures = 0;         // \pict groups met
+  int shownPictures = 0;    // of those, PNG or JPEG images shown as images
+  int tables = 0;           // tables built from \trowd ... \row
 };
 
 // Reads RTF bytes into a new document. Never returns null: with input that is
@@ -40,9 +40,10 @@ std::unique_ptr<QTextDocument> readRtfFile(const QString& path, RtfReadInfo* inf
 QColor linkColour();
 bool isLinkColour(const QColor& colour);
 
-// Every run of link-coloured characters in the document, in document order,
-// as the text a click on it would request (without ".rtf"). A run stops at a
-// blank, a full-width blank, a line end or a character of another colour.
+// Every distinct name (without ".rtf") that a click on a link-coloured
+// character of the document would request, in document order, read by the
+// viewers' own link scan (LinkName.h). An empty text stands for a link too long
+// to follow (20 or more characters).
 QStringList linkTexts(const QTextDocument& document);
 
 }  // namespace mk
