@@ -40,7 +40,8 @@ bool Platform::acquireInstanceLock() {
 std::vector<MediaDrive> Platform::mediaDrives() const {
   QFile mountInfo(QStringLiteral("/proc/self/mountinfo"));
   if (!mountInfo.open(QIODevice::ReadOnly)) return {};
-  return scanMediaDrives(mountInfo.readAll(), QStringLiteral("/sys/class/block"));
+  return scanMediaDrives(mountInfo.readAll(), QStringLiteral("/sys/class/block"),
+                         QStringLiteral("/dev/disk/by-label"));
 }
 
 QString defaultInstanceLockPath() {
@@ -89,9 +90,15 @@ QString unescapeMountField(const QByteArray& field) {
 }
 
 // Labels as udev publishes them: /dev/disk/by-label/<label with \xHH escapes>.
-std::map<QString, QString> labelsByDevice() {
+// The device a path names, following links where the device exists.
+QString devicePath(const QString& path) {
+  const QString canonical = QFileInfo(path).canonicalFilePath();
+  return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
+}
+
+std::map<QString, QString> labelsByDevice(const QString& byLabel) {
   std::map<QString, QString> labels;
-  QDir dir(QStringLiteral("/dev/disk/by-label"));
+  QDir dir(byLabel);
   for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
     QByteArray name = entry.fileName().toUtf8();
     QByteArray decoded;
@@ -103,7 +110,7 @@ std::map<QString, QString> labelsByDevice() {
         decoded += name[i];
       }
     }
-    labels[entry.canonicalFilePath()] = QString::fromUtf8(decoded);
+    labels[devicePath(entry.symLinkTarget())] = QString::fromUtf8(decoded);
   }
   return labels;
 }
@@ -131,8 +138,9 @@ bool isRemovable(const QString& sysBlock, const QString& name) {
 
 }  // namespace
 
-std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QString& sysBlock) {
-  const std::map<QString, QString> labels = labelsByDevice();
+std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QString& sysBlock,
+                                        const QString& byLabel) {
+  const std::map<QString, QString> labels = labelsByDevice(byLabel);
   std::map<QString, MediaDrive> byDevice;  // one entry per device: its first mount
   std::vector<MediaDrive> drives;
   for (const QByteArray& line : mountInfo.split('\n')) {
@@ -140,10 +148,9 @@ std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QStri
     const qsizetype dash = fields.indexOf("-");
     if (dash < 5 || dash + 2 >= fields.size()) continue;
     const QString fsType = QString::fromUtf8(fields[dash + 1]);
-    QString device = unescapeMountField(fields[dash + 2]);
-    if (!device.startsWith(QStringLiteral("/dev/"))) continue;
-    const QString canonical = QFileInfo(device).canonicalFilePath();
-    if (!canonical.isEmpty()) device = canonical;
+    const QString source = unescapeMountField(fields[dash + 2]);
+    if (!source.startsWith(QStringLiteral("/dev/"))) continue;
+    const QString device = devicePath(source);
     const QString name = QFileInfo(device).fileName();
     const bool optical = name.startsWith(QStringLiteral("sr")) ||
                          fsType == QStringLiteral("iso9660") || fsType == QStringLiteral("udf");

@@ -76,7 +76,10 @@ class SingleInstanceLock {
 QString defaultInstanceLockPath();
 
 // The drives found in a mount table (the text of /proc/self/mountinfo), with
-// `sysBlock` standing for /sys/class/block; exposed for tests.
-std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QString& sysBlock);
+// `sysBlock` standing for /sys/class/block and `byLabel` for /dev/disk/by-label.
+// CD-ROM: an optical drive (sr*) or an iso9660/udf file system; removable: a
+// block device whose removable flag is set. Exposed for tests.
+std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QString& sysBlock,
+                                        const QString& byLabel);
 
 }  // namespace mk

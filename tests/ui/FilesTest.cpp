@@ -1,0 +1,118 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "ui/Files.h"
+
+namespace mk {
+namespace {
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkpath(QStringLiteral("Kvofile/Sub"));
+    QDir(dir.path()).mkpath(QStringLiteral("data"));
+    writeRaw(QStringLiteral("data/Yk15_1_3_1.dat"), "x");
+  }
+  void writeRaw(const QString& name, const QByteArray& bytes) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  QByteArray readRaw(const QString& name) {
+    QFile file(dir.filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(FilesTest, ResolvePathMatchesCaseAndStaysBelowBase) {
+  const QString base = dir.path();
+  const struct {
+    const char* name;
+    QString relative;
+    QString expected;
+  } cases[] = {
+      {"backslashes and other case", "\\KVOFILE\\sub", base + "/Kvofile/Sub"},
+      {"file found in other case", "\\DATA\\YK15_1_3_1.dat", base + "/data/Yk15_1_3_1.dat"},
+      {"missing tail kept as written", "\\kvofile\\New\\x.rtf", base + "/Kvofile/New/x.rtf"},
+      {"dot-dot dropped", "..\\..\\etc\\passwd", base + "/etc/passwd"},
+      {"absolute relative name stays below", "/data/../../x", base + "/data/x"},
+      {"empty relative is the base", "", base},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(resolvePath(base, c.relative), c.expected);
+  }
+  EXPECT_EQ(resolvePath(base + "/", "data"), base + "/data");
+}
+
+TEST_F(FilesTest, UnusableBasesAndNamesGiveNoPath) {
+  EXPECT_EQ(resolvePath(QString(), "kaitou"), QString());
+  EXPECT_EQ(resolvePath(QString(QChar(0)) + "x", "kaitou"), QString());
+  EXPECT_EQ(resolvePath(dir.path(), QString("a") + QChar(0) + "b"), QString());
+  EXPECT_FALSE(writeFileAtomic(QString(), "x"));
+  EXPECT_FALSE(writeFileAtomic(dir.path() + "/a" + QChar(0) + "b", "x"));
+  EXPECT_FALSE(QFile::exists(dir.path() + "/a"));
+}
+
+TEST_F(FilesTest, FindExistingIgnoresCase) {
+  EXPECT_EQ(findExisting(dir.path() + "/DATA/yk15_1_3_1.DAT"),
+            dir.path() + "/data/Yk15_1_3_1.dat");
+  EXPECT_EQ(findExisting(dir.path() + "/data/none.dat"), QString());
+}
+
+TEST(Cp932, RoundTripsJapaneseAndMarksUnknownCharacters) {
+  const QString text = QStringLiteral("ミクタ　問題 ①－１／２");
+  const QByteArray bytes = toCp932(text);
+  EXPECT_EQ(bytes.left(6), QByteArray("\x83\x7e\x83\x4e\x83\x5e"));
+  EXPECT_EQ(fromCp932(bytes), text);
+  EXPECT_EQ(toCp932(QStringLiteral("a😀b")), QByteArray("a?b"));
+  EXPECT_EQ(fromCp932(QByteArray("a\x81")), QStringLiteral("a?"));
+}
+
+TEST_F(FilesTest, ReadsAnyLineEndAndWritesCrLf) {
+  writeRaw("mixed.dat", "one\r\ntwo\nthree");
+  EXPECT_EQ(readTextLines(dir.filePath("mixed.dat")), QStringList({"one", "two", "three"}));
+  writeRaw("empty.dat", "");
+  EXPECT_EQ(readTextLines(dir.filePath("empty.dat")), QStringList());
+  EXPECT_EQ(readTextLines(dir.filePath("none.dat")), std::nullopt);
+
+  ASSERT_TRUE(writeTextLines(dir.filePath("out.dat"), {QStringLiteral("問題"), "", "x"}));
+  EXPECT_EQ(readRaw("out.dat"), QByteArray("\x96\xe2\x91\xe8\r\n\r\nx\r\n"));
+  EXPECT_EQ(readTextLines(dir.filePath("out.dat")), QStringList({"問題", "", "x"}));
+}
+
+TEST_F(FilesTest, AtomicWriteKeepsOldFileWhenItCannotWrite) {
+  writeRaw("keep.dat", "old");
+  ASSERT_TRUE(writeFileAtomic(dir.filePath("keep.dat"), "new"));
+  EXPECT_EQ(readRaw("keep.dat"), "new");
+  EXPECT_FALSE(writeFileAtomic(dir.filePath("nofolder/keep.dat"), "x"));
+  // Nothing but the target is left in the folder.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.dat"}));
+}
+
+TEST(SplitFields, ReadsCommaSeparatedFieldsAcrossLines) {
+  const struct {
+    const char* name;
+    QStringList lines;
+    QStringList fields;
+  } cases[] = {
+      {"quoted pair", {"\"Yes\",\"No\""}, {"Yes", "No"}},
+      {"one field a line", {"\"No\"", "\"Yes\""}, {"No", "Yes"}},
+      {"blanks around unquoted", {"  a , b  "}, {"a", "b"}},
+      {"comma inside quotes", {"\"a,b\",c"}, {"a,b", "c"}},
+      {"blanks kept inside quotes", {"\" a \""}, {" a "}},
+      {"blank line skipped", {"a", "", "b"}, {"a", "b"}},
+      {"empty field", {"a,,b"}, {"a", "", "b"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(splitFields(c.lines), c.fields);
+  }
+}
+
+}  // namespace
+}  // namespace mk
