@@ -166,7 +166,7 @@ TEST_F(ExplanationContent, EveryLinkCharacterOpensItsWholeWord) {
         for (LinkScan scan : {LinkScan::FirstViewer, LinkScan::LinkedViewer}) {
           const std::optional<QString> got = linkNameAt(text, int(caret), scan);
           ASSERT_TRUE(got) << "caret " << caret;
-          EXPECT_EQ(*got, word) << "caret " << caret;
+          EXPECT_EQ(got->toStdString(), word.toStdString()) << "caret " << caret;
         }
       }
       start = end;
