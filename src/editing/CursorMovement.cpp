@@ -1,0 +1,165 @@
+#include <algorithm>
+
+#include "answer/Drawing.h"
+#include "editing/Editing.h"
+#include "editing/EditingCore.h"
+#include "editing/EditingHooks.h"
+
+namespace mk {
+
+namespace {
+
+using namespace editing;
+
+bool mayMove() { return isPageVisible() && !refusedForBlank(); }
+
+// Makes box `index` current through the page's selection; each box keeps its
+// own cursor.
+void activateBox(int index) {
+  if (editingHooks().selectBox) editingHooks().selectBox(index);
+}
+
+bool differentGroups(const Glyph& a, const Glyph& b) {
+  return shapeKind(a.Kind) != shapeKind(b.Kind) || a.Exponent != b.Exponent;
+}
+
+// The caret "at glyph i" for a slot that may be the end slot, which has no
+// laid-out geometry: there the caret stands behind the last glyph.
+void caretAtSlot(AnswerBox& b, int slot) {
+  if (slot < b.GlyphCount)
+    caretAtGlyph(b, slot, slot);
+  else if (b.GlyphCount > 0)
+    caretBehindGlyph(b, slot, b.GlyphCount - 1);
+  else
+    caretAtStart(b, slot);
+}
+
+void finishMove(AnswerBox& b) {
+  endSlotFollowsCaret(b);
+  redrawCaret();
+  focus();
+}
+
+// A cursor left outside the answer (a stale move into a box changed since)
+// is brought back before the move reads it.
+AnswerBox& movingBox() {
+  AnswerBox& b = box();
+  b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
+  return b;
+}
+
+}  // namespace
+
+void CaretLeft() {
+  if (!mayMove()) return;
+  AnswerBox& b = movingBox();
+  const int c = b.Cursor;
+  if (b.GlyphCount == 0 && Answers().CurrentBox > 0) return activateBox(Answers().CurrentBox - 1);
+  if (RightHalfStep && c > 0) {
+    b.Cursor = static_cast<std::int16_t>(c - 1);
+    caretAtGlyph(b, c - 1, c - 1);
+    LeftHalfStep = RightHalfStep = false;
+  } else if (c > 0) {
+    RightHalfStep = false;
+    if (!LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
+      // First stop at a boundary: the caret shows the end of the group on the
+      // left, so a key typed now joins it.
+      caretBehindGlyph(b, c, c - 1);
+      LeftHalfStep = true;
+    } else {
+      b.Cursor = static_cast<std::int16_t>(c - 1);
+      resyncCarets(b);
+      LeftHalfStep = false;
+    }
+  } else {
+    RightHalfStep = false;
+    resyncCarets(b);
+    caretAtStart(b, 0);
+    LeftHalfStep = false;
+  }
+  finishMove(b);
+}
+
+void CaretRight() {
+  if (!mayMove()) return;
+  AnswerBox& b = movingBox();
+  const int c = b.Cursor;
+  const AnswerModel& model = Answers();
+  if (b.GlyphCount == 0 && model.CurrentBox < model.LastBox)
+    return activateBox(model.CurrentBox + 1);
+  if (LeftHalfStep) {
+    caretAtSlot(b, c);  // back to the right side of the boundary
+    LeftHalfStep = false;
+  } else if (c < b.GlyphCount) {
+    const Glyph& g = b.Glyphs[c];
+    if (!RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
+      // Past the glyph, with the caret still behind it in its group.
+      b.Cursor = static_cast<std::int16_t>(c + 1);
+      caretBehindGlyph(b, c + 1, c);
+      RightHalfStep = true;
+    } else if ((b.CaretX[c] != g.X || b.CaretY[c] != g.Y) && (RightHalfStep || c == 0)) {
+      // Second stop at the boundary, or from the box's start onto glyph 0.
+      caretAtGlyph(b, c, c);
+      RightHalfStep = false;
+    } else {
+      b.Cursor = static_cast<std::int16_t>(c + 1);
+      resyncCarets(b);
+      RightHalfStep = false;
+    }
+  } else {
+    resyncCarets(b);
+    b.CaretX[c] =
+        c > 0 ? static_cast<std::int16_t>(b.Glyphs[c - 1].X + b.Glyphs[c - 1].Width) : b.BoxStartX;
+  }
+  finishMove(b);
+}
+
+void CaretUp() {
+  if (!mayMove()) return;
+  AnswerBox& b = movingBox();
+  const int c = b.Cursor;
+  if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Denominator && Answers().CurrentBox > 0)
+    return activateBox(Answers().CurrentBox - 1);
+  int reference = 0;
+  int start = 0;
+  const bool atDenominatorGlyph = c < b.GlyphCount && b.Glyphs[c].Y == 12 && b.CaretY[c] == 12;
+  if (atDenominatorGlyph) {
+    reference = b.Glyphs[c].X;
+    start = c;
+  } else if (c > 0) {
+    reference = b.Glyphs[c - 1].X;
+    start = c + 1;
+  } else {
+    return focus();  // in front of the first glyph there is nothing to measure from
+  }
+  for (int i = start; i <= b.GlyphCount; ++i) {
+    if (i == b.GlyphCount || (b.CaretY[i] < 7 && b.CaretX[i] > reference)) {
+      b.Cursor = static_cast<std::int16_t>(i);
+      caretAtSlot(b, i);
+      break;
+    }
+  }
+  finishMove(b);
+}
+
+void CaretDown() {
+  if (!mayMove()) return;
+  AnswerBox& b = movingBox();
+  const int c = b.Cursor;
+  const AnswerModel& model = Answers();
+  if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Numerator && model.CurrentBox < model.LastBox)
+    return activateBox(model.CurrentBox + 1);
+  const int y = b.CaretY[c];
+  if (y == b.BoxBaseY || y == 12 || y == 7) return focus();  // already on or below the bar
+  if (c > 0) {
+    const Glyph& before = b.Glyphs[c - 1];
+    const int reference = atEnd(b) ? before.X + before.Width : b.Glyphs[c].X;
+    int i = c;
+    while (i > 0 && !(b.CaretY[i] > -57 && b.CaretX[i] <= reference)) --i;
+    b.Cursor = static_cast<std::int16_t>(i);
+    caretAtSlot(b, i);
+  }
+  finishMove(b);
+}
+
+}  // namespace mk

@@ -1,0 +1,107 @@
+#include <algorithm>
+
+#include "answer/Drawing.h"
+#include "editing/Editing.h"
+#include "editing/EditingCore.h"
+#include "editing/EditingHooks.h"
+#include "ui/MessageBox.h"
+
+namespace mk {
+
+QString PendingKey;
+bool BlankPending = false;
+bool LeftHalfStep = false;
+bool RightHalfStep = false;
+
+EditingHooks& editingHooks() {
+  static EditingHooks hooks;
+  return hooks;
+}
+
+void ResetEditingState() {
+  PendingKey.clear();
+  BlankPending = false;
+  LeftHalfStep = false;
+  RightHalfStep = false;
+}
+
+bool MaySelectBox(int index) {
+  if (!BlankPending || index == Answers().CurrentBox) return true;
+  editing::refuse(editing::BlankFirstMessage);
+  return false;
+}
+
+namespace {
+
+using namespace editing;
+
+// The blank the last one-character deletion left, if it is still in front of
+// the cursor. A restore or reset that replaced the answer takes the blank away.
+bool blankInFront(const AnswerBox& b) {
+  const int c = b.Cursor;
+  return c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
+}
+
+void fillBlank(AnswerBox& b) {
+  const int c = b.Cursor;
+  BlankPending = false;
+  b.Glyphs[c - 1].Text = PendingKey;
+  relayoutAndDraw();
+  // The caret goes behind the filled glyph, in its position and size.
+  caretBehindGlyph(b, c, c - 1);
+  endSlotFollowsCaret(b);
+  redrawCaret();
+}
+
+void append(AnswerBox& b) {
+  const int c = b.Cursor;
+  if (!insertionKeepsShape(b, c, b.Glyphs[c].Kind)) return focus();
+  b.Glyphs[c].Text = PendingKey;  // the end slot's Kind and Exponent stay: the entry in force
+  b.Cursor = static_cast<std::int16_t>(c + 1);
+  b.GlyphCount = b.Cursor;
+  relayoutAndDraw();
+  focus();
+}
+
+void insertInMiddle(AnswerBox& b) {
+  const int c = b.Cursor;
+  // The caret code at the cursor names the new glyph's place; a code that
+  // names none leaves it in the group of the glyph that follows.
+  const std::optional<EntryPosition> entry = caretEntry(b, c);
+  const PositionKind kind = entry ? positionKind(*entry) : b.Glyphs[c].Kind;
+  const bool exponent = entry ? isExponent(*entry) : b.Glyphs[c].Exponent;
+  if (!insertionKeepsShape(b, c, kind)) return focus();
+  for (int i = b.GlyphCount; i >= c; --i) {
+    b.Glyphs[i + 1].Text = b.Glyphs[i].Text;
+    b.Glyphs[i + 1].Kind = b.Glyphs[i].Kind;
+    b.Glyphs[i + 1].Exponent = b.Glyphs[i].Exponent;
+  }
+  b.Glyphs[c].Text = PendingKey;
+  b.Glyphs[c].Kind = kind;
+  b.Glyphs[c].Exponent = exponent;
+  ++b.GlyphCount;
+  b.Cursor = static_cast<std::int16_t>(c + 1);
+  relayoutAndDraw();
+  // The caret stays in the entry position of the glyph just typed.
+  caretBehindGlyph(b, c + 1, c);
+  redrawCaret();
+  focus();
+}
+
+}  // namespace
+
+void InsertKey() {
+  AnswerBox& b = box();
+  b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
+  if (BlankPending) {
+    if (blankInFront(b)) return fillBlank(b);
+    BlankPending = false;  // the blank is gone with the answer it was in
+  }
+  if (b.GlyphCount >= MaxGlyphs) return focus();  // slot 50 holds the end entry state
+  if (atEnd(b))
+    append(b);
+  else
+    insertInMiddle(b);
+}
+
+}  // namespace mk

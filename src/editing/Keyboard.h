@@ -1,0 +1,38 @@
+#pragma once
+// The keys of an answer box. Three routes, each given the index of the box the
+// event arrived in:
+//   key down  — any key: a box whose caret was stopped is selected again first;
+//   key press — characters: Enter submits, printable ASCII is typed (A→a,
+//               "*"→"×", "/"→"÷"), "," shows a warning, space, Esc, Tab and
+//               control characters are ignored, as is anything beyond ASCII;
+//   key up    — ← → ↑ ↓ (entry positions with Shift or Ctrl), Insert, F6,
+//               Backspace.
+// The boxes take raw keys: an input method must not be enabled on them, so a
+// student with the Japanese IME switched on still types digits and signs.
+
+#include <Qt>
+
+class QKeyEvent;
+
+namespace mk {
+
+// Whether Shift and Ctrl were held at the last key event the page saw. The
+// page records them from its key preview, before the box sees the key.
+extern bool ShiftHeld;
+extern bool CtrlHeld;
+
+// The page's key preview (key down and key up): records ShiftHeld, CtrlHeld.
+void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
+
+void AnswerKeyDown(int index);
+// One character code as a key press delivers it (Enter is 13).
+void AnswerKeyPress(int index, int code);
+// A released key, as a Qt key code (Qt::Key_Left …).
+void AnswerKeyUp(int index, int qtKey);
+
+// Routes a key event of answer box `index`: a press runs the key-down and
+// key-press routes, a release (not an auto-repeat) the key-up route. Returns
+// whether the event was a key event.
+bool AnswerKeyEvent(int index, const QKeyEvent& event);
+
+}  // namespace mk
