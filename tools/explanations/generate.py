@@ -44,8 +44,8 @@ UNICODE_FIXTURES = {"K_kahou.rtf": "content_kahou_u.rtf", "F15_1_13.rtf": "conte
 MAX_LINK = 19  # a click reads at most 19 link-coloured characters
 
 FULL_WIDTH = str.maketrans(
-    "0123456789+-=()[]{}<>./ ,ABCDEFabcx",
-    "０１２３４５６７８９＋－＝（）［］｛｝＜＞．／　，ＡＢＣＤＥＦａｂｃｘ")
+    "0123456789+-=()[]{}<>./,ABCDEFabcx",
+    "０１２３４５６７８９＋－＝（）［］｛｝＜＞．／，ＡＢＣＤＥＦａｂｃｘ")
 
 # Colour table entries (index 0 is the automatic colour).
 BLACK, LINK, BLUE, RED = 1, 2, 3, 4
@@ -81,6 +81,9 @@ class Doc:
         if not self.file or not self.key:
             raise SourceError(f"{path.name}: needs file and key")
         self.lines = body.rstrip("\n").split("\n")
+        if "\\" in body:
+            # A backslash shows as a yen sign in the Japanese fonts.
+            raise SourceError(f"{path.name}: a backslash in the text")
 
 
 # A paragraph is a list of runs (text, style) with style a set of names.
