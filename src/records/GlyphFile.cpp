@@ -1,0 +1,102 @@
+#include "records/GlyphFile.h"
+
+#include <QStringList>
+
+#include "ui/Files.h"
+
+namespace mk {
+
+namespace {
+
+// Moves to the start of the next print zone after an item of `item`.
+QString withZoneFill(const QString& item) {
+  const int columns = static_cast<int>(toCp932(item).size());
+  return item + QString(PrintZoneWidth - columns % PrintZoneWidth, QLatin1Char(' '));
+}
+
+QString trimBlanks(const QString& value) {
+  int begin = 0, end = static_cast<int>(value.size());
+  auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+  while (begin < end && blank(value[begin])) ++begin;
+  while (end > begin && blank(value[end - 1])) --end;
+  return value.mid(begin, end - begin);
+}
+
+}  // namespace
+
+QString glyphLine(const KeyGlyph& glyph) {
+  const QString comma = QStringLiteral(",");
+  return withZoneFill(glyph.Text) + withZoneFill(comma) + withZoneFill(kindName(glyph.Kind)) +
+         withZoneFill(comma) + (glyph.Exponent ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+std::optional<KeyGlyph> parseGlyphLine(const QString& line) {
+  // The kind and the flag never hold a comma, so they are the last two values;
+  // whatever stands before them is the text.
+  const qsizetype second = line.lastIndexOf(QLatin1Char(','));
+  // (A negative start would search from the end again.)
+  if (second <= 0) return std::nullopt;
+  const qsizetype first = line.lastIndexOf(QLatin1Char(','), second - 1);
+  if (first < 0) return std::nullopt;
+  bool known = false;
+  KeyGlyph g;
+  g.Text = trimBlanks(line.left(first));
+  g.Kind = kindFromName(trimBlanks(line.mid(first + 1, second - first - 1)), &known);
+  if (!known || g.Kind == PositionKind::None) return std::nullopt;
+  g.Exponent = trimBlanks(line.mid(second + 1)) == QLatin1String("True");
+  return g;
+}
+
+bool writeGlyphFile(const QString& path, const GlyphList& glyphs) {
+  QStringList lines;
+  lines.reserve(static_cast<qsizetype>(glyphs.size()));
+  for (const KeyGlyph& g : glyphs) lines.append(glyphLine(g));
+  return writeTextLines(path, lines);
+}
+
+int validGlyphPrefix(const GlyphList& glyphs) {
+  int fractions = 0;
+  PositionKind previous = PositionKind::Normal;
+  const int n = static_cast<int>(std::min<std::size_t>(glyphs.size(), MaxGlyphs));
+  for (int i = 0; i < n; ++i) {
+    const KeyGlyph& g = glyphs[i];
+    if (g.Text.isEmpty()) return i;
+    const bool atStart = i == 0;
+    if (g.Kind == PositionKind::Numerator && (atStart || previous == PositionKind::Normal))
+      return i;
+    if (g.Kind == PositionKind::Denominator && !atStart && previous == PositionKind::Numerator)
+      return i;
+    if (g.Kind == PositionKind::Denominator && (atStart || previous == PositionKind::Normal) &&
+        ++fractions > FractionSlots)
+      return i;
+    previous = g.Kind;
+  }
+  return n;
+}
+
+GlyphFileRead readGlyphFile(const QString& path) {
+  GlyphFileRead out;
+  const std::optional<QStringList> lines = readTextLines(path);
+  if (!lines) return out;
+  out.readable = true;
+  QStringList content = *lines;
+  while (!content.isEmpty() && content.last().isEmpty()) content.removeLast();
+  bool clean = true;
+  for (const QString& line : content) {
+    const std::optional<KeyGlyph> g = parseGlyphLine(line);
+    if (!g) {
+      clean = false;
+      break;
+    }
+    out.glyphs.push_back(*g);
+  }
+  const int valid = validGlyphPrefix(out.glyphs);
+  if (valid < static_cast<int>(out.glyphs.size())) {
+    out.glyphs.resize(valid);
+    clean = false;
+  }
+  out.complete = clean;
+  return out;
+}
+
+}  // namespace mk

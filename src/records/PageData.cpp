@@ -1,0 +1,140 @@
+#include "records/PageData.h"
+
+#include <QFileInfo>
+
+#include "answer/BoxSetup.h"
+#include "answer/Caret.h"
+#include "answer/PageBoxes.h"
+#include "records/PageDataFile.h"
+#include "records/RecordPaths.h"
+#include "records/RecordsHooks.h"
+#include "startup/Locations.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/Screen.h"
+
+namespace mk {
+
+namespace {
+
+const QString NoPageDataMessage = QStringLiteral("DKファイルがありません。");
+const QString NoKeyMessage =
+    QStringLiteral("DAファイルがありません。CD-ROM は正しいものが入っていますか？");
+
+void setUpEmptyBoxes() {
+  AnswerModel& m = Answers();
+  m.CurrentPage = 1;
+  m.LastBox = PageLastBox;
+  m.CurrentBox = 0;
+  for (int i = 0; i < PageBoxCount; ++i) {
+    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
+    emptyBoxCompletely(i);
+    SetMark(i, false);
+  }
+  // Boxes beyond the page hold no answer, but their fraction data is cleared
+  // too, so nothing stale is left anywhere.
+  for (int i = PageBoxCount; i < BoxCount; ++i) {
+    m.Boxes[i].Fractions = {};
+    m.Boxes[i].FractionNo = 0;
+  }
+  Caret().CaretDrawX = m.Boxes[0].BoxStartX;
+  Caret().CaretDrawY = m.Boxes[0].BoxBaseY;
+}
+
+QString choosePageDataFile() {
+  const QString work = workCopyPath();
+  if (IsUsableFolder(locations().UserRoot) && QFileInfo(work).isFile()) return work;
+  return findContentDataFile(pageDataFileName());
+}
+
+PrepareResult loadAnswerKey() {
+  RecordsState& r = Records();
+  for (int k = 0; k <= PageLastBox; ++k) {
+    const int count = r.PageData[k].AlternativeCount;
+    for (int a = 1; a <= count; ++a) {
+      // The key holds at most ten alternatives of a box.
+      if (a > MaxAlternatives) return PrepareResult::Abandoned;
+      const QString path = findContentDataFile(keyFileName(k, a, count));
+      if (path.isEmpty()) {
+        showMessage(NoKeyMessage);
+        if (recordsHooks().endProgramNow) recordsHooks().endProgramNow();
+        return PrepareResult::KeyMissing;
+      }
+      const GlyphFileRead key = readGlyphFile(path);
+      if (!key.readable) return PrepareResult::Abandoned;
+      r.AnswerKey[k][a] = key.glyphs;
+    }
+  }
+  return PrepareResult::Prepared;
+}
+
+}  // namespace
+
+void emptyBoxCompletely(int box) {
+  if (box < 0 || box >= BoxCount) return;
+  EmptyBox(box);
+  AnswerBox& b = Answers().Boxes[box];
+  b.Fractions = {};
+  b.FractionNo = 0;
+}
+
+void loadGlyphsIntoBox(int box, const GlyphList& glyphs) {
+  if (box < 0 || box >= BoxCount) return;
+  AnswerBox& b = Answers().Boxes[box];
+  const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
+  for (int i = 0; i < count; ++i) {
+    b.Glyphs[i].Text = glyphs[i].Text;
+    b.Glyphs[i].Kind = glyphs[i].Kind;
+    b.Glyphs[i].Exponent = glyphs[i].Exponent;
+  }
+  b.GlyphCount = static_cast<std::int16_t>(count);
+  b.Cursor = b.GlyphCount;
+  for (int i = count; i < GlyphSlots; ++i) {
+    Glyph& g = b.Glyphs[i];
+    g.Text.clear();
+    g.FontSize = 16;
+    g.Kind = PositionKind::Normal;
+    g.Exponent = false;
+  }
+}
+
+void CloseMainWindow() {
+  if (recordsHooks().closeMainWindow) recordsHooks().closeMainWindow();
+}
+
+bool SavePageDataWork() {
+  const QString root = locations().UserRoot;
+  if (!IsUsableFolder(root)) return false;
+  EnsureFolder(resolvePath(root, QStringLiteral("KVOTemp")));
+  // The mark goes first: a crash between the two steps then leaves a marked
+  // copy that is only carried over again, never a changed copy left behind.
+  if (!MarkWorkCopyChanged(root, pageDataFileName(), true)) return false;
+  return writePageDataFile(workCopyPath(), Records().PageData, Answers().LastBox);
+}
+
+PrepareResult PreparePage() {
+  if (recordsHooks().placePage) recordsHooks().placePage();
+  setUpEmptyBoxes();
+  if (recordsHooks().focusBox) recordsHooks().focusBox(0);
+
+  const QString path = choosePageDataFile();
+  if (path.isEmpty()) {
+    showMessage(NoPageDataMessage);
+    CloseMainWindow();
+    setScreenPointer(Pointer::Default);
+    return PrepareResult::NoPageData;
+  }
+  const PageDataRead data = readPageDataFile(path);
+  RecordsState& r = Records();
+  for (std::size_t k = 0; k < data.records.size(); ++k) r.PageData[k] = data.records[k];
+  // A damaged page data file stops the preparation here, without a message;
+  // the boxes are ready, but no key is loaded for them.
+  if (!data.readable || data.abandoned) return PrepareResult::Abandoned;
+
+  const PrepareResult keys = loadAnswerKey();
+  if (keys != PrepareResult::Prepared) return keys;
+  for (int i = 0; i < PageBoxCount; ++i) SetMark(i, false);
+  return PrepareResult::Prepared;
+}
+
+}  // namespace mk

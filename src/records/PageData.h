@@ -1,0 +1,38 @@
+#pragma once
+// Page preparation: the answer boxes made ready and empty, the page data and
+// the answer key loaded; and the work copy of the page data.
+
+#include "records/GlyphFile.h"
+#include "records/RecordsState.h"
+
+namespace mk {
+
+enum class PrepareResult {
+  Prepared,
+  NoPageData,  // "DKファイルがありません。": the main window was asked to close
+  KeyMissing,  // "DAファイルがありません。…": the program was told to end at once
+  Abandoned,   // a damaged page data or key file: the rest of the preparation was skipped
+};
+
+// Prepares the worksheet page: box geometry from the page's box sizes, every
+// box empty (with its fraction working data), box 0 current, marks hidden; then
+// reads the page data (work copy, else the program folder's content, else the
+// content root's) and the answer key of every box.
+PrepareResult PreparePage();
+
+// Asks the main window to close; its closing sequence asks the student first.
+void CloseMainWindow();
+
+// Writes the page data of boxes 0..LastBox to the work copy and marks it
+// changed for the exit. False when it could not be written.
+bool SavePageDataWork();
+
+// Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
+// their number; the slots after them are emptied (Text "", FontSize 16, normal
+// line, no exponent).
+void loadGlyphsIntoBox(int box, const GlyphList& glyphs);
+
+// Empties box `box` and its fraction working data (every fraction number).
+void emptyBoxCompletely(int box);
+
+}  // namespace mk

@@ -1,0 +1,50 @@
+#pragma once
+// Where the answer records, the page data and the answer keys lie, and the
+// changed marks of the page data work copies.
+//
+// Work area (UserRoot): "kaitou/Yk15_1_<box>_<n>.dat" answer records,
+// "KVOTemp/DK15_1.dat" the page data work copy. Student folder: "kaitou/" the
+// saved records, "data/DK15_1.dat" the saved copy. Content (program folder,
+// then ContentRoot): "data/DK15_1.dat" and "data/DA15_1_<box+1>[_<a>].dat".
+// Names are matched without regard to letter case.
+
+#include <QString>
+#include <QStringList>
+
+namespace mk {
+
+inline constexpr int WorksheetPage = 1;
+
+// The record of answer n of box `box` under `root` (UserRoot or StudentFolder).
+QString recordPath(const QString& root, int box, int n);
+// The latest place holding that record: the work area first, then the student
+// folder; "" when neither holds it (always so for n < 1).
+QString findRecord(int box, int n);
+
+QString pageDataFileName();  // "DK15_1.dat"
+QString workCopyPath();      // UserRoot + "/KVOTemp/DK15_1.dat"
+QString savedCopyPath();     // StudentFolder + "/data/DK15_1.dat"
+
+// The key file name of alternative a of a box with `alternativeCount`
+// alternatives: "DA15_1_<box+1>.dat" for a single one, else "..._<a>.dat".
+QString keyFileName(int box, int a, int alternativeCount);
+
+// A content data file ("DK15_1.dat", "DA15_...") under the program folder's
+// "data", else under ContentRoot's "data"; "" when neither holds it.
+QString findContentDataFile(const QString& fileName);
+
+// The page data work copies written during this run carry a changed mark; the
+// file system has no archive attribute, so the marks are a list kept beside the
+// work copies, "KVOTemp/changed.lst" (no "*.dat" pattern matches it). The list
+// survives a crash, so a later start can still tell which copies changed.
+QString changedListPath(const QString& userRoot);
+// The names (as "DK15_1.dat") of the work copies marked changed under `userRoot`.
+QStringList ChangedWorkCopies(const QString& userRoot);
+bool IsWorkCopyChanged(const QString& userRoot, const QString& fileName);
+// Sets or clears the changed mark of one work copy. False when the list could
+// not be written.
+bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName, bool changed);
+// Removes the list (after the work area has been emptied).
+bool ClearChangedMarks(const QString& userRoot);
+
+}  // namespace mk

@@ -1,0 +1,60 @@
+#pragma once
+// What the records know about the worksheet page besides the answers
+// themselves: the page data record of every box, the accepted answers (the
+// answer key), the progress-view step of every box and the "○" marks.
+// Process-wide, like the answer model; only page 1 exists, so there is no page
+// dimension.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "answer/AnswerModel.h"
+
+namespace mk {
+
+// One record of the page data file, fields in file order.
+struct PageDataRecord {
+  QString Tag;  // carried unchanged from file to file
+  std::int16_t Extra1 = 0, Extra2 = 0, Extra3 = 0;  // carried unchanged
+  std::int16_t AlternativeCount = 0;  // accepted answers; one key file each
+  bool Correct = false;   // answered right at least once since the last reset
+  bool Answered = false;  // an answer of the box has been judged
+  bool ExtraFlag = false; // carried unchanged
+};
+
+// A glyph of an accepted answer (or of a record read back): the content fields
+// of a Glyph.
+struct KeyGlyph {
+  QString Text;
+  PositionKind Kind = PositionKind::Normal;
+  bool Exponent = false;
+  bool operator==(const KeyGlyph&) const = default;
+};
+using GlyphList = std::vector<KeyGlyph>;
+
+inline constexpr int MaxAlternatives = 10;  // alternatives are numbered 1..10
+inline constexpr int PageDataLines = 31;    // boxes 0..30
+
+struct RecordsState {
+  std::array<PageDataRecord, BoxCount> PageData{};
+  // AnswerKey[box][a] for alternatives a = 1..MaxAlternatives ([0] unused);
+  // KeyLength is the size of each list.
+  std::array<std::array<GlyphList, MaxAlternatives + 1>, BoxCount> AnswerKey{};
+  // The record number the next "経過" press shows in each box. Box 0 starts at
+  // 1 (the main window's load); selecting a box sets its step to 1.
+  std::array<std::int16_t, BoxCount> ProgressStep{};
+  // Whether the red "○" Label1(n) of box n is shown.
+  std::array<bool, BoxCount> MarkShown{};
+  bool FirstRestoreDone = false;
+};
+
+RecordsState& Records();
+
+// Shows or hides the mark of `box` (0..23), through the page when it is wired.
+void SetMark(int box, bool shown);
+// True when the marks of boxes 0..LastBox are all shown.
+bool AllMarksShown();
+
+}  // namespace mk

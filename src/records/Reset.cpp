@@ -1,0 +1,44 @@
+#include "records/Reset.h"
+
+#include "answer/BoxSurface.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "records/PageData.h"
+#include "records/RecordPaths.h"
+#include "records/RecordsHooks.h"
+#include "startup/StatusFiles.h"
+#include "ui/MessageBox.h"
+
+namespace mk {
+
+void ResetAllAnswers() {
+  if (!isPageVisible()) return;
+  if (showMessage(QString::fromUtf16(ResetQuestion), MsgButtons::YesNo, MsgIcon::Warning) !=
+      MsgResult::Yes)
+    return;
+  AnswerModel& m = Answers();
+  m.CurrentPage = 1;
+  m.LastBox = PageLastBox;
+  m.CurrentBox = 0;
+  RecordsState& r = Records();
+  for (int b = 0; b <= PageLastBox; ++b) {
+    m.Boxes[b].Cursor = 0;
+    AnswerCount[b][WorksheetPage] = 0;
+    r.PageData[b].Correct = false;
+    r.PageData[b].Answered = false;
+  }
+  // Not writable: the page still starts over; the cleared flags then reach no
+  // file, as the work area cannot take any answer either.
+  SavePageDataWork();
+  for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(b);
+  Caret().CaretDrawX = m.Boxes[0].BoxStartX;
+  Caret().CaretDrawY = m.Boxes[0].BoxBaseY;
+  for (int b = 0; b <= PageLastBox; ++b) {
+    SetMark(b, false);
+    boxSurface(b).clear();
+  }
+  PreparePage();
+  if (recordsHooks().focusBox) recordsHooks().focusBox(0);
+}
+
+}  // namespace mk

@@ -1,0 +1,173 @@
+#include "records/Restore.h"
+
+#include <QFileInfo>
+
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "records/GlyphFile.h"
+#include "records/Judge.h"
+#include "records/PageData.h"
+#include "records/PageDataFile.h"
+#include "records/RecordPaths.h"
+#include "records/RecordsHooks.h"
+#include "startup/Locations.h"
+#include "startup/Media.h"
+#include "startup/StatusFiles.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/Screen.h"
+
+namespace mk {
+
+namespace {
+
+const QString FloppyQuestion = QStringLiteral("正しい　フロッピ-デイスク  が入っていますか・？");
+const QString CdQuestion = QStringLiteral("正しい　CD-ROM が入っていますか・？");
+const QString CannotWriteMessage = QStringLiteral("あなたの答のデータの書き込みなどができません。");
+const QString DataMediumConfirmed = QStringLiteral("KVO");
+inline constexpr int MediumTries = 3;
+
+void focusBox(int box) {
+  if (recordsHooks().focusBox) recordsHooks().focusBox(box);
+}
+
+void showAnswerBoxes() {
+  if (recordsHooks().showAnswerBoxes) recordsHooks().showAnswerBoxes(Answers().LastBox);
+}
+
+// False when the student cancelled; true when confirmed or after three tries.
+bool confirmDataMedium() {
+  for (int attempt = 1; attempt <= MediumTries; ++attempt) {
+    RediscoverMedia();
+    if (locations().DataMediumMark == DataMediumConfirmed) return true;
+    if (showMessage(FloppyQuestion, MsgButtons::RetryCancel) == MsgResult::Cancel) {
+      showMessage(CannotWriteMessage);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The box's latest record, loaded into the model; false when there is none or
+// it cannot be read (the box then stays as the preparation left it).
+bool loadRecord(int box, int n) {
+  const QString path = findRecord(box, n);
+  if (path.isEmpty()) return false;
+  const GlyphFileRead record = readGlyphFile(path);
+  if (!record.readable) return false;
+  // A damaged record gives the answer as far as it could be read.
+  loadGlyphsIntoBox(box, record.glyphs);
+  return true;
+}
+
+}  // namespace
+
+void MergeSavedMarks() {
+  if (!confirmDataMedium()) return;
+  const QString saved = savedCopyPath();
+  if (!IsUsableFolder(locations().StudentFolder) || !QFileInfo(saved).isFile()) return;
+  // Only the flags come from the saved copy; the alternatives stay as the
+  // content gives them. A damaged saved copy gives its flags up to the first
+  // bad line.
+  const PageDataRead read = readPageDataFile(saved);
+  RecordsState& r = Records();
+  for (std::size_t k = 0; k < read.records.size(); ++k) {
+    r.PageData[k].Correct = read.records[k].Correct;
+    r.PageData[k].Answered = read.records[k].Answered;
+    r.PageData[k].ExtraFlag = read.records[k].ExtraFlag;
+  }
+  const QString root = locations().UserRoot;
+  if (!IsUsableFolder(root)) return;
+  EnsureFolder(resolvePath(root, QStringLiteral("KVOTemp")));
+  if (writePageDataFile(workCopyPath(), r.PageData, Answers().LastBox))
+    MarkWorkCopyChanged(root, pageDataFileName(), false);
+}
+
+RestoreResult RestoreAnswers() {
+  if (!isPageVisible()) {
+    letPendingEventsRun();
+    return RestoreResult::PageHidden;
+  }
+  AnswerModel& m = Answers();
+  Caret().CaretActive = false;
+  int first = -1;  // the first box that is unanswered or wrong
+  for (int j = 0; j <= m.LastBox && j < BoxCount; ++j) {
+    if (!loadRecord(j, AnswerCount[j][WorksheetPage])) {
+      if (first == -1) first = j;
+      continue;
+    }
+    m.CurrentBox = static_cast<std::int16_t>(j);
+    LayoutCurrentBox();
+    DrawCurrentBox();
+    const Verdict verdict = JudgeAnswer(j, JudgeRule::NumberLineNumeric);
+    if (verdict == Verdict::Stopped) return RestoreResult::Stopped;
+    SetMark(j, verdict == Verdict::Right);
+    if (verdict != Verdict::Right && first == -1) first = j;
+  }
+  m.CurrentBox = static_cast<std::int16_t>(first == -1 || first > m.LastBox ? 0 : first);
+  Caret().CaretActive = true;
+  focusBox(m.CurrentBox);
+  letPendingEventsRun();
+  return RestoreResult::Restored;
+}
+
+namespace {
+
+enum class FirstStep { Restored, Closing, Ending };
+
+// The media checks, the preparation, the merge and the restore.
+FirstStep restoreOnce() {
+  RecordsState& r = Records();
+  RediscoverMedia();
+  if (!IsContentLabel(locations().ContentLabel)) {
+    showMessage(CdQuestion);
+    r.FirstRestoreDone = true;
+    CloseMainWindow();
+    return FirstStep::Closing;
+  }
+  if (locations().DataMediumMark != DataMediumConfirmed) {
+    showMessage(FloppyQuestion);
+    r.FirstRestoreDone = true;
+    CloseMainWindow();
+    return FirstStep::Closing;
+  }
+  if (recordsHooks().closeSplash) recordsHooks().closeSplash();
+  setScreenPointer(Pointer::Hourglass);
+  letPendingEventsRun();
+  Answers().CurrentPage = 1;
+  // Without its answer key the program has been told to end: nothing more.
+  if (PreparePage() == PrepareResult::KeyMissing) {
+    r.FirstRestoreDone = true;
+    return FirstStep::Ending;
+  }
+  showAnswerBoxes();
+  MergeSavedMarks();
+  setScreenPointer(Pointer::Default);
+  showAnswerBoxes();
+  LoadAnswerCounts();
+  RestoreAnswers();
+  letPendingEventsRun();
+  r.FirstRestoreDone = true;
+  return FirstStep::Restored;
+}
+
+}  // namespace
+
+bool FirstRestore() {
+  if (!isPageVisible()) return false;
+  if (!Records().FirstRestoreDone) {
+    // While the main window's closing sequence asks, the timer keeps ticking;
+    // a program that is ending needs no more ticks.
+    const FirstStep step = restoreOnce();
+    if (step == FirstStep::Closing) return false;
+    if (step == FirstStep::Ending) return true;
+  }
+  Caret().CaretActive = true;
+  CaretTick();
+  if (caretHooks().startTimer) caretHooks().startTimer();
+  if (AllMarksShown() && recordsHooks().showAllCorrectNotice) recordsHooks().showAllCorrectNotice();
+  return true;
+}
+
+}  // namespace mk

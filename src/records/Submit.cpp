@@ -1,0 +1,104 @@
+#include "records/Submit.h"
+
+#include <QFileInfo>
+#include <limits>
+
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "records/GlyphFile.h"
+#include "records/Judge.h"
+#include "records/PageData.h"
+#include "records/RecordPaths.h"
+#include "records/RecordsHooks.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+
+namespace mk {
+
+namespace {
+
+void focusBox(int box) {
+  if (recordsHooks().focusBox) recordsHooks().focusBox(box);
+}
+
+GlyphList answerGlyphs(const AnswerBox& b) {
+  GlyphList glyphs;
+  for (int i = 0; i < b.GlyphCount && i < MaxGlyphs; ++i)
+    glyphs.push_back({b.Glyphs[i].Text, b.Glyphs[i].Kind, b.Glyphs[i].Exponent});
+  return glyphs;
+}
+
+// Writes the next record of box b. The count is only raised for a record that
+// was written: a count without its record would hide every earlier answer of
+// the box from the restore.
+bool writeNextRecord(int b) {
+  std::int16_t& count = AnswerCount[b][WorksheetPage];
+  if (count == std::numeric_limits<std::int16_t>::max()) return false;
+  const QString root = locations().UserRoot;
+  if (!IsUsableFolder(root)) return false;
+  EnsureFolder(resolvePath(root, QStringLiteral("kaitou")));
+  const int n = count + 1;
+  if (!writeGlyphFile(recordPath(root, b, n), answerGlyphs(Answers().Boxes[b]))) return false;
+  count = static_cast<std::int16_t>(n);
+  return true;
+}
+
+void moveToNextBox(int b) {
+  AnswerModel& m = Answers();
+  if (b < m.LastBox) {
+    m.CurrentBox = static_cast<std::int16_t>(b + 1);
+    focusBox(m.CurrentBox);
+  }
+  const int c = m.CurrentBox;
+  AnswerBox& box = m.Boxes[c];
+  if (box.GlyphCount > 0) {
+    LayoutCurrentBox();
+    DrawCurrentBox();
+  }
+  Caret().CaretDrawX = box.CaretX[box.Cursor];
+  Caret().CaretDrawY = box.CaretY[box.Cursor];
+  focusBox(c);
+  focusBox(m.CurrentBox);
+}
+
+}  // namespace
+
+void SubmitAnswer() {
+  if (!isPageVisible()) return;
+  AnswerModel& m = Answers();
+  m.CurrentPage = 1;
+  const int b = m.CurrentBox;
+  if (b < 0 || b > m.LastBox || b >= BoxCount) return;
+  if (recordsHooks().blankPending && recordsHooks().blankPending()) {
+    showMessage(QString::fromUtf16(BlankPendingMessage));
+    focusBox(b);
+    return;
+  }
+  // A failed step ends the submission silently, as every run-time failure of
+  // the submission does; what was done before it stays done.
+  if (!writeNextRecord(b)) return;
+  EnsureUserSubfolder(QStringLiteral("kaitou"));
+  if (QFileInfo(resolvePath(locations().UserRoot, QStringLiteral("kaitou"))).isDir())
+    SaveAnswerCounts(locations().UserRoot);
+
+  PageDataRecord& data = Records().PageData[b];
+  if (JudgeAnswer(b, JudgeRule::Exact) == Verdict::Right) {
+    SetMark(b, true);
+    data.Correct = true;
+    data.Answered = true;
+  } else {
+    // Correct keeps its value: the box was answered right at least once.
+    data.Answered = true;
+    SetMark(b, false);
+  }
+  if (!SavePageDataWork()) return;
+
+  EraseCaret();
+  moveToNextBox(b);
+  if (AllMarksShown() && recordsHooks().showAllCorrectNotice) recordsHooks().showAllCorrectNotice();
+}
+
+}  // namespace mk
