@@ -1,0 +1,91 @@
+#pragma once
+// The work area under UserRoot and how its contents reach a student's folder.
+//
+// While the program runs, everything the student writes goes into the work
+// area: "KVOTemp/DK15_<page>.dat" (page data work copies, with their changed
+// marks in "KVOTemp/changed.lst") and "kaitou/*.dat" (answer records and the
+// work copy of the answer counts). The exit carries it into the student's
+// folder and empties it. A run that ends any other way leaves it full, so
+// every run also leaves a marker, "KvoWork.lst" in UserRoot, naming the student
+// whose data the work area holds; a clean exit removes the marker with the
+// data. The next start carries such a leftover into its owner's folder before
+// anything of the new run touches the work area, or, when that folder cannot be
+// reached now, keeps it aside for the owner ("KvoKeep/<owner>/<n>/", the same
+// tree) and carries it at the owner's next start. No "*.dat" pattern of the
+// work area matches the marker, the list or the kept folders.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace mk {
+
+// Whose data a work area holds.
+struct WorkAreaOwner {
+  QString StudentNumber;  // exactly as typed
+  bool OnFloppy = false;  // the student's folder was a data floppy
+  bool operator==(const WorkAreaOwner&) const = default;
+};
+
+QString workMarkerPath(const QString& userRoot);  // userRoot + "/KvoWork.lst"
+bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner);
+// nullopt when there is no marker or it cannot be read.
+std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot);
+bool RemoveWorkMarker(const QString& userRoot);
+
+// The files of a work area (root is UserRoot or a kept folder), full paths, in
+// name order.
+struct WorkAreaFiles {
+  QStringList changedPageData;  // "KVOTemp/*.dat" carrying the changed mark
+  QStringList pageData;         // every "KVOTemp/*.dat"
+  QStringList answers;          // every "kaitou/*.dat"
+  bool changedList = false;     // "KVOTemp/changed.lst" exists
+  // True when there is something a student wrote: a changed page data copy or
+  // an answer file.
+  bool holdsData() const { return !changedPageData.isEmpty() || !answers.isEmpty(); }
+  bool isEmpty() const { return pageData.isEmpty() && answers.isEmpty() && !changedList; }
+};
+WorkAreaFiles ListWorkArea(const QString& root);
+
+// Copies `source` over `target` (atomically: a new file renamed over the old).
+bool CopyDataFile(const QString& source, const QString& target);
+
+// Copies a work area into a student folder by the exit's rules: every changed
+// page data copy into "data/", then every answer file into "kaitou/", each under
+// its own name. After every file (copied or not) `afterFile` gets the number of
+// files counted as copied so far; a failed copy still counts, as the exit's
+// progress does. Returns the number of copies that failed.
+int CarryWorkArea(const QString& root, const QString& studentFolder,
+                  const std::function<void(int copied)>& afterFile = {});
+
+// Deletes the "*.dat" files of "KVOTemp" and "kaitou", then the changed list and
+// the marker. False when something could not be deleted.
+bool EmptyWorkArea(const QString& root);
+
+// The answer counts a carried work area leaves in the student folder: those of
+// its own count file when it has one; otherwise the folder's counts, each raised
+// over the records the work area holds with the next numbers (a run that ended
+// between writing a record and counting it). Writes the folder's count file
+// when the work area had no count file of its own. False when that write failed.
+bool SettleCarriedCounts(const QString& root, const QString& studentFolder);
+
+enum class RecoveryResult {
+  Clean,      // nothing was left; the marker of this run is written
+  Carried,    // a leftover went into its owner's folder
+  KeptAside,  // a leftover was kept aside for a student not reachable now
+  Failed,     // the work area could not be cleared: the run must not use it
+};
+
+// The start-up's settling of the work area, once UserRoot, StudentNumber,
+// StudentFolder and DataMediumMark are known and before the answer counts are
+// read: carries or keeps aside what an unfinished run left, carries what was
+// kept for this student, then writes the marker of this run.
+RecoveryResult RecoverWorkArea();
+
+// Where the leftovers kept for a student lie: UserRoot + "/KvoKeep/<owner>".
+QString keptFolder(const QString& userRoot, const QString& studentNumber);
+// The kept work areas of a student, oldest first.
+QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber);
+
+}  // namespace mk

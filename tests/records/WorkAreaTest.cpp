@@ -1,0 +1,202 @@
+// The work area's marker, the carrying of its contents into a student folder
+// and the settling of what an unfinished run left behind.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "records/RecordPaths.h"
+#include "records/WorkArea.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+#include "ui/Files.h"
+
+namespace mk {
+namespace {
+
+QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+class WorkAreaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    saved = locations();
+    root = dir.filePath(QStringLiteral("KvoSoft1"));
+    QDir().mkpath(root);
+    Locations& loc = locations();
+    loc.UserRoot = root;
+    loc.InstallMode = QStringLiteral("NN");
+  }
+  void TearDown() override { locations() = saved; }
+
+  // The student folder tree under the root, as start-up makes it.
+  QString studentFolder(const QString& number) {
+    const QString folder = root + QStringLiteral("/d") + number;
+    for (const char* s : {"", "/data", "/kaitou", "/Version"})
+      QDir().mkpath(folder + QLatin1String(s));
+    return folder;
+  }
+
+  // A run's work: a changed page data copy, records of box 0 and 3, counts.
+  void leaveWork(const QString& number, const QByteArray& answer) {
+    put(root + QStringLiteral("/KVOTemp/DK15_1.dat"), "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
+    ASSERT_TRUE(MarkWorkCopyChanged(root, QStringLiteral("DK15_1.dat"), true));
+    put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), answer);
+    put(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat"), answer);
+    put(root + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  0  1 \r\n 1  3  1 \r\n");
+    ASSERT_TRUE(WriteWorkMarker(root, {number, false}));
+  }
+
+  void startAs(const QString& number, const QString& folder) {
+    Locations& loc = locations();
+    loc.StudentNumber = number;
+    loc.StudentFolder = folder;
+    loc.DataMediumMark = QStringLiteral("KVO");
+  }
+
+  QTemporaryDir dir;
+  QString root;
+  Locations saved;
+};
+
+TEST_F(WorkAreaTest, MarkerRoundTripsAnyStudentNumber) {
+  for (const QString& number :
+       {QStringLiteral("12"), QStringLiteral("山田 花子"), QStringLiteral("a=b,c")}) {
+    SCOPED_TRACE(number.toStdString());
+    ASSERT_TRUE(WriteWorkMarker(root, {number, true}));
+    EXPECT_EQ(ReadWorkMarker(root), (WorkAreaOwner{number, true}));
+  }
+  EXPECT_TRUE(RemoveWorkMarker(root));
+  EXPECT_FALSE(ReadWorkMarker(root).has_value());
+  // The exit's "*.dat" patterns never take the marker for data.
+  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("1"), false}));
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+}
+
+TEST_F(WorkAreaTest, CarryCopiesOnlyChangedPageDataAndEveryAnswerFile) {
+  const QString folder = studentFolder(QStringLiteral("7"));
+  put(root + QStringLiteral("/KVOTemp/DK15_2.dat"), "unchanged\r\n");  // only restored
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  std::vector<int> progress;
+  EXPECT_EQ(CarryWorkArea(root, folder, [&](int copied) { progress.push_back(copied); }), 0);
+  // DK15_1 (copied), DK15_2 (not), then three answer files.
+  EXPECT_EQ(progress, (std::vector<int>{1, 1, 2, 3, 4}));
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_1.dat")));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_2.dat")));
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/kaitou/changed.lst")));
+}
+
+TEST_F(WorkAreaTest, CarryIntoAMissingFolderCountsEveryFailure) {
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  EXPECT_EQ(CarryWorkArea(root, dir.filePath(QStringLiteral("gone")), {}), 4);
+  EXPECT_EQ(CarryWorkArea(root, UnusableFolder(), {}), 4);
+}
+
+TEST_F(WorkAreaTest, EmptyingRemovesDataListAndMarkerButNothingElse) {
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  put(root + QStringLiteral("/d7/kaitou/Yk15_1_0_1.dat"), "kept");
+  EXPECT_TRUE(EmptyWorkArea(root));
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_FALSE(ReadWorkMarker(root).has_value());
+  EXPECT_EQ(readAll(root + QStringLiteral("/d7/kaitou/Yk15_1_0_1.dat")), "kept");
+}
+
+TEST_F(WorkAreaTest, LeftoverOfTheSameStudentIsCarriedBeforeTheNewRun) {
+  const QString folder = studentFolder(QStringLiteral("7"));
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  startAs(QStringLiteral("7"), folder);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
+  EXPECT_TRUE(readAll(folder + QStringLiteral("/kaitou/YKNo_15.dat")).contains(" 1  3  1 "));
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_EQ(ReadWorkMarker(root), (WorkAreaOwner{QStringLiteral("7"), false}));
+}
+
+TEST_F(WorkAreaTest, LeftoverOfAnotherStudentOnDiskGoesToThatStudentsFolder) {
+  const QString first = studentFolder(QStringLiteral("7"));
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  startAs(QStringLiteral("8"), studentFolder(QStringLiteral("8")));
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d8/kaitou/Yk15_1_3_1.dat")));
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_EQ(ReadWorkMarker(root)->StudentNumber, QStringLiteral("8"));
+}
+
+TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns) {
+  leaveWork(QStringLiteral("7"), "7's answer\r\n");
+  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), true}));
+  const QString floppyB = dir.filePath(QStringLiteral("floppyB"));
+  QDir().mkpath(floppyB + QStringLiteral("/kaitou"));
+  QDir().mkpath(floppyB + QStringLiteral("/data"));
+  startAs(QStringLiteral("8"), floppyB);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAside);
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_TRUE(QDir(floppyB + QStringLiteral("/kaitou")).isEmpty());
+  ASSERT_EQ(KeptWorkAreas(root, QStringLiteral("7")).size(), 1);
+
+  // Student 8 leaves work and ends cleanly enough; then 7 comes back with the floppy.
+  EmptyWorkArea(root);
+  const QString floppyA = dir.filePath(QStringLiteral("floppyA"));
+  QDir().mkpath(floppyA + QStringLiteral("/kaitou"));
+  QDir().mkpath(floppyA + QStringLiteral("/data"));
+  startAs(QStringLiteral("7"), floppyA);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_EQ(readAll(floppyA + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "7's answer\r\n");
+  EXPECT_TRUE(QFileInfo::exists(floppyA + QStringLiteral("/data/DK15_1.dat")));
+  EXPECT_TRUE(KeptWorkAreas(root, QStringLiteral("7")).isEmpty());
+}
+
+TEST_F(WorkAreaTest, OnlyUnchangedCopiesLeftAreDeletedAsTheExitWould) {
+  put(root + QStringLiteral("/KVOTemp/DK15_1.dat"), "restored only\r\n");
+  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
+  const QString folder = studentFolder(QStringLiteral("8"));
+  startAs(QStringLiteral("8"), folder);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Clean);
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d7/data/DK15_1.dat")));
+}
+
+TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
+  put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), "whose?\r\n");
+  const QString folder = studentFolder(QStringLiteral("8"));
+  startAs(QStringLiteral("8"), folder);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAside);
+  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
+  EXPECT_EQ(readAll(root + QStringLiteral("/KvoKeep/unknown/1/kaitou/Yk15_1_0_1.dat")),
+            "whose?\r\n");
+}
+
+TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
+  // A run that ended between writing its first record and counting it.
+  const QString folder = studentFolder(QStringLiteral("7"));
+  put(folder + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  5  2 \r\n");
+  put(root + QStringLiteral("/kaitou/Yk15_1_5_3.dat"), "9,futuu,False\r\n");
+  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
+  startAs(QStringLiteral("7"), folder);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  const std::optional<QStringList> lines =
+      readTextLines(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 26);
+  EXPECT_EQ(lines->at(5), AnswerCountLine(1, 5, 3));
+  EXPECT_EQ(lines->at(0), AnswerCountLine(1, 0, 0));
+}
+
+}  // namespace
+}  // namespace mk
