@@ -1,0 +1,103 @@
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "startup/StartupFixture.h"
+#include "startup/frmFirst.h"
+#include "startup/frmUsName.h"
+#include "ui/Units.h"
+
+namespace mk::test {
+namespace {
+
+void typeInto(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(widget, &press);
+  }
+}
+
+void pressKey(QWidget* widget, int key, const QString& text = QString()) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(widget, &press);
+}
+
+class StudentNumberDialog : public StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    dialog.show();
+    dialog.activateWindow();
+    dialog.Text1->setFocus();
+  }
+  frmUsName dialog;
+};
+
+TEST_F(StudentNumberDialog, ShowsItsCaptionAndTexts) {
+  EXPECT_EQ(dialog.windowTitle(), "   ユーザ名");
+  EXPECT_EQ(dialog.Label1->text(),
+            "あなたを特定するための番号（生徒番号など何でもよい）を入れてください");
+  EXPECT_EQ(dialog.Label3->text(), "注意：２度目以降は、同じ番号を使い続けてください。");
+  EXPECT_EQ(dialog.Label1->palette().color(QPalette::WindowText), bgr(0x00FF0000));
+  EXPECT_EQ(dialog.Label3->palette().color(QPalette::WindowText), bgr(0x000000FF));
+  EXPECT_EQ(dialog.Command1->text(), "OK");
+  EXPECT_EQ(dialog.Command2->text(), "キャンセル");
+  EXPECT_EQ(dialog.Text1->geometry().left(), twipsToPixelsX(1260));
+}
+
+TEST_F(StudentNumberDialog, OkOnEmptyAsksForTheNumberAndStaysOpen) {
+  MessageScript script;
+  dialog.Command1->setFocus();  // as when the button is clicked with the mouse
+  dialog.Command1->click();
+  ASSERT_EQ(script.shown().size(), 1u);
+  EXPECT_EQ(script.shown()[0].text, "生徒番号を入れてください！");
+  EXPECT_EQ(script.shown()[0].icon, MsgIcon::Exclamation);
+  EXPECT_EQ(script.shown()[0].buttons, MsgButtons::Ok);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.focusWidget(), dialog.Text1);
+}
+
+TEST_F(StudentNumberDialog, EnterClosesWithTheTypedNumber) {
+  MessageScript script;
+  typeInto(dialog.Text1, "12");
+  EXPECT_EQ(locations().StudentNumber, "12");  // every change is copied
+  pressKey(dialog.Text1, Qt::Key_Return, "\r");
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(locations().StudentNumber, "12");
+  EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(StudentNumberDialog, TakesAtMostFiftyCharacters) {
+  typeInto(dialog.Text1, QString(51, QChar(u'７')));
+  EXPECT_EQ(dialog.Text1->text(), QString(50, QChar(u'７')));
+  EXPECT_EQ(locations().StudentNumber.size(), 50);
+}
+
+TEST_F(StudentNumberDialog, CancelForgetsTheNumber) {
+  typeInto(dialog.Text1, "12");
+  dialog.Command2->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(locations().StudentNumber, "");
+}
+
+TEST_F(StudentNumberDialog, EscapeDoesNotClose) {
+  typeInto(dialog.Text1, "12");
+  pressKey(dialog.Text1, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST(Splash, ShowsTitleOnGreen) {
+  frmFirst splash;
+  EXPECT_EQ(splash.windowTitle(), "　ロルカ");
+  EXPECT_EQ(splash.Label1->text(), AppTitle);
+  EXPECT_EQ(splash.size(), QSize(twipsToPixelsX(7830), twipsToPixelsY(4335)));
+  EXPECT_EQ(splash.Picture1->palette().color(QPalette::Window), bgr(0x0080FF80));
+  EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_FALSE(splash.Timer1.isRunning());
+  EXPECT_EQ(splash.Picture1->size(), splash.size());
+}
+
+}  // namespace
+}  // namespace mk::test

@@ -1,0 +1,151 @@
+#include "startup/Media.h"
+#include "startup/StartupFixture.h"
+#include "startup/frmFirst.h"
+
+namespace mk::test {
+namespace {
+
+const QString DiscRequest = QStringLiteral("正しい　CD-ROM が入っていますか・？");
+const QString FloppyRequest = QStringLiteral("正しい　フロッピ-デイスク が入っていますか・？");
+
+using StartupSequence = StartupFixture;
+
+TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSplash) {
+  QDir(dir.path()).mkpath("docs/KvoSoft1/d12/kaitou");
+  writeFile("docs/KvoSoft1/d12/kaitou/YKNo_15.dat", " 1  3  2 \r\n");
+  int mainWindowLoads = 0;
+  loadMainWindow = [&] { ++mainWindowLoads; };
+  MessageScript script;
+
+  ASSERT_EQ(Main(), StartupOutcome::Continue);
+  EXPECT_TRUE(script.shown().empty());
+  const Locations& loc = locations();
+  EXPECT_EQ(loc.UserRoot, dir.filePath("docs/KvoSoft1"));
+  EXPECT_EQ(loc.StudentFolder, dir.filePath("docs/KvoSoft1/d12"));
+  for (const char* sub : {"data", "kaitou", "Version"})
+    EXPECT_TRUE(QFileInfo(loc.StudentFolder + "/" + sub).isDir()) << sub;
+  EXPECT_EQ(loc.ContentRoot, dir.filePath("program/CDROM"));
+  EXPECT_EQ(loc.ContentLabel, "ROLKAXM");
+  EXPECT_EQ(loc.DataMediumMark, "KVO");
+  EXPECT_EQ(platform.scanCount, 0);
+  EXPECT_EQ(AnswerCount[3][1], 2);
+  EXPECT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
+
+  frmFirst* splash = splashWindow();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(splash->isVisible());
+  EXPECT_EQ(splash->cursor().shape(), Qt::WaitCursor);
+  EXPECT_EQ(splash->Timer1.interval(), 1000);
+  EXPECT_EQ(mainWindowLoads, 0);
+  EXPECT_TRUE(splash->Timer1.fireForTest());
+  EXPECT_EQ(mainWindowLoads, 1);
+  EXPECT_FALSE(splash->Timer1.fireForTest());  // one-shot
+  EXPECT_TRUE(splash->isVisible());            // the page's first restore closes it
+  closeSplash();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(splashWindow(), nullptr);
+}
+
+TEST_F(StartupSequence, EndsWithoutWindowOrMessage) {
+  const struct {
+    const char* name;
+    bool instanceFree;
+    QString number;
+  } cases[] = {{"second instance", false, "12"}, {"no number", true, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform.instanceFree = c.instanceFree;
+    typedNumber = c.number;
+    MessageScript script;
+    EXPECT_EQ(Main(), StartupOutcome::End);
+    EXPECT_TRUE(script.shown().empty());
+    EXPECT_EQ(splashWindow(), nullptr);
+    EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
+  }
+}
+
+TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
+  platform.instanceFree = false;
+  bool asked = false;
+  askStudentNumber = [&] { asked = true; };
+  EXPECT_EQ(Main(), StartupOutcome::End);
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(exists("docs/KvoSoft1"));
+}
+
+TEST_F(StartupSequence, MissingConfigurationEndsAfterItsMessage) {
+  QFile::remove(dir.filePath("program/data/CDFD.dat"));
+  MessageScript script;
+  EXPECT_EQ(Main(), StartupOutcome::End);
+  ASSERT_EQ(script.shown().size(), 1u);
+  EXPECT_TRUE(script.shown()[0].text.startsWith("どれかアンインストールされた際"));
+  EXPECT_EQ(endCalls, 0);  // Main itself returns; the process is not cut short
+  EXPECT_EQ(splashWindow(), nullptr);
+}
+
+TEST_F(StartupSequence, MediumRequestsRetryThreeTimesAtMost) {
+  const QByteArray discOnly = "\"Yes\",\"No\"\r\n", floppyOnly = "\"No\",\"Yes\"\r\n";
+  const std::vector<MediaDrive> none = {cdrom("/media/cd", QString("MUSIC")),
+                                        removable("/media/fd", QString("DATA"))};
+  const std::vector<MediaDrive> both = {cdrom("/media/cd", QString("rolkam")),
+                                        removable("/media/fd", QString("kvo"))};
+  const struct {
+    const char* name;
+    QByteArray config;
+    std::vector<std::vector<MediaDrive>> scans;
+    std::vector<MsgResult> answers;
+    StartupOutcome outcome;
+    QStringList shown;
+  } cases[] = {
+      {"disc never found", discOnly, {none}, {}, StartupOutcome::End,
+       {DiscRequest, DiscRequest, DiscRequest}},
+      {"disc request cancelled", discOnly, {none}, {MsgResult::Cancel}, StartupOutcome::End,
+       {DiscRequest}},
+      {"disc found on the third attempt", discOnly, {none, none, both}, {},
+       StartupOutcome::Continue, {DiscRequest, DiscRequest}},
+      {"floppy never found", floppyOnly, {none}, {}, StartupOutcome::End,
+       {FloppyRequest, FloppyRequest, FloppyRequest}},
+      {"floppy request cancelled", floppyOnly, {none}, {MsgResult::Cancel},
+       StartupOutcome::End, {FloppyRequest}},
+      {"both found at once", "\"Yes\",\"Yes\"\r\n", {both}, {}, StartupOutcome::Continue, {}},
+      {"unknown configuration asks for both", "\"YES\",\"NO\"\r\n", {none, both, both},
+       {MsgResult::Retry}, StartupOutcome::Continue, {DiscRequest}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile("program/data/CDFD.dat", c.config);
+    platform.scans = c.scans;
+    platform.scanCount = 0;
+    MessageScript script(c.answers, MsgResult::Retry);
+    EXPECT_EQ(Main(), c.outcome);
+    EXPECT_EQ(script.texts(), c.shown);
+    for (const ShownMessage& shown : script.shown())
+      EXPECT_EQ(shown.buttons, MsgButtons::RetryCancel);
+    EXPECT_EQ(splashWindow() != nullptr, c.outcome == StartupOutcome::Continue);
+    closeSplash();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
+  writeFile("program/data/CDFD.dat", "\"No\",\"Yes\"\r\n");
+  QDir(dir.path()).mkpath("floppy/kaitou");
+  writeFile("floppy/kaitou/YKNo_15.dat", " 1  0  4 \r\n");
+  platform.scans = {{removable(dir.filePath("floppy"), QString("KVO"))}};
+  MessageScript script;
+  ASSERT_EQ(Main(), StartupOutcome::Continue);
+  EXPECT_EQ(locations().StudentFolder, dir.filePath("floppy"));
+  EXPECT_EQ(AnswerCount[0][1], 4);
+  EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
+  EXPECT_FALSE(exists("floppy/d12"));
+}
+
+TEST_F(StartupSequence, MissingExplanationMapIsToldAndStartUpGoesOn) {
+  QFile::remove(dir.filePath("program/data/KvoData1.dat"));
+  MessageScript script;
+  EXPECT_EQ(Main(), StartupOutcome::Continue);
+  EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
+}
+
+}  // namespace
+}  // namespace mk::test

@@ -1,0 +1,114 @@
+#include "startup/StartupFixture.h"
+
+namespace mk::test {
+namespace {
+
+class AnswerCounts : public StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    QDir(dir.path()).mkpath("root/dstudent/kaitou");
+    locations().UserRoot = dir.filePath("root");
+    locations().StudentFolder = dir.filePath("root/dstudent");
+  }
+};
+
+// The whole file for one answer to page 1 box 3, written out by hand.
+QByteArray expectedFile(int box3Count) {
+  QByteArray bytes;
+  for (int box = 0; box <= 23; ++box)
+    bytes += " 1  " + QByteArray::number(box) + "  " +
+             QByteArray::number(box == 3 ? box3Count : 0) + " \r\n";
+  return bytes + " 2  0  0 \r\n 3  0  0 \r\n";
+}
+
+TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
+  AnswerCount[3][1] = 1;
+  ASSERT_TRUE(SaveAnswerCounts(locations().UserRoot));  // creates "kaitou" in the work area
+  const QByteArray bytes = readFile("root/kaitou/YKNo_15.dat");
+  EXPECT_EQ(bytes, expectedFile(1));
+  EXPECT_EQ(bytes.count("\r\n"), 26);
+  EXPECT_TRUE(bytes.contains("\r\n 1  3  1 \r\n"));
+}
+
+TEST_F(AnswerCounts, NegativeCountsAndRoundTrip) {
+  AnswerCount[5][1] = -1;
+  AnswerCount[23][1] = 120;
+  ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
+  const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
+  EXPECT_TRUE(first.contains("\r\n 1  5 -1 \r\n"));
+  EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
+  ClearAnswerCounts();
+  LoadAnswerCounts();
+  EXPECT_EQ(AnswerCount[5][1], -1);
+  EXPECT_EQ(AnswerCount[23][1], 120);
+  ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
+  EXPECT_EQ(readFile("root/dstudent/kaitou/YKNo_15.dat"), first);
+}
+
+TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
+  locations().StudentFolder = dir.filePath("root/dother");
+  QDir(dir.path()).mkpath("root/dother");
+  EXPECT_FALSE(SaveAnswerCounts(locations().StudentFolder));
+  EXPECT_FALSE(exists("root/dother/kaitou"));
+}
+
+TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
+  AnswerCount[7][1] = 9;
+  LoadAnswerCounts();  // a new student: no file, counts unchanged
+  EXPECT_EQ(AnswerCount[7][1], 9);
+  writeFile("root/dstudent/kaitou/ykno_15.DAT",
+            " 1   2   4 \r\n1,3,5\n 1 40 7 \r\n 9 0 7 \r\n x 1 1 \r\n 2  0  6");
+  LoadAnswerCounts();
+  EXPECT_EQ(AnswerCount[2][1], 4);
+  EXPECT_EQ(AnswerCount[3][1], 5);
+  EXPECT_EQ(AnswerCount[0][2], 6);
+  EXPECT_EQ(AnswerCount[7][1], 9);  // not named in the file
+}
+
+using ExplanationMapTest = StartupFixture;
+
+TEST_F(ExplanationMapTest, LooksUpBothWays) {
+  writeFile("program/data/KvoData1.dat",
+            "\"A.rtf\",\"x.rtf\"\r\n\"B.rtf\",\"y.rtf\"\r\n\"C.rtf\",\"x.rtf\"\r\n");
+  LoadExplanationMap();
+  const struct {
+    QString key, file;
+  } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"}, {"a.rtf", ""},
+                 {"D.rtf", ""},      {"", ""}};
+  for (const auto& c : forward) EXPECT_EQ(LookupExplanationFile(c.key), c.file) << c.key.toStdString();
+  EXPECT_EQ(LookupExplanationKey("x.rtf"), "A.rtf");
+  EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
+  EXPECT_EQ(LookupExplanationKey("z.rtf"), "");
+}
+
+TEST_F(ExplanationMapTest, EmptyKeyEndsTheForwardLookup) {
+  writeFile("program/data/KvoData1.dat", "A.rtf,x.rtf\r\n\"\",w.rtf\r\nB.rtf,y.rtf\r\n");
+  LoadExplanationMap();
+  EXPECT_EQ(LookupExplanationFile("B.rtf"), "");
+  EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
+}
+
+TEST_F(ExplanationMapTest, ReadsAtMost3001Pairs) {
+  QByteArray bytes;
+  for (int i = 1; i <= 3002; ++i)
+    bytes += "\"K" + QByteArray::number(i) + ".rtf\",\"F" + QByteArray::number(i) + ".rtf\"\r\n";
+  writeFile("program/data/KvoData1.dat", bytes);
+  LoadExplanationMap();
+  EXPECT_EQ(LookupExplanationFile("K3001.rtf"), "F3001.rtf");
+  EXPECT_EQ(LookupExplanationFile("K3002.rtf"), "");
+  EXPECT_EQ(ExplanationMap[3000].Key, "K3001.rtf");
+}
+
+TEST_F(ExplanationMapTest, MissingFileTellsTheUserAndLeavesTheMapEmpty) {
+  LoadExplanationMap();
+  ASSERT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
+  QFile::remove(dir.filePath("program/data/KvoData1.dat"));
+  MessageScript script;
+  LoadExplanationMap();
+  EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
+  EXPECT_EQ(LookupExplanationFile("A.rtf"), "");
+}
+
+}  // namespace
+}  // namespace mk::test
