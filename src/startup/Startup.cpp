@@ -98,6 +98,7 @@ StartupOutcome runMain() {
   showStudentNumberDialog();
   if (locations().StudentNumber.isEmpty()) return StartupOutcome::End;
   if (!settleMedia()) return StartupOutcome::End;
+  if (settleWorkArea && !settleWorkArea()) return StartupOutcome::End;
   ClearAnswerCounts();
   LoadExplanationMap();
   showSplash();

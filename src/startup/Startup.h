@@ -21,6 +21,12 @@ StartupOutcome Main();
 // Set by the main window before Main runs; unset, the splash tick does nothing.
 inline std::function<void()> loadMainWindow;
 
+// Settles the work area once the student's folder is confirmed and before the
+// answer counts are read: what an unfinished run left there goes to its owner
+// first. False when the work area cannot be used; the program then ends. Set by
+// the main window's wiring; unset, nothing happens.
+inline std::function<bool()> settleWorkArea;
+
 // Shows the student-number dialog modally and returns when it closes, leaving
 // the number in StudentNumber. Tests replace it; unset, frmUsName is shown.
 inline std::function<void()> askStudentNumber;
