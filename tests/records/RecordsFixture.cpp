@@ -1,0 +1,180 @@
+#include "records/RecordsFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "records/GlyphFile.h"
+#include "records/RecordsHooks.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+
+namespace mk::test {
+
+namespace {
+
+QString readGroup(const QString& s, int& i) {
+  if (s[i] == QLatin1Char('{')) {
+    const int end = static_cast<int>(s.indexOf(QLatin1Char('}'), i));
+    const QString group = s.mid(i + 1, end - i - 1);
+    i = end + 1;
+    return group;
+  }
+  return QString(s[i++]);
+}
+
+void appendGlyphs(GlyphList& out, const QString& s, PositionKind kind) {
+  int i = 0;
+  while (i < s.size()) {
+    if (s.mid(i, 5) == QLatin1String("\\frac")) {
+      i += 5;
+      const QString num = readGroup(s, i);
+      const QString den = readGroup(s, i);
+      appendGlyphs(out, den, PositionKind::Denominator);
+      appendGlyphs(out, num, PositionKind::Numerator);
+    } else if (s[i] == QLatin1Char('^')) {
+      ++i;
+      GlyphList raised;
+      appendGlyphs(raised, readGroup(s, i), kind);
+      for (KeyGlyph& g : raised) g.Exponent = true;
+      out.insert(out.end(), raised.begin(), raised.end());
+    } else {
+      out.push_back({QString(s[i++]), kind, false});
+    }
+  }
+}
+
+}  // namespace
+
+GlyphList notationGlyphs(const QString& notation) {
+  GlyphList out;
+  appendGlyphs(out, notation, PositionKind::Normal);
+  return out;
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+  return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+void RecordsFixture::SetUp() {
+  ASSERT_TRUE(m_dir.isValid());
+  QDir().mkpath(path("user"));
+  QDir().mkpath(path("program/data"));
+  writeBytes(program("data/CDFD.dat"), "\"No\",\"No\"\r\n");
+  m_platform.folder = path("program");
+  m_override = std::make_unique<PlatformOverride>(m_platform);
+
+  Locations& loc = locations();
+  loc = Locations{};
+  loc.UserRoot = path("user");
+  loc.StudentNumber = QStringLiteral("7");
+  loc.StudentFolder = path("user/d7");
+  loc.ContentRoot = path("program/CDROM");
+  loc.ContentLabel = QStringLiteral("ROLKAXM");
+  loc.DataMediumMark = QStringLiteral("KVO");
+  QDir().mkpath(student("kaitou"));
+  QDir().mkpath(student("data"));
+
+  Answers() = AnswerModel{};
+  Records() = RecordsState{};
+  Records().ProgressStep[0] = 1;
+  Caret() = CaretState{};
+  ClearAnswerCounts();
+
+  m_messages = std::make_unique<MessageScript>();
+  pageVisible = [] { return true; };
+  RecordsHooks& h = recordsHooks();
+  h = RecordsHooks{};
+  h.focusBox = [this](int box) { m_focus.push_back(box); };
+  h.showAllCorrectNotice = [this] { ++m_notices; };
+  h.closeMainWindow = [this] { ++m_closeRequests; };
+  h.endProgramNow = [this] { ++m_endRequests; };
+  h.blankPending = [this] { return m_blankPending; };
+  h.setProgressButtonCaption = [this](const QString& c) { m_captions.append(c); };
+  h.setProgressButtonColour = [this](QColor c) { m_buttonColours.push_back(c); };
+}
+
+void RecordsFixture::TearDown() {
+  recordsHooks() = RecordsHooks{};
+  pageVisible = nullptr;
+  m_messages.reset();
+  m_override.reset();
+  locations() = Locations{};
+}
+
+QString RecordsFixture::path(const QString& relative) const { return m_dir.filePath(relative); }
+
+void RecordsFixture::writeKey(const QString& fileName, const QString& notation) {
+  const QString p = program("data/" + fileName);
+  ASSERT_TRUE(writeGlyphFile(p, notationGlyphs(notation))) << p.toStdString();
+}
+
+void RecordsFixture::writeContent(const std::vector<std::vector<QString>>& keys) {
+  QByteArray page;
+  for (int box = 0; box < PageLastBox + 1; ++box) {
+    const std::vector<QString> alts =
+        box < static_cast<int>(keys.size()) ? keys[box] : std::vector<QString>{"1"};
+    page += QStringLiteral("Q%1, 0 , 0 , 0 , %2 ,False,False,False\r\n")
+                .arg(box + 1)
+                .arg(alts.size())
+                .toLatin1();
+    for (std::size_t a = 0; a < alts.size(); ++a) {
+      const QString name = alts.size() == 1
+                               ? QStringLiteral("DA15_1_%1.dat").arg(box + 1)
+                               : QStringLiteral("DA15_1_%1_%2.dat").arg(box + 1).arg(a + 1);
+      writeKey(name, alts[a]);
+    }
+  }
+  writeBytes(program("data/DK15_1.dat"), page);
+}
+
+void RecordsFixture::writeSimpleContent() {
+  writeContent({{"-4"}, {"-2.5"}, {"-0.5", "-.5"}, {"+1", "1"}, {"+2.5", "2.5"}, {"+4", "4"},
+                {"2.5"}, {"2.5"}, {"2.5"}, {"3", "+3"}, {"-13"}, {"3", "+3"}, {"-13"}, {"-6"},
+                {"6", "+6"}, {"-5"}, {"-1"}, {"-4"}, {"14", "+14"}, {"-17"},
+                {"-\\frac{2}{3}", "\\frac{-2}{3}"}, {"-\\frac{1}{2}"}, {"-12"}, {"2^3×3^2"}});
+}
+
+void RecordsFixture::typeAnswer(int box, const QString& notation) {
+  const GlyphList glyphs = notationGlyphs(notation);
+  AnswerBox& b = Answers().Boxes[box];
+  for (Glyph& g : b.Glyphs) g = Glyph{};
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    b.Glyphs[i].Text = glyphs[i].Text;
+    b.Glyphs[i].Kind = glyphs[i].Kind;
+    b.Glyphs[i].Exponent = glyphs[i].Exponent;
+  }
+  b.GlyphCount = static_cast<std::int16_t>(glyphs.size());
+  b.Cursor = b.GlyphCount;
+  layoutBox(b);
+}
+
+void RecordsFixture::writeRecord(const QString& root, int box, int n, const QString& notation) {
+  const QString p = path(QStringLiteral("%1/kaitou/Yk15_1_%2_%3.dat").arg(root).arg(box).arg(n));
+  QDir().mkpath(QFileInfo(p).absolutePath());
+  ASSERT_TRUE(writeGlyphFile(p, notationGlyphs(notation)));
+}
+
+std::vector<bool> RecordsFixture::marks() const {
+  return std::vector<bool>(Records().MarkShown.begin(), Records().MarkShown.begin() + 24);
+}
+
+int RecordsFixture::shownMarkCount() const {
+  int n = 0;
+  for (bool m : marks()) n += m ? 1 : 0;
+  return n;
+}
+
+}  // namespace mk::test

@@ -1,0 +1,73 @@
+#pragma once
+// A worksheet page without windows: every location in a temporary directory, a
+// program folder with its own small content, the page hooks recorded, message
+// boxes scripted.
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "records/RecordsState.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+
+namespace mk::test {
+
+class TestPlatform : public Platform {
+ public:
+  QString folder;
+  std::vector<MediaDrive> drives;
+  QString programFolder() const override { return folder; }
+  std::vector<MediaDrive> mediaDrives() const override { return drives; }
+};
+
+// Parses the page file's notation ("-\frac{2}{3}", "2^3×3^2") into glyphs.
+GlyphList notationGlyphs(const QString& notation);
+
+QByteArray fileBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
+
+class RecordsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  QString path(const QString& relative) const;  // under the temporary directory
+  QString program(const QString& relative) const { return path("program/" + relative); }
+  QString work(const QString& relative) const { return path("user/" + relative); }
+  QString student(const QString& relative) const { return path("user/d7/" + relative); }
+
+  // Content in the program folder: "NN" configuration, DK15_1.dat with the
+  // given alternatives per box (default 1 each), and a key per alternative.
+  void writeContent(const std::vector<std::vector<QString>>& keys);
+  // The page file's 24 boxes with their accepted answers.
+  void writeSimpleContent();
+  void writeKey(const QString& fileName, const QString& notation);
+
+  // Types the glyphs into box `box` of the model (no editing operations).
+  void typeAnswer(int box, const QString& notation);
+  // A record file of answer n for box `box` under `root` ("user" or "user/d7").
+  void writeRecord(const QString& root, int box, int n, const QString& notation);
+
+  std::vector<bool> marks() const;
+  int shownMarkCount() const;
+
+  QTemporaryDir m_dir;
+  TestPlatform m_platform;
+  std::unique_ptr<PlatformOverride> m_override;
+  std::unique_ptr<MessageScript> m_messages;
+  std::vector<int> m_focus;
+  int m_notices = 0;
+  int m_closeRequests = 0;
+  int m_endRequests = 0;
+  bool m_blankPending = false;
+  QStringList m_captions;
+  std::vector<QColor> m_buttonColours;
+};
+
+}  // namespace mk::test
