@@ -1,0 +1,91 @@
+#include "page/AnswerBoxWidget.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+#include "answer/AnswerModel.h"
+#include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
+#include "answer/Drawing.h"
+
+namespace mk::page {
+
+AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), m_index(index) {
+  setObjectName(QStringLiteral("Picture1(%1)").arg(index));
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  boxSurface(index).changed = [this] { update(); };
+}
+
+AnswerBoxWidget::~AnswerBoxWidget() { boxSurface(m_index).changed = nullptr; }
+
+QRect AnswerBoxWidget::surfaceRect() const { return rect().adjusted(1, 1, -1, -1); }
+
+void AnswerBoxWidget::syncSurface() {
+  m_syncQueued = false;
+  const double dpr = devicePixelRatioF();
+  const QSize inner = surfaceRect().size();
+  const QSize pixels(std::max(1, int(std::lround(inner.width() * dpr))),
+                     std::max(1, int(std::lround(inner.height() * dpr))));
+  BoxSurface& surface = boxSurface(m_index);
+  if (surface.image().size() == pixels && surface.image().devicePixelRatio() == dpr &&
+      surface.logicalDpi() == logicalDpiY())
+    return;
+  const BoxScale scale = boxScale(Answers().Boxes[m_index]);
+  surface.setGeometry(pixels, dpr, scale.unitsWide, scale.top, scale.unitsHigh);
+  surface.setLogicalDpi(logicalDpiY());
+  drawBox(m_index);
+}
+
+void AnswerBoxWidget::paintEvent(QPaintEvent*) {
+  const QImage& image = boxSurface(m_index).image();
+  const QRect inner = surfaceRect();
+  if (!m_syncQueued && (image.devicePixelRatio() != devicePixelRatioF() ||
+                        image.deviceIndependentSize().toSize() != inner.size())) {
+    // Moved to a screen of another density or resized: redraw at the new
+    // resolution once this paint is done.
+    m_syncQueued = true;
+    QTimer::singleShot(0, this, &AnswerBoxWidget::syncSurface);
+  }
+  QPainter painter(this);
+  painter.fillRect(inner, Qt::white);
+  if (!image.isNull()) painter.drawImage(inner.topLeft(), image);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void AnswerBoxWidget::resizeEvent(QResizeEvent*) { syncSurface(); }
+
+void AnswerBoxWidget::mousePressEvent(QMouseEvent* event) {
+  m_pressed = event->button() == Qt::LeftButton;
+  QWidget::mousePressEvent(event);
+}
+
+void AnswerBoxWidget::mouseReleaseEvent(QMouseEvent* event) {
+  const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                     rect().contains(event->position().toPoint());
+  m_pressed = false;
+  if (click) emit clicked(m_index);
+}
+
+void AnswerBoxWidget::mouseMoveEvent(QMouseEvent*) { emit hovered(m_index); }
+
+void AnswerBoxWidget::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  emit gotFocus(m_index);
+}
+
+void AnswerBoxWidget::keyPressEvent(QKeyEvent* event) { emit keyDown(m_index, event); }
+
+void AnswerBoxWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat()) emit keyUp(m_index, event);
+}
+
+bool AnswerBoxWidget::focusNextPrevChild(bool) { return false; }
+
+}  // namespace mk::page

@@ -1,0 +1,325 @@
+#include "page/Form1.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QKeyEvent>
+
+#include "answer/AnswerModel.h"
+#include "answer/BoxSetup.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "answer/PageBoxes.h"
+#include "editing/Editing.h"
+#include "editing/EditingHooks.h"
+#include "page/HandCursor.h"
+#include "page/PageHooks.h"
+#include "page/PageTables.h"
+#include "page/TwipsRect.h"
+#include "records/Progress.h"
+#include "records/RecordsHooks.h"
+#include "ui/Files.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+#include "ui/Units.h"
+
+namespace mk::page {
+
+namespace {
+
+const QString PageFontName = QStringLiteral("ＭＳ Ｐ明朝");
+const QColor HeadingBlue{0x00, 0x00, 0xFF};  // &H00FF0000&
+const QColor MarkRed{0xFF, 0x00, 0x00};      // &H000000FF&
+
+QRect rectOf(const TwipsRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
+
+void setTextColour(QWidget* w, QColor colour) {
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  w->setPalette(palette);
+}
+
+// "H_point.cur" is looked up in the current folder, where the program is
+// started from; the program folder is the fallback so that a start from
+// elsewhere still shows the hand.
+std::optional<QCursor> handCursor() {
+  const QString name = QStringLiteral("H_point.cur");
+  for (const QString& folder : {QDir::currentPath(), Platform::instance().programFolder()}) {
+    if (auto cursor = loadCursorFile(resolvePath(folder, name))) return cursor;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const QString Form1::BoxHint = QStringLiteral("この問題を選ぶなら、ここをクリックしてください。");
+
+Form1::Form1(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("Form1"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::WindowText, Qt::black);
+  setPalette(palette);
+  setFont(programFont(PageFontName, 14.25, true));
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+
+  createPictures();
+  createTexts();
+  createMarks();
+  createLinkAreas();
+  createTitle();
+  createBoxes();
+  Form_Load();
+
+  Timer1.onTimeout([this] {
+    if (pageHooks().firstRestore && pageHooks().firstRestore()) Timer1.setInterval(0);
+  });
+  installHooks();
+}
+
+Form1::~Form1() {
+  pageVisible = nullptr;
+  mk::focusCurrentBox = nullptr;
+  editingHooks().selectBox = nullptr;
+  editingHooks().hideMark = nullptr;
+  RecordsHooks& records = recordsHooks();
+  records.showMark = nullptr;
+  records.focusBox = nullptr;
+  records.showAnswerBoxes = nullptr;
+  records.placePage = nullptr;
+}
+
+// What the answer drawing, the editing and the records ask of the page.
+void Form1::installHooks() {
+  pageVisible = [this] { return isVisible(); };
+  mk::focusCurrentBox = [this] { focusCurrentBox(); };
+  editingHooks().selectBox = [this](int index) { Picture1_Click(index); };
+  editingHooks().hideMark = [this](int index) { showMark(index, false); };
+  RecordsHooks& records = recordsHooks();
+  records.showMark = [this](int box, bool shown) { showMark(box, shown); };
+  records.focusBox = [this](int box) {
+    if (box >= 0 && box < AnswerBoxCount && Picture1[box]->isVisible())
+      Picture1[box]->setFocus(Qt::OtherFocusReason);
+  };
+  records.showAnswerBoxes = [this](int lastBox) { showAnswerBoxes(lastBox); };
+  records.placePage = [this] {
+    show();
+    setGeometry(QRect(QPoint(0, 0), twipsRect(0, 0, PreparedPageWidth, PageHeight).size()));
+  };
+}
+
+void Form1::showMark(int box, bool shown) {
+  if (box >= 0 && box < AnswerBoxCount) Label1[box]->setVisible(shown);
+}
+
+void Form1::showAnswerBoxes(int lastBox) {
+  for (int i = 0; i < AnswerBoxCount; ++i)
+    if (i <= lastBox) Picture1[i]->show();
+}
+
+void Form1::Form_Load() {
+  move(0, 0);
+  resize(twipsRect(0, 0, PageDesignWidth, PageHeight).size());
+  // Page preparation shows the boxes; until then nothing is selectable.
+  for (int i = 0; i < AnswerBoxCount; ++i) {
+    Picture1[i]->hide();
+    Image7[i]->hide();
+    Label1[i]->hide();
+  }
+  Answers().CurrentPage = 1;
+  labTitle->setText(AppTitle + QStringLiteral("   ") + QString::number(Answers().CurrentPage));
+  const std::optional<QCursor> hand = handCursor();
+  for (LinkArea* area : Label26) {
+    if (hand) area->setCursor(*hand);
+    area->setBorder(false);
+  }
+  Timer1.setInterval(500);
+}
+
+void Form1::createPictures() {
+  for (int i = 0; i < PagePictureCount; ++i) {
+    Images[i] = new PagePicture(i, this);
+    Images[i]->setGeometry(rectOf(PagePictureRects[i]));
+  }
+}
+
+void Form1::createTexts() {
+  for (const PageText& t : PageTexts) {
+    auto* label = new QLabel(QString::fromUtf8(t.caption), this);
+    label->setObjectName(QString::fromLatin1(t.name));
+    label->setMargin(0);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    if (t.heading) setTextColour(label, HeadingBlue);
+    label->move(twipsToPixelsX(t.left), twipsToPixelsY(t.top));
+    label->adjustSize();
+  }
+}
+
+void Form1::createMarks() {
+  for (int i = 0; i < AnswerBoxCount; ++i) {
+    auto* mark = new QLabel(QStringLiteral("○"), this);
+    mark->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+    mark->setFont(programFont(PageFontName, 26.25, true));
+    setTextColour(mark, MarkRed);
+    mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setGeometry(
+        twipsRect(MarkPositions[i].left, MarkPositions[i].top, MarkWidth, MarkHeight));
+    Label1[i] = mark;
+  }
+}
+
+void Form1::createLinkAreas() {
+  for (int i = 0; i < LinkAreaCount; ++i) {
+    auto* area = new LinkArea(i, this);
+    area->setGeometry(rectOf(LinkAreaRects[i]));
+    connect(area, &LinkArea::hovered, this, &Form1::linkHovered);
+    connect(area, &LinkArea::clicked, this, &Form1::linkClicked);
+    Label26[i] = area;
+  }
+}
+
+void Form1::createTitle() {
+  labTitle = new QLabel(this);
+  labTitle->setObjectName(QStringLiteral("labTitle"));
+  labTitle->setFont(programFont(PageFontName, 9.75));
+  labTitle->setFrameShape(QFrame::Box);
+  labTitle->setLineWidth(1);
+  labTitle->setAlignment(Qt::AlignCenter);
+  labTitle->setGeometry(rectOf(TitleRect));
+}
+
+void Form1::createBoxes() {
+  for (int i = 0; i < AnswerBoxCount; ++i) {
+    const PageBox& b = PageBoxes[i];
+    // The box's units follow from its size; page preparation sets them again
+    // from the same table.
+    SetupBoxGeometry(i, b.width, b.height);
+    auto* box = new AnswerBoxWidget(i, this);
+    box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
+    box->installEventFilter(this);
+    connect(box, &AnswerBoxWidget::clicked, this, &Form1::boxClicked);
+    connect(box, &AnswerBoxWidget::hovered, this, &Form1::boxHovered);
+    connect(box, &AnswerBoxWidget::gotFocus, this, &Form1::boxGotFocus);
+    connect(box, &AnswerBoxWidget::keyDown, this, &Form1::boxKeyDown);
+    connect(box, &AnswerBoxWidget::keyUp, this, &Form1::boxKeyUp);
+    Picture1[i] = box;
+
+    auto* image = new QFrame(box);
+    image->setObjectName(QStringLiteral("Image7(%1)").arg(i));
+    image->setFrameShape(QFrame::Box);
+    image->setGeometry(twipsRect(0, 0, Image7Width, Image7Height));
+    Image7[i] = image;
+  }
+}
+
+void Form1::Picture1_Click(int index) {
+  if (index < 0 || index >= AnswerBoxCount) return;
+  AnswerModel& model = Answers();
+  PageHooks& hooks = pageHooks();
+  Caret().CaretActive = true;
+  StartProgressAt(index);
+  const bool mainVisible = !hooks.mainWindowVisible || hooks.mainWindowVisible();
+  if (mainVisible && hooks.showFractionButtons)
+    hooks.showFractionButtons(model.Boxes[index].FractionsAllowed);
+  if (index != model.CurrentBox) {
+    EraseCaret();
+    model.CurrentBox = static_cast<std::int16_t>(index);
+  }
+  LayoutCurrentBox();
+  DrawCurrentBox();
+  AnswerBox& box = model.current();
+  if (box.Cursor == 0) {
+    // The caret of an empty box, or of a cursor at the start, returns to the
+    // normal line.
+    box.CaretX[0] = box.BoxStartX;
+    box.CaretY[0] = box.BoxBaseY;
+    box.CaretHeight[0] = GlyphHeight;
+  }
+  if (isVisible()) focusCurrentBox();
+}
+
+void Form1::focusCurrentBox() {
+  const int current = Answers().CurrentBox;
+  if (current < 0 || current >= AnswerBoxCount) return;
+  if (Picture1[current]->isVisible()) Picture1[current]->setFocus(Qt::OtherFocusReason);
+}
+
+QLabel* Form1::problemLabel(const QString& name) const {
+  return findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void Form1::boxClicked(int index) {
+  // A blank left by a deletion must be filled in its own box first.
+  if (index != Answers().CurrentBox && !MaySelectBox(index)) return;
+  Picture1_Click(index);
+}
+
+void Form1::boxHovered(int index) {
+  Picture1[index]->setToolTip(index == Answers().CurrentBox ? QString() : BoxHint);
+}
+
+void Form1::boxGotFocus(int index) {
+  if (pageHooks().showFractionButtons)
+    pageHooks().showFractionButtons(Answers().Boxes[index].FractionsAllowed);
+}
+
+void Form1::boxKeyDown(int index, QKeyEvent* event) {
+  // The first key after the page was set up activates the current box, as a
+  // click on it would, before the key itself is handled.
+  if (!Caret().CaretActive) {
+    Caret().CaretActive = true;
+    Picture1_Click(Answers().CurrentBox);
+  }
+  PageHooks& hooks = pageHooks();
+  if (hooks.boxKeyDown) hooks.boxKeyDown(index, *event);
+  const int key = event->key();
+  const bool character = !event->text().isEmpty() || key == Qt::Key_Return ||
+                         key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Escape;
+  if (character && hooks.boxKeyPress) hooks.boxKeyPress(index, *event);
+}
+
+void Form1::boxKeyUp(int index, QKeyEvent* event) {
+  if (pageHooks().boxKeyUp) pageHooks().boxKeyUp(index, *event);
+}
+
+void Form1::linkHovered(int index) {
+  for (LinkArea* area : Label26) area->setBorder(area->index() == index);
+}
+
+void Form1::linkClicked(int index) {
+  const QString document = explanationDocument(Answers().CurrentPage, index);
+  if (pageHooks().openExplanation) pageHooks().openExplanation(document);
+}
+
+void Form1::clearLinkBorders() {
+  for (LinkArea* area : Label26) area->setBorder(false);
+}
+
+void Form1::recordModifiers(const QKeyEvent& event) {
+  KeyModifiers().ShiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
+  KeyModifiers().CtrlHeld = event.modifiers().testFlag(Qt::ControlModifier);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+  // The page sees every key of its boxes before the box does.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+    recordModifiers(*static_cast<QKeyEvent*>(event));
+  return QWidget::eventFilter(watched, event);
+}
+
+void Form1::keyPressEvent(QKeyEvent* event) { recordModifiers(*event); }
+void Form1::keyReleaseEvent(QKeyEvent* event) { recordModifiers(*event); }
+void Form1::mouseMoveEvent(QMouseEvent*) { clearLinkBorders(); }
+void Form1::leaveEvent(QEvent*) { clearLinkBorders(); }
+
+void Form1::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  const bool indexShown =
+      pageHooks().explanationIndexVisible && pageHooks().explanationIndexVisible();
+  if (!indexShown) focusCurrentBox();
+}
+
+}  // namespace mk::page

@@ -1,0 +1,90 @@
+#pragma once
+// The worksheet page `Form1`: the problems as labels and pictures, the 24
+// answer boxes `Picture1`(0..23) with their red "○" marks `Label1`(0..23),
+// the explanation link areas `Label26`(0..16) and the title `labTitle`. The
+// main window shows it as its one child. Selecting a box (`Picture1_Click`)
+// makes it the current box of the answer model and starts its caret.
+//
+// Controls are public members under their own names so that the records, the
+// printing and the main window reach them as the program's procedures name
+// them (show a mark, make a box visible, stop the page timer).
+
+#include <QLabel>
+#include <QWidget>
+#include <array>
+
+#include "page/AnswerBoxWidget.h"
+#include "page/LinkArea.h"
+#include "page/PagePictures.h"
+#include "ui/UiTimer.h"
+
+class QFrame;
+
+namespace mk::page {
+
+inline constexpr int AnswerBoxCount = 24;
+inline constexpr int LinkAreaCount = 17;
+
+class Form1 : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Form1(QWidget* parent = nullptr);
+  ~Form1() override;
+
+  // Selects answer box `index` (0..23): it becomes the current box, is laid
+  // out and drawn with its caret, and takes the keyboard focus. Called by a
+  // click on the box and by name from the cursor movement and the keys.
+  void Picture1_Click(int index);
+
+  // Gives the current answer box the keyboard focus when it is visible.
+  void focusCurrentBox();
+
+  // Shows or hides the "○" mark of a box.
+  void showMark(int box, bool shown);
+  // Makes answer boxes 0..lastBox visible.
+  void showAnswerBoxes(int lastBox);
+
+  // A problem text label by its name ("Label2" .. "Label24"); nullptr if none.
+  QLabel* problemLabel(const QString& name) const;
+
+  std::array<AnswerBoxWidget*, AnswerBoxCount> Picture1{};
+  std::array<QFrame*, AnswerBoxCount> Image7{};
+  std::array<QLabel*, AnswerBoxCount> Label1{};  // the "○" marks
+  std::array<LinkArea*, LinkAreaCount> Label26{};
+  std::array<PagePicture*, PagePictureCount> Images{};  // Image1 .. Image6
+  QLabel* labTitle = nullptr;
+  UiTimer Timer1;  // the first restore after start-up
+
+  static const QString BoxHint;  // the tool tip of every box but the current one
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+
+ private:
+  void Form_Load();
+  void createPictures();
+  void createTexts();
+  void createBoxes();
+  void createMarks();
+  void createLinkAreas();
+  void createTitle();
+
+  void installHooks();
+  void boxClicked(int index);
+  void boxHovered(int index);
+  void boxGotFocus(int index);
+  void boxKeyDown(int index, QKeyEvent* event);
+  void boxKeyUp(int index, QKeyEvent* event);
+  void linkHovered(int index);
+  void linkClicked(int index);
+  void clearLinkBorders();
+  void recordModifiers(const QKeyEvent& event);
+};
+
+}  // namespace mk::page

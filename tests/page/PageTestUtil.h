@@ -1,0 +1,72 @@
+#pragma once
+// A shown worksheet page with its boxes visible, and synthetic input events.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <memory>
+
+#include "answer/AnswerModel.h"
+#include "answer/BoxSetup.h"
+#include "answer/Caret.h"
+#include "page/Form1.h"
+#include "page/PageHooks.h"
+#include "ui/Units.h"
+
+namespace mk::test {
+
+inline void sendClick(QWidget* w, QPoint at = {}) {
+  if (at.isNull()) at = w->rect().center();
+  const QPointF local(at), global(w->mapToGlobal(at));
+  QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
+
+inline void sendMouseMove(QWidget* w, QPoint at = {}) {
+  if (at.isNull()) at = w->rect().center();
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+inline void sendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                    const QString& text = {}) {
+  QKeyEvent event(type, key, mods, text);
+  QApplication::sendEvent(w, &event);
+}
+
+// The page shown with every box visible, in a clean answer model and with
+// no hooks of the windows above it.
+class PageFixture : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { installFontSubstitutions(); }
+
+  void SetUp() override {
+    Answers() = AnswerModel{};
+    Caret() = CaretState{};
+    pageHooks() = PageHooks{};
+    caretHooks() = CaretHooks{};
+    KeyModifiers() = KeyModifierState{};
+    page = std::make_unique<page::Form1>();
+    for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
+    page->showAnswerBoxes(PageLastBox);
+    page->show();
+    QApplication::processEvents();
+  }
+
+  void TearDown() override {
+    page.reset();
+    pageHooks() = PageHooks{};
+    caretHooks() = CaretHooks{};
+  }
+
+  std::unique_ptr<page::Form1> page;
+};
+
+}  // namespace mk::test
