@@ -1,0 +1,124 @@
+#include "mainwin/ExitSave.h"
+
+#include <QPointer>
+
+#include "mainwin/frmDataLSave.h"
+#include "mainwin/frmMsg.h"
+#include "records/WorkArea.h"
+#include "startup/Locations.h"
+#include "startup/Media.h"
+#include "startup/Startup.h"
+#include "startup/StatusFiles.h"
+#include "ui/MessageBox.h"
+#include "ui/Screen.h"
+
+namespace mk {
+
+namespace {
+
+const QString Question = QStringLiteral("「問題」を終了してもよろしいですか？");
+const QString FloppyQuestion = QStringLiteral("正しい　フロッピ-デイスク  が入っていますか・？");
+const QString NotSavedMessage = QStringLiteral("データの保存ができませんでした。終了します。");
+constexpr int MediumChecks = 3;
+
+bool g_closing = false;
+SaveOutcome g_outcome = SaveOutcome::Cancelled;
+QPointer<frmDataLSave> g_progress;
+
+void colourExitButton(const QColor& colour) {
+  if (exitHooks().setExitButtonColour) exitHooks().setExitButtonColour(colour);
+}
+
+enum class Medium { Confirmed, Cancelled, Missing };
+
+Medium checkDataMedium() {
+  for (int check = 0; check < MediumChecks; ++check) {
+    RediscoverMedia();
+    if (locations().DataMediumMark == QLatin1String("KVO")) return Medium::Confirmed;
+    if (showMessage(FloppyQuestion, MsgButtons::RetryCancel) == MsgResult::Cancel)
+      return Medium::Cancelled;
+  }
+  showMessage(NotSavedMessage);
+  return Medium::Missing;
+}
+
+// Copies the work area with the progress window; the number of failed copies.
+int copyWithProgress(int total) {
+  g_progress = new frmDataLSave;
+  g_progress->setAttribute(Qt::WA_DeleteOnClose);
+  g_progress->show();
+  letPendingEventsRun();
+  const QString root = locations().UserRoot;
+  const int failed = CarryWorkArea(root, locations().StudentFolder, [total](int copied) {
+    if (copied % 2 == 0 && g_progress && g_progress->isVisible())
+      g_progress->showProgress(static_cast<int>(copied * 100.0 / total));
+    letPendingEventsRun();
+  });
+  SaveAnswerCounts(locations().StudentFolder);
+  if (g_progress) g_progress->close();
+  letPendingEventsRun();
+  return failed;
+}
+
+SaveOutcome saveWorkArea() {
+  const QString root = locations().UserRoot;
+  const WorkAreaFiles files = ListWorkArea(root);
+  const int total = static_cast<int>(files.changedPageData.size() + files.answers.size());
+  if (total == 0) {
+    SaveAnswerCounts(locations().StudentFolder);
+    letPendingEventsRun();
+    EmptyWorkArea(root);
+    return SaveOutcome::NothingToCopy;
+  }
+  if (copyWithProgress(total) != 0) return SaveOutcome::CopyFailed;
+  // Only now is the student's folder the full copy; a work area that could
+  // not be carried stays, marked with its owner, for the next start.
+  EmptyWorkArea(root);
+  return SaveOutcome::Saved;
+}
+
+void closeOtherWindows() {
+  if (exitHooks().closeWindows) exitHooks().closeWindows();
+  closeSplash();
+  if (g_progress) g_progress->close();
+  closeAllCorrectNotice();
+}
+
+}  // namespace
+
+ExitHooks& exitHooks() {
+  static ExitHooks hooks;
+  return hooks;
+}
+
+SaveOutcome lastSaveOutcome() { return g_outcome; }
+
+CloseDecision QueryUnloadMain() {
+  // A second request while the first one asks or copies is the same closing.
+  if (g_closing) return CloseDecision::Cancel;
+  g_closing = true;
+  colourExitButton(ExitLitColour);
+  g_outcome = SaveOutcome::Cancelled;
+  if (showMessage(Question, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
+    colourExitButton(ExitGreyColour);
+    g_closing = false;
+    return CloseDecision::Cancel;
+  }
+  switch (checkDataMedium()) {
+    case Medium::Cancelled:
+      g_closing = false;  // 終了 stays lit, as the question is still open for the student
+      return CloseDecision::Cancel;
+    case Medium::Missing:
+      g_outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
+      break;
+    case Medium::Confirmed:
+      g_outcome = saveWorkArea();
+      break;
+  }
+  closeOtherWindows();
+  colourExitButton(ExitGreyColour);
+  g_closing = false;
+  return CloseDecision::Close;
+}
+
+}  // namespace mk
