@@ -1,0 +1,70 @@
+#pragma once
+// Opening explanations: a requested name ("F15_1_3.rtf", an index title +
+// ".rtf", a link's text + ".rtf") is turned into a file through the
+// explanation map and shown read-only in the first-level viewer frmRtf1. Links
+// in it open the default linked viewer; links in linked viewers stack further
+// viewers in LinkedViews, up to 20 deep.
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace mk {
+
+class frmRtf1;
+class frmRtf2;
+
+// Process-wide explanation state.
+inline QString RequestedExplanation;     // always ending in ".rtf"
+inline QString LastExplanation;          // last loaded into frmRtf1; survives the window
+inline bool ExplanationLoading = false;  // true while a viewer loads: links are not probed
+inline int LinkedViewCount = 0;          // slots of LinkedViews used
+inline int LinkDepth = 0;  // links followed in linked viewers since the last from frmRtf1
+constexpr int MaxLinkDepth = 20;
+
+// The viewers opened from linked viewers; a closed viewer leaves an empty slot.
+std::vector<QPointer<frmRtf2>>& LinkedViews();
+
+// The full path of the document for a name, or "": the program folder's
+// "Kvofile" first, then the content root's "KVOFILE".
+QString ResolveExplanation(const QString& name);
+
+// Shows RequestedExplanation in frmRtf1, asking first when it is the one shown
+// last; a name without a document opens nothing.
+void OpenExplanation();
+// Sets RequestedExplanation to `name` and opens it (the page's link areas).
+void OpenExplanation(const QString& name);
+
+// Gives the current answer box the keyboard focus again, unless the
+// explanation index is on screen.
+void RefocusAnswerBox();
+
+// Where a followed link came from.
+enum class LinkSource { FirstViewer, LinkedViewer };
+
+// Follows a link whose text is `name` (without ".rtf"): from frmRtf1 it
+// replaces every linked viewer by the default one; from a linked viewer it
+// opens one more on top, refusing the 21st with a message.
+void FollowLink(LinkSource source, const QString& name);
+
+// Closes every linked viewer and the default linked viewer.
+void CloseLinkedViews();
+
+// The loaded viewers, or nullptr.
+frmRtf1* explanationViewer();
+frmRtf2* defaultLinkedViewer();
+
+// Called by the viewers as they close: a closed viewer is never reused.
+void ViewerClosed(QWidget* viewer);
+
+// Hides frmRtf1 and the default linked viewer ("1ページ").
+void HideExplanationViewers();
+
+// Hook set by the worksheet page: gives answer box CurrentBox of CurrentPage
+// the keyboard focus when it is visible. Unset, refocusing does nothing.
+inline std::function<void()> RefocusAnswerBoxHook;
+
+}  // namespace mk

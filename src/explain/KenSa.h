@@ -1,0 +1,56 @@
+#pragma once
+// The explanation index "検索": the sorted list of explanation titles, with
+// "検索" (the text search Kensa2), "印刷" (print the list) and "リスト終了".
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace mk {
+
+class Kensa2;
+
+class KenSa : public QWidget {
+  Q_OBJECT
+ public:
+  KenSa();  // the load: builds the list (BuildExplanationIndex)
+
+  QWidget* Picture1;
+  QLabel* Label1;
+  QPushButton* Command1[2];  // (0) "リスト終了", (1) "検索"
+  QPushButton* Command2;     // "印刷"
+  QListWidget* List1;
+
+  std::vector<QString> IndexNames;  // titles added from the program folder
+  int IndexItemCount = 0;
+
+  // Opens the explanation of the selected title.
+  void FileLoad();
+  bool CheckSameFile(const QString& Fa) const;
+  void PrintExplanationIndex();
+  void Command1_Click(int index);  // (1) open the search, (0) close both windows
+
+  Kensa2* search() const;  // the text search window while loaded
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildExplanationIndex();
+  QPointer<Kensa2> m_search;
+};
+
+// Shows the index ("説明項目検索"), building the list when it loads.
+void ShowExplanationIndex();
+
+// The loaded index window, or nullptr; true while it is on screen.
+KenSa* explanationIndex();
+bool isExplanationIndexShown();
+
+}  // namespace mk

@@ -1,0 +1,54 @@
+#pragma once
+// The program's current printer, shared by every window that prints: the
+// worksheet page, the explanation viewers and the explanation index. It starts
+// as the system's default printer; the printer set-up dialog can change it,
+// including to printing into a PDF file.
+//
+// Failure numbers, shown as "印刷失敗です。Err no=" + number:
+//   482  the printer refused or broke off the job (passed over without a word)
+//   484  no printer is installed and no PDF file was chosen
+//   486  the chosen PDF file cannot be written
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QImage;
+class QPrinter;
+class QTextDocument;
+class QWidget;
+
+namespace mk {
+
+enum class PrintResult { Printed = 0, PrinterError = 482, NoPrinter = 484, FileError = 486 };
+
+// The current printer (created on first use from the system default).
+QPrinter& currentPrinter();
+
+// Sends the current printer's output into a PDF file from now on.
+void usePdfOutput(const QString& path);
+
+// Prints a document, page after page, within the paper's margins.
+PrintResult printDocument(const QTextDocument& document);
+
+// Prints lines of text, one line each, in `font`, page after page.
+PrintResult printLines(const QStringList& lines, const QFont& font);
+
+// Prints a picture of a window (its client area as shown), scaled to fit the
+// paper without distortion; `image` is usually QWidget::grab().toImage().
+PrintResult printImage(const QImage& image);
+
+// Shows "印刷失敗です。Err no=" + number for a failure; nothing for Printed and
+// for the printer error 482.
+void reportPrintFailure(PrintResult result);
+
+// The printer set-up dialog on the current printer; it offers every installed
+// printer and printing into a PDF file. Cancelling or failing changes nothing
+// and is not reported.
+void showPrinterSetup(QWidget* parent = nullptr);
+
+// Test seam: replaces the set-up dialog; gets the current printer to change.
+inline std::function<void(QPrinter&)> PrinterSetupHook;
+
+}  // namespace mk

@@ -1,0 +1,98 @@
+#include "explain/frmRtf1.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "explain/ExplainWidgets.h"
+#include "explain/Explanation.h"
+#include "explain/RtfView.h"
+#include "ui/Screen.h"
+#include "ui/Units.h"
+
+namespace mk {
+
+frmRtf1::frmRtf1() : QWidget(nullptr, Qt::Window) {
+  setObjectName(QStringLiteral("frmRtf1"));
+  setWindowTitle(QStringLiteral(" 説明"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  Picture1 = new QWidget(this);
+  setBackgroundColour(Picture1, 0x00404000);
+  Picture1->setGeometry(twipsRect(0, 60, 8835, 615));
+  Command1 =
+      makeColouredButton(Picture1, QStringLiteral("印刷"), 14.25, QRect(4800, 60, 1575, 435));
+  Command2 =
+      makeColouredButton(Picture1, QStringLiteral("もどる"), 14.25, QRect(6480, 60, 1575, 435));
+  RichTextBox2 = new QLabel(Picture1);
+  RichTextBox2->setGeometry(twipsRect(8100, 60, 615, 435));
+  setBackgroundColour(RichTextBox2, 0x00000080);
+  RichTextBox2->setToolTip(QStringLiteral("パソコン動作自動設定の窓です。"));
+  RichTextBox2->installEventFilter(this);
+  RichTextBox1 = new RtfView(LinkScan::FirstViewer, this);
+  RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
+  RichTextBox1->onRelease = [this] {
+    const std::optional<QString> name = RichTextBox1->linkAtSelection();
+    if (!name) return;
+    QTextCursor caret = RichTextBox1->textCursor();
+    caret.clearSelection();
+    RichTextBox1->setTextCursor(caret);
+    FollowLink(LinkSource::FirstViewer, *name);
+  };
+  RichTextBox1->onMouseMove = [this] { keepOnScreen(); };
+  connect(Command1, &QPushButton::clicked, this, &frmRtf1::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmRtf1::Command2_Click);
+  resize(twipsToPixelsX(9015), twipsToPixelsY(7000));
+  LinkedViewCount = 0;
+}
+
+void frmRtf1::Command1_Click() {
+  setButtonColour(Command1, ButtonLit);
+  setButtonColour(Command2, ButtonUnlit);
+  letPendingEventsRun();
+  const PrintResult result = RichTextBox1->printContents();
+  reportPrintFailure(result);  // the printer error 482 passes silently
+  setButtonColour(Command1, ButtonUnlit);
+  letPendingEventsRun();
+}
+
+void frmRtf1::Command2_Click() {
+  setButtonColour(Command2, ButtonLit);
+  setButtonColour(Command1, ButtonUnlit);
+  letPendingEventsRun();
+  close();
+}
+
+void frmRtf1::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (isMinimized() || isMaximized()) return;
+  Picture1->setGeometry(0, 0, width(), Picture1->height());
+  RichTextBox1->setGeometry(0, Picture1->height(), width(), height() - Picture1->height());
+}
+
+void frmRtf1::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  ViewerClosed(this);
+  CloseLinkedViews();
+  RefocusAnswerBox();
+  letPendingEventsRun();
+}
+
+bool frmRtf1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == RichTextBox2 &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (RichTextBox1->isVisible()) RichTextBox1->setFocus();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmRtf1::keepOnScreen() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const int screenWidth = screen->geometry().width();
+  if (x() + frameGeometry().width() > screenWidth) move(screenWidth - frameGeometry().width(), y());
+}
+
+}  // namespace mk
