@@ -71,9 +71,10 @@ QString ReadInstallMode() {
   const QFileInfo file(
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\CDFD.dat")));
   if (!file.isFile() || file.isHidden()) {
-    showMessage(QStringLiteral("どれかアンインストールされた際、データが削除されたようです。\r"
-                               "この「ミクタ」を一度アンインストールしてから、その後、"
-                               "再度インストールして見てください。"));
+    showMessage(
+        QStringLiteral("どれかアンインストールされた際、データが削除されたようです。\r"
+                       "この「ミクタ」を一度アンインストールしてから、その後、"
+                       "再度インストールして見てください。"));
     loc.InstallMode.clear();
     EndProgram();
     return loc.InstallMode;

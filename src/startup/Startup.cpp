@@ -74,8 +74,8 @@ bool settleMedia() {
                        QStringLiteral("正しい　CD-ROM が入っていますか・？")))
       return false;
   } else {
-    loc.ContentRoot = StripTrailingBackslash(Platform::instance().programFolder()) +
-                      QStringLiteral("/CDROM");
+    loc.ContentRoot =
+        StripTrailingBackslash(Platform::instance().programFolder()) + QStringLiteral("/CDROM");
     loc.ContentLabel = QStringLiteral("ROLKAXM");
   }
   if (usesDataFloppy(mode))

@@ -1,11 +1,15 @@
 #include "startup/frmFirst.h"
 
+#include <QFileInfo>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
 
 #include "startup/Startup.h"
+#include "ui/Files.h"
 #include "ui/MessageBox.h"
+#include "ui/Platform.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
 
@@ -34,6 +38,13 @@ void placeAutoSized(QLabel* label, int left, int top) {
 }  // namespace
 
 QPixmap programIcon(int size) {
+  const QString file =
+      resolvePath(Platform::instance().programFolder(), QStringLiteral("mikuta.ico"));
+  if (QFileInfo(file).isFile()) {
+    const QPixmap fromFile = QIcon(file).pixmap(size, size);
+    if (!fromFile.isNull()) return fromFile;
+  }
+  // Without the icon file beside the program: the same sign, drawn.
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);

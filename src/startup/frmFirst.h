@@ -32,7 +32,7 @@ class frmFirst : public QWidget {
   void Timer1_Timer();
 };
 
-// The program's icon, drawn (the splash and the windows show it).
+// The program's icon ("mikuta.ico" beside the program), `size` pixels square.
 QPixmap programIcon(int size);
 
 }  // namespace mk

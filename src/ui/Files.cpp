@@ -1,11 +1,12 @@
 #include "ui/Files.h"
 
+#include <iconv.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
-#include <iconv.h>
 
 namespace mk {
 
@@ -21,9 +22,8 @@ QString matchEntry(const QString& folder, const QString& name) {
   QDir dir(folder);
   if (!dir.exists()) return QString();
   if (QFileInfo::exists(dir.filePath(name))) return name;
-  const QStringList entries =
-      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDir::Name);
+  const QStringList entries = dir.entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& entry : entries)
     if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
   return QString();
@@ -31,7 +31,8 @@ QString matchEntry(const QString& folder, const QString& name) {
 
 QStringList components(const QString& relative) {
   QStringList result;
-  for (const QString& part : QString(relative).replace(QLatin1Char('\\'), QLatin1Char('/'))
+  for (const QString& part : QString(relative)
+                                 .replace(QLatin1Char('\\'), QLatin1Char('/'))
                                  .split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
     if (part == QLatin1String(".") || part == QLatin1String("..")) continue;
     result << part;

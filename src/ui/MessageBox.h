@@ -35,8 +35,7 @@ struct ShownMessage {
 // used up). Installing a new script clears the record.
 class MessageScript {
  public:
-  explicit MessageScript(std::vector<MsgResult> answers = {},
-                         MsgResult fallback = MsgResult::Ok);
+  explicit MessageScript(std::vector<MsgResult> answers = {}, MsgResult fallback = MsgResult::Ok);
   ~MessageScript();
   MessageScript(const MessageScript&) = delete;
   MessageScript& operator=(const MessageScript&) = delete;

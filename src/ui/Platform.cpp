@@ -1,15 +1,16 @@
 #include "ui/Platform.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
-#include <fcntl.h>
 #include <map>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace mk {
 
@@ -45,10 +46,9 @@ std::vector<MediaDrive> Platform::mediaDrives() const {
 }
 
 QString defaultInstanceLockPath() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
   if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
-  return folder + QStringLiteral("/mikuta-") + QString::number(getuid()) +
-         QStringLiteral(".lock");
+  return folder + QStringLiteral("/mikuta-") + QString::number(getuid()) + QStringLiteral(".lock");
 }
 
 SingleInstanceLock::SingleInstanceLock(const QString& path) : m_path(path) {}
@@ -99,7 +99,8 @@ QString devicePath(const QString& path) {
 std::map<QString, QString> labelsByDevice(const QString& byLabel) {
   std::map<QString, QString> labels;
   QDir dir(byLabel);
-  for (const QFileInfo& entry : dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& entry :
+       dir.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
     QByteArray name = entry.fileName().toUtf8();
     QByteArray decoded;
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -165,7 +166,8 @@ std::vector<MediaDrive> scanMediaDrives(const QByteArray& mountInfo, const QStri
   }
   // Drives without a medium: optical drives and removable disks with nothing mounted.
   QDir dir(sysBlock);
-  for (const QString& name : dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QString& name :
+       dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
     const QString device = QStringLiteral("/dev/") + name;
     const bool optical = name.startsWith(QStringLiteral("sr"));
     if (QFileInfo::exists(sysBlock + QLatin1Char('/') + name + QStringLiteral("/partition")))

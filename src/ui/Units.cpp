@@ -21,8 +21,12 @@ double dpiY() {
   return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-int toPixels(int twips, double dpi) { return static_cast<int>(std::lround(twips * dpi / TwipsPerInch)); }
-int toTwips(int pixels, double dpi) { return static_cast<int>(std::lround(pixels * TwipsPerInch / dpi)); }
+int toPixels(int twips, double dpi) {
+  return static_cast<int>(std::lround(twips * dpi / TwipsPerInch));
+}
+int toTwips(int pixels, double dpi) {
+  return static_cast<int>(std::lround(pixels * TwipsPerInch / dpi));
+}
 
 }  // namespace
 

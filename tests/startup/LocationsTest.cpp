@@ -10,8 +10,12 @@ TEST(StripTrailingBackslash, DropsOneSeparator) {
   const struct {
     QString path, expected;
   } cases[] = {
-      {"C:\\", "C:"}, {"C:\\\\", "C:\\"}, {"", ""}, {"C:", "C:"},
-      {"/media/cdrom/", "/media/cdrom"}, {"/media/cdrom", "/media/cdrom"},
+      {"C:\\", "C:"},
+      {"C:\\\\", "C:\\"},
+      {"", ""},
+      {"C:", "C:"},
+      {"/media/cdrom/", "/media/cdrom"},
+      {"/media/cdrom", "/media/cdrom"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
@@ -70,7 +74,11 @@ QStringList treeOf(const QString& root) {
 using UnsafeStudentNumber = StartupFixture;
 
 TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
-  const QString numbers[] = {"../../escape", "a/b", "..\\..\\escape", "/", "\\",
+  const QString numbers[] = {"../../escape",
+                             "a/b",
+                             "..\\..\\escape",
+                             "/",
+                             "\\",
                              QString("1") + QChar(0) + "/../../escape"};
   for (const QString& number : numbers) {
     SCOPED_TRACE(QString(number).replace(QChar(0), "<NUL>").toStdString());

@@ -52,8 +52,8 @@ TEST(IsContentLabel, AcceptsExactlyThreeLabels) {
   const struct {
     QString label;
     bool accepted;
-  } cases[] = {{"RolkaXm", true}, {"ROLKAXM", true}, {"ROLKAM", true},   {"rolkaxm", false},
-               {"ROLKAXM2", false}, {"", false},      {"ROLKA", false}};
+  } cases[] = {{"RolkaXm", true},   {"ROLKAXM", true}, {"ROLKAM", true}, {"rolkaxm", false},
+               {"ROLKAXM2", false}, {"", false},       {"ROLKA", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label.toStdString());
     EXPECT_EQ(IsContentLabel(c.label), c.accepted);
@@ -104,7 +104,8 @@ TEST_F(DriveScans, DataFloppyLabelMustBeKvoInAnyCase) {
       {"empty drive then floppy",
        {removable("/media/a", std::nullopt), cdrom("/media/cd", QString("KVO")),
         removable("/media/b", QString("Kvo")), removable("/media/c", QString("OTHER"))},
-       "/media/b", "KVO"},
+       "/media/b",
+       "KVO"},
       {"no removable drive", {}, "", ""},
   };
   for (const auto& c : cases) {

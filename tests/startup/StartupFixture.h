@@ -2,11 +2,12 @@
 // A program folder and a documents folder in a temporary directory, drives the
 // test chooses, scripted message boxes and a scripted student number.
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "startup/Locations.h"
 #include "startup/Startup.h"

@@ -74,9 +74,10 @@ TEST_F(ExplanationMapTest, LooksUpBothWays) {
   LoadExplanationMap();
   const struct {
     QString key, file;
-  } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"}, {"a.rtf", ""},
-                 {"D.rtf", ""},      {"", ""}};
-  for (const auto& c : forward) EXPECT_EQ(LookupExplanationFile(c.key), c.file) << c.key.toStdString();
+  } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"},
+                 {"a.rtf", ""},      {"D.rtf", ""},      {"", ""}};
+  for (const auto& c : forward)
+    EXPECT_EQ(LookupExplanationFile(c.key), c.file) << c.key.toStdString();
   EXPECT_EQ(LookupExplanationKey("x.rtf"), "A.rtf");
   EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
   EXPECT_EQ(LookupExplanationKey("z.rtf"), "");

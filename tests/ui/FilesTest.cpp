@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "ui/Files.h"
 
@@ -59,8 +60,7 @@ TEST_F(FilesTest, UnusableBasesAndNamesGiveNoPath) {
 }
 
 TEST_F(FilesTest, FindExistingIgnoresCase) {
-  EXPECT_EQ(findExisting(dir.path() + "/DATA/yk15_1_3_1.DAT"),
-            dir.path() + "/data/Yk15_1_3_1.dat");
+  EXPECT_EQ(findExisting(dir.path() + "/DATA/yk15_1_3_1.DAT"), dir.path() + "/data/Yk15_1_3_1.dat");
   EXPECT_EQ(findExisting(dir.path() + "/data/none.dat"), QString());
 }
 

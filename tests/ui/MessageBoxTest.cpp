@@ -1,9 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "ui/MessageBox.h"
 
@@ -51,16 +52,46 @@ TEST(MessageBox, ShowsJapaneseButtonsAndTheirKeysAnswer) {
     QMessageBox::Icon qtIcon;
     MsgResult expected;
   } cases[] = {
-      {"yes by Y", MsgButtons::YesNo, MsgIcon::Question, Qt::Key_Y, "y",
-       {"はい(&Y)", "いいえ(&N)"}, QMessageBox::Question, MsgResult::Yes},
-      {"no by N", MsgButtons::YesNo, MsgIcon::None, Qt::Key_N, "n",
-       {"はい(&Y)", "いいえ(&N)"}, QMessageBox::NoIcon, MsgResult::No},
-      {"retry by R", MsgButtons::RetryCancel, MsgIcon::None, Qt::Key_R, "r",
-       {"再試行(&R)", "キャンセル"}, QMessageBox::NoIcon, MsgResult::Retry},
-      {"cancel by Escape", MsgButtons::RetryCancel, MsgIcon::None, Qt::Key_Escape, "",
-       {"再試行(&R)", "キャンセル"}, QMessageBox::NoIcon, MsgResult::Cancel},
-      {"ok by Enter", MsgButtons::Ok, MsgIcon::Exclamation, Qt::Key_Return, "\r", {"OK"},
-       QMessageBox::Warning, MsgResult::Ok},
+      {"yes by Y",
+       MsgButtons::YesNo,
+       MsgIcon::Question,
+       Qt::Key_Y,
+       "y",
+       {"はい(&Y)", "いいえ(&N)"},
+       QMessageBox::Question,
+       MsgResult::Yes},
+      {"no by N",
+       MsgButtons::YesNo,
+       MsgIcon::None,
+       Qt::Key_N,
+       "n",
+       {"はい(&Y)", "いいえ(&N)"},
+       QMessageBox::NoIcon,
+       MsgResult::No},
+      {"retry by R",
+       MsgButtons::RetryCancel,
+       MsgIcon::None,
+       Qt::Key_R,
+       "r",
+       {"再試行(&R)", "キャンセル"},
+       QMessageBox::NoIcon,
+       MsgResult::Retry},
+      {"cancel by Escape",
+       MsgButtons::RetryCancel,
+       MsgIcon::None,
+       Qt::Key_Escape,
+       "",
+       {"再試行(&R)", "キャンセル"},
+       QMessageBox::NoIcon,
+       MsgResult::Cancel},
+      {"ok by Enter",
+       MsgButtons::Ok,
+       MsgIcon::Exclamation,
+       Qt::Key_Return,
+       "\r",
+       {"OK"},
+       QMessageBox::Warning,
+       MsgResult::Ok},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
-#include <gtest/gtest.h>
 
 #include "ui/UiTimer.h"
 #include "ui/Units.h"
