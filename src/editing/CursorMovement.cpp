@@ -92,13 +92,19 @@ void CaretRight() {
     LeftHalfStep = false;
   } else if (c < b.GlyphCount) {
     const Glyph& g = b.Glyphs[c];
-    if (!RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
+    const bool caretOnGlyph = b.CaretX[c] == g.X && b.CaretY[c] == g.Y;
+    if (c == 0 && !caretOnGlyph) {
+      // From the box's start position onto the first glyph, before any half
+      // step, so a leading denominator can be entered from the front.
+      caretAtGlyph(b, c, c);
+      RightHalfStep = false;
+    } else if (!RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
       // Past the glyph, with the caret still behind it in its group.
       b.Cursor = static_cast<std::int16_t>(c + 1);
       caretBehindGlyph(b, c + 1, c);
       RightHalfStep = true;
-    } else if ((b.CaretX[c] != g.X || b.CaretY[c] != g.Y) && (RightHalfStep || c == 0)) {
-      // Second stop at the boundary, or from the box's start onto glyph 0.
+    } else if (!caretOnGlyph && RightHalfStep) {
+      // Second stop at the boundary: the caret onto the glyph on the right.
       caretAtGlyph(b, c, c);
       RightHalfStep = false;
     } else {

@@ -89,19 +89,25 @@ void AnswerKeyUp(int index, int qtKey) {
   }
 }
 
+void AnswerKeyPressEvent(int index, const QKeyEvent& event) {
+  if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
+    return AnswerKeyPress(index, EnterCode);
+  for (const QChar ch : event.text()) AnswerKeyPress(index, ch.unicode());
+}
+
+void AnswerKeyUpEvent(int index, const QKeyEvent& event) {
+  // A held arrow moves once, when it is let go.
+  if (!event.isAutoRepeat()) AnswerKeyUp(index, event.key());
+}
+
 bool AnswerKeyEvent(int index, const QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) {
     AnswerKeyDown(index);
-    if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
-      AnswerKeyPress(index, EnterCode);
-      return true;
-    }
-    for (const QChar ch : event.text()) AnswerKeyPress(index, ch.unicode());
+    AnswerKeyPressEvent(index, event);
     return true;
   }
   if (event.type() == QEvent::KeyRelease) {
-    // A held arrow moves once, when it is let go.
-    if (!event.isAutoRepeat()) AnswerKeyUp(index, event.key());
+    AnswerKeyUpEvent(index, event);
     return true;
   }
   return false;

@@ -30,9 +30,14 @@ void AnswerKeyPress(int index, int code);
 // A released key, as a Qt key code (Qt::Key_Left …).
 void AnswerKeyUp(int index, int qtKey);
 
-// Routes a key event of answer box `index`: a press runs the key-down and
-// key-press routes, a release (not an auto-repeat) the key-up route. Returns
-// whether the event was a key event.
+// The same routes fed from Qt key events of answer box `index`: the press
+// route reads Enter from the key and characters from the event's text; the
+// key-up route reads the key (auto-repeated releases are skipped).
+void AnswerKeyPressEvent(int index, const QKeyEvent& event);
+void AnswerKeyUpEvent(int index, const QKeyEvent& event);
+
+// All three routes for one event: a press runs key down and key press, a
+// release key up. Returns whether the event was a key event.
 bool AnswerKeyEvent(int index, const QKeyEvent& event);
 
 }  // namespace mk

@@ -1,0 +1,174 @@
+#include "EditingFixture.h"
+
+#include <algorithm>
+
+#include "answer/BoxSetup.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "answer/PageBoxes.h"
+#include "editing/Editing.h"
+#include "editing/EditingHooks.h"
+#include "editing/Keyboard.h"
+#include "editing/Keypad.h"
+
+namespace mk::test {
+
+void EditingTest::SetUp() {
+  AnswerModel& model = Answers();
+  for (int i = 0; i < PageBoxCount; ++i) {
+    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
+    EmptyBox(i);
+  }
+  model.CurrentPage = 1;
+  model.CurrentBox = 0;
+  model.LastBox = PageLastBox;
+  ResetEditingState();
+  rescript();
+  selected.clear();
+  hiddenMarks.clear();
+  submissions = 0;
+  ShiftHeld = CtrlHeld = false;
+  Caret() = CaretState{};
+  Caret().CaretActive = true;
+  pageVisible = [] { return true; };
+  focusCurrentBox = nullptr;
+  EditingHooks& hooks = editingHooks();
+  hooks.selectBox = [this](int index) {
+    selected.push_back(index);
+    select(index);
+  };
+  hooks.submitAnswer = [this] { ++submissions; };
+  hooks.hideMark = [this](int index) { hiddenMarks.push_back(index); };
+}
+
+void EditingTest::rescript(std::vector<MsgResult> answers) {
+  script.reset();
+  script = std::make_unique<MessageScript>(std::move(answers));
+}
+
+void EditingTest::TearDown() {
+  editingHooks() = EditingHooks{};
+  pageVisible = nullptr;
+  ResetEditingState();
+}
+
+void EditingTest::select(int box) {
+  AnswerModel& model = Answers();
+  model.CurrentBox = static_cast<std::int16_t>(box);
+  LayoutCurrentBox();
+  AnswerBox& b = model.current();
+  if (b.Cursor == 0) {
+    b.CaretX[0] = b.BoxStartX;
+    b.CaretY[0] = b.BoxBaseY;
+    b.CaretHeight[0] = GlyphHeight;
+  }
+}
+
+void EditingTest::run(const QString& text) {
+  for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (token == QStringLiteral("指数")) {
+      KeypadCommand(42);
+      continue;
+    }
+    const bool captioned = std::any_of(keypadButtons().begin(), keypadButtons().end(),
+                                       [&](const KeypadButton& b) { return b.caption == token; });
+    if (captioned) {
+      KeypadPressed(token);
+    } else {
+      PendingKey = token;
+      InsertKey();
+    }
+  }
+}
+
+void EditingTest::runCase(const ScriptCase& c) {
+  SCOPED_TRACE(c.name);
+  SetUp();
+  rescript();
+  select(c.box);
+  run(QString::fromUtf8(c.script));
+  const AnswerBox& b = current();
+  EXPECT_EQ(describe(b), QString::fromUtf8(c.glyphs));
+  EXPECT_EQ(b.Cursor, c.cursor);
+  EXPECT_EQ(entryAtCursor(b), QString::fromUtf8(c.entry));
+  EXPECT_EQ(script->texts(), QStringList(c.messages.begin(), c.messages.end()));
+  EXPECT_EQ(invariantProblem(b), QString());
+}
+
+QString EditingTest::describe(const AnswerBox& b) {
+  QStringList tokens;
+  for (int i = 0; i < b.GlyphCount; ++i) {
+    const Glyph& g = b.Glyphs[i];
+    QString t = g.Text == QStringLiteral(" ") ? QStringLiteral("␣") : g.Text;
+    if (g.Exponent) t.prepend(QLatin1Char('^'));
+    if (g.Kind == PositionKind::Denominator) t += QStringLiteral("/d");
+    if (g.Kind == PositionKind::Numerator) t += QStringLiteral("/n");
+    tokens << t;
+  }
+  return tokens.join(QLatin1Char(' '));
+}
+
+namespace {
+
+const char* entryName(EntryPosition p) {
+  switch (p) {
+    case EntryPosition::Normal:
+      return "normal";
+    case EntryPosition::NormalExponent:
+      return "normal^";
+    case EntryPosition::Numerator:
+      return "num";
+    case EntryPosition::NumeratorExponent:
+      return "num^";
+    case EntryPosition::Denominator:
+      return "den";
+    case EntryPosition::DenominatorExponent:
+      return "den^";
+  }
+  return "?";
+}
+
+}  // namespace
+
+QString EditingTest::entryAtCursor(const AnswerBox& b) {
+  const int c = b.Cursor;
+  const auto p = positionFromCaretY(b.CaretY[c], b.BoxBaseY);
+  if (!p) return QStringLiteral("no entry at y %1").arg(b.CaretY[c]);
+  return QString::fromLatin1(entryName(*p));
+}
+
+QString EditingTest::invariantProblem(const AnswerBox& b) {
+  if (b.GlyphCount < 0 || b.GlyphCount > MaxGlyphs) return QStringLiteral("glyph count");
+  if (b.Cursor < 0 || b.Cursor > b.GlyphCount) return QStringLiteral("cursor outside the answer");
+  int fraction = 0;
+  for (int i = 0; i < b.GlyphCount; ++i) {
+    const PositionKind k = b.Glyphs[i].Kind;
+    const PositionKind prev = i > 0 ? b.Glyphs[i - 1].Kind : PositionKind::Normal;
+    if (b.Glyphs[i].Text.size() != 1) return QStringLiteral("glyph %1 is not one character").arg(i);
+    if (k == PositionKind::Numerator && (i == 0 || prev == PositionKind::Normal))
+      return QStringLiteral("numerator without denominator at %1").arg(i);
+    if (k == PositionKind::Denominator && prev == PositionKind::Numerator)
+      return QStringLiteral("fraction right after a numerator at %1").arg(i);
+    if (k == PositionKind::Normal && prev == PositionKind::Numerator && i > 0) ++fraction;
+    if (k != PositionKind::Normal && fraction >= FractionSlots)
+      return QStringLiteral("17th fraction at %1").arg(i);
+  }
+  for (int s = 0; s <= b.GlyphCount; ++s) {
+    const auto p = positionFromCaretY(b.CaretY[s], b.BoxBaseY);
+    if (!p) return QStringLiteral("caret slot %1 has no entry code (y %2)").arg(s).arg(b.CaretY[s]);
+    if (b.CaretHeight[s] != positionGeometry(*p).height)
+      return QStringLiteral("caret slot %1 height %2 does not fit its code")
+          .arg(s)
+          .arg(b.CaretHeight[s]);
+  }
+  const Glyph& end = b.Glyphs[b.GlyphCount];
+  if (b.Cursor == b.GlyphCount &&
+      entryPosition(end.Kind, end.Exponent) != *positionFromCaretY(b.CaretY[b.Cursor], b.BoxBaseY))
+    return QStringLiteral("end slot entry differs from the caret");
+  if (BlankPending && (b.Cursor == 0 || b.Glyphs[b.Cursor - 1].Text != QStringLiteral(" ")))
+    return QStringLiteral("blank pending but no blank in front of the cursor");
+  return QString();
+}
+
+}  // namespace mk::test
