@@ -36,9 +36,10 @@ namespace {
 
 PrintResult startJob(QPainter& painter) {
   QPrinter& printer = currentPrinter();
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+  // Without any printer Qt falls back to PDF output with no file: that is
+  // "no printer" to the student, not a file that failed.
+  const bool toFile = !printer.outputFileName().isEmpty();
   if (!toFile && printer.printerName().isEmpty()) return PrintResult::NoPrinter;
-  if (toFile && printer.outputFileName().isEmpty()) return PrintResult::FileError;
   if (!painter.begin(&printer)) return toFile ? PrintResult::FileError : PrintResult::PrinterError;
   return PrintResult::Printed;
 }

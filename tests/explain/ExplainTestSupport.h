@@ -1,0 +1,139 @@
+#pragma once
+// A program folder of its own for each test: "Kvofile" with explanation
+// documents, "CDROM/Kvofile" standing for the content root, the install
+// configuration without disc or floppy, and the explanation map in memory.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "explain/Explanation.h"
+#include "explain/Printing.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+#include "ui/Files.h"
+#include "ui/Platform.h"
+
+namespace mk::test {
+
+class FolderPlatform : public Platform {
+ public:
+  explicit FolderPlatform(QString folder) : m_folder(std::move(folder)) {}
+  QString programFolder() const override { return m_folder; }
+  std::vector<MediaDrive> mediaDrives() const override { return {}; }
+
+ private:
+  QString m_folder;
+};
+
+// An RTF document whose words in [brackets] are in the link colour.
+inline QByteArray linkedRtf(const QString& text) {
+  QByteArray body;
+  for (QChar c : text) {
+    if (c == u'[')
+      body += "{\\cf2 ";
+    else if (c == u']')
+      body += "}";
+    else if (c == u'\n')
+      body += "\\par\n";
+    else if (c.unicode() < 128)
+      body += char(c.unicode());
+    else
+      body += "\\u" + QByteArray::number(c.unicode()) + "?";
+  }
+  return "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fnil\\fcharset128 MS Mincho;}}"
+         "{\\colortbl;\\red0\\green0\\blue0;\\red128\\green0\\blue0;}\\f0\\fs24 " +
+         body + "\\par}";
+}
+
+class TempProgram {
+ public:
+  TempProgram() : m_platform(m_dir.path()), m_override(m_platform) {
+    QDir(m_dir.path()).mkpath("Kvofile");
+    QDir(m_dir.path()).mkpath("CDROM/Kvofile");
+    QDir(m_dir.path()).mkpath("data");
+    writeFileAtomic(path("data/CDFD.dat"), "\"No\",\"No\"\r\n");
+    locations().ContentRoot = path("CDROM");
+    locations().ContentLabel = "ROLKAXM";
+    clearMap();
+    RequestedExplanation.clear();
+    LastExplanation.clear();
+    LinkDepth = 0;
+    LinkedViewCount = 0;
+    usePdfOutput(path("out.pdf"));
+  }
+  ~TempProgram() {
+    clearMap();
+    usePdfOutput(QString());
+  }
+
+  QString path(const QString& relative) const { return m_dir.path() + "/" + relative; }
+
+  // Adds a map entry (key with ".rtf") and, unless `folder` is empty, its file.
+  void addDocument(const QString& key, const QString& file, const QString& text,
+                   const QString& folder = "Kvofile") {
+    ExplanationMap[m_next++] = {key, file};
+    if (!folder.isEmpty()) writeFileAtomic(path(folder + "/" + file), linkedRtf(text));
+  }
+  void addFileOnly(const QString& file, const QString& folder = "Kvofile") {
+    writeFileAtomic(path(folder + "/" + file), linkedRtf("x"));
+  }
+
+ private:
+  static void clearMap() { ExplanationMap.fill({}); }
+  QTemporaryDir m_dir;
+  FolderPlatform m_platform;
+  PlatformOverride m_override;
+  std::size_t m_next = 0;
+};
+
+}  // namespace mk::test
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTextCursor>
+
+#include "explain/RtfView.h"
+
+namespace mk::test {
+
+// Presses and releases the left button over character `pos` of a view, as a
+// student clicks a word.
+inline void clickCharacter(RtfView* view, int pos) {
+  QTextCursor c(view->document());
+  c.setPosition(pos);
+  const QRect from = view->cursorRect(c);
+  c.setPosition(pos + 1);
+  const QRect to = view->cursorRect(c);
+  const QPointF at((from.left() + to.left()) / 2.0, from.center().y());
+  QWidget* port = view->viewport();
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(port, &event);
+  }
+}
+
+// Clicks the middle of the first occurrence of `word` in the view.
+inline void clickWord(RtfView* view, const QString& word) {
+  const int at = int(view->document()->toPlainText().indexOf(word));
+  ASSERT_GE(at, 0) << word.toStdString();
+  clickCharacter(view, at + int(word.size()) / 2);
+}
+
+// Windows closed during a test are deleted before the next step looks.
+inline void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// The text of a PDF file (pdftotext), or nullopt when it cannot be read.
+inline std::optional<QString> pdfText(const QString& path) {
+  QProcess process;
+  process.start("pdftotext", {"-layout", path, "-"});
+  if (!process.waitForFinished(20000) || process.exitCode() != 0) return std::nullopt;
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace mk::test
