@@ -1,0 +1,121 @@
+#pragma once
+// A machine in a temporary folder for the exit and the recovery tests: a
+// program folder with the worksheet's content and an install configuration,
+// a documents folder, and data floppies that can be put into and taken out of
+// the one removable drive. Start-ups run the program's own Main with a
+// scripted student number.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "answer/AnswerModel.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "mainwin/PageCommands.h"
+#include "records/RecordsHooks.h"
+#include "records/RecordsState.h"
+#include "records/Restore.h"
+#include "records/WorkArea.h"
+#include "startup/Locations.h"
+#include "startup/Startup.h"
+#include "startup/StatusFiles.h"
+#include "ui/MessageBox.h"
+#include "ui/Platform.h"
+
+namespace mk::test {
+
+class ScenePlatform : public Platform {
+ public:
+  QString program, documents, floppy;  // floppy: "" when the drive is empty
+  QString programFolder() const override { return program; }
+  QString documentsFolder() const override { return documents; }
+  std::vector<MediaDrive> mediaDrives() const override {
+    if (floppy.isEmpty()) return {{DriveKind::Removable, QStringLiteral("/dev/fd0"), {}}};
+    return {{DriveKind::Removable, floppy, QStringLiteral("KVO")}};
+  }
+  bool acquireInstanceLock() override { return true; }
+};
+
+inline QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+}
+
+// The machine; `floppyMode` installs with the student data on data floppies.
+class Scene {
+ public:
+  Scene(const QString& base, bool floppyMode) : m_base(base) {
+    platform.program = base + QStringLiteral("/program");
+    platform.documents = base + QStringLiteral("/docs");
+    QDir().mkpath(platform.documents);
+    QDir().mkpath(platform.program + QStringLiteral("/CDROM"));
+    const QDir content(QStringLiteral(MK_PROGRAM_DIR "/data"));
+    QDir().mkpath(platform.program + QStringLiteral("/data"));
+    for (const QString& name : content.entryList(QDir::Files))
+      QFile::copy(content.filePath(name), platform.program + QStringLiteral("/data/") + name);
+    QFile::remove(platform.program + QStringLiteral("/data/CDFD.dat"));
+    writeBytes(platform.program + QStringLiteral("/data/CDFD.dat"),
+               floppyMode ? "\"No\",\"Yes\"\r\n" : "\"No\",\"No\"\r\n");
+  }
+
+  // A formatted data floppy: its root with "data" and "kaitou".
+  QString floppy(const QString& name) const {
+    const QString root = m_base + QStringLiteral("/") + name;
+    QDir().mkpath(root + QStringLiteral("/data"));
+    QDir().mkpath(root + QStringLiteral("/kaitou"));
+    return root;
+  }
+  QString userRoot() const { return platform.documents + QStringLiteral("/KvoSoft1"); }
+  QString diskFolder(const QString& number) const {
+    return userRoot() + QStringLiteral("/d") + number;
+  }
+
+  ScenePlatform platform;
+
+ private:
+  QString m_base;
+};
+
+// The student the work area's marker names; "" when there is no marker.
+inline QString markerOwner(const QString& userRoot) {
+  return ReadWorkMarker(userRoot).value_or(WorkAreaOwner{}).StudentNumber;
+}
+
+// Clean process-wide state, as a fresh process has it.
+inline void freshProcess() {
+  locations() = Locations{};
+  Answers() = AnswerModel{};
+  Records() = RecordsState{};
+  Caret() = CaretState{};
+  ClearAnswerCounts();
+}
+
+// The program's start-up for `number` up to the splash, then the page's first
+// restore as its timer runs it (the page counted as shown). False when the
+// start-up ended the program.
+inline bool startAndRestore(const QString& number) {
+  freshProcess();
+  askStudentNumber = [number] { locations().StudentNumber = number; };
+  installExitAndNotices();
+  const StartupOutcome outcome = Main();
+  askStudentNumber = nullptr;
+  if (outcome != StartupOutcome::Continue) return false;
+  pageVisible = [] { return true; };
+  recordsHooks().closeSplash = [] { closeSplash(); };
+  FirstRestore();
+  closeSplash();
+  return true;
+}
+
+}  // namespace mk::test

@@ -1,0 +1,182 @@
+// Closing the main window: the question, the data medium, the copy with its
+// progress window, and what stays in the work area when the data could not
+// be saved.
+
+#include <QApplication>
+#include <QLabel>
+
+#include "mainwin/ExitFixture.h"
+#include "mainwin/ExitSave.h"
+#include "mainwin/frmDataLSave.h"
+#include "records/RecordPaths.h"
+#include "records/WorkArea.h"
+#include "ui/Files.h"
+
+namespace mk::test {
+namespace {
+
+const QString Question = QStringLiteral("「問題」を終了してもよろしいですか？");
+const QString FloppyQuestion = QStringLiteral("正しい　フロッピ-デイスク  が入っていますか・？");
+const QString NotSaved = QStringLiteral("データの保存ができませんでした。終了します。");
+
+// Counts the progress windows that were shown.
+class ShowCounter : public QObject {
+ public:
+  int shown = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("frmDataLSave"))
+      ++shown;
+    return false;
+  }
+};
+
+class ExitTest : public ::testing::Test {
+ protected:
+  void start(bool floppyMode, const QString& number = QStringLiteral("5")) {
+    ASSERT_TRUE(dir.isValid());
+    scene = std::make_unique<Scene>(dir.path(), floppyMode);
+    if (floppyMode) scene->platform.floppy = scene->floppy(QStringLiteral("floppyA"));
+    platform = std::make_unique<PlatformOverride>(scene->platform);
+    ASSERT_TRUE(startAndRestore(number));
+    exitHooks().setExitButtonColour = [this](QColor c) { colours.push_back(c); };
+    qApp->installEventFilter(&counter);
+  }
+  void TearDown() override {
+    qApp->removeEventFilter(&counter);
+    exitHooks() = ExitHooks{};
+    frmDataLSave::progressShown = nullptr;
+  }
+
+  QString work(const QString& relative) const { return scene->userRoot() + "/" + relative; }
+  QString student(const QString& relative) const {
+    return locations().StudentFolder + "/" + relative;
+  }
+  void submitted(int records) {
+    for (int n = 1; n <= records; ++n)
+      writeBytes(work(QStringLiteral("kaitou/Yk15_1_0_%1.dat").arg(n)), "3,futuu,False\r\n");
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<Scene> scene;
+  std::unique_ptr<PlatformOverride> platform;
+  std::vector<QColor> colours;
+  ShowCounter counter;
+};
+
+TEST_F(ExitTest, ProgressShowsQuartersForThreePageFilesAndFiveRecords) {
+  start(false);
+  for (int page = 1; page <= 3; ++page) {
+    writeBytes(work(QStringLiteral("KVOTemp/DK15_%1.dat").arg(page)),
+               "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
+    ASSERT_TRUE(
+        MarkWorkCopyChanged(scene->userRoot(), QStringLiteral("DK15_%1.dat").arg(page), true));
+  }
+  submitted(5);
+  std::vector<QString> texts;
+  std::vector<int> bars;
+  frmDataLSave::progressShown = [&](const frmDataLSave& w) {
+    texts.push_back(w.Label1->text());
+    bars.push_back(w.Picture1->filled());
+  };
+  MessageScript script({MsgResult::Yes});
+
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(texts, (std::vector<QString>{"25 %", "50 %", "75 %", "100 %"}));
+  EXPECT_EQ(bars, (std::vector<int>{25, 50, 75, 100}));
+  EXPECT_EQ(counter.shown, 1);
+  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::Saved);
+  EXPECT_EQ(script.texts(), QStringList{Question});
+  for (int page = 1; page <= 3; ++page)
+    EXPECT_TRUE(QFileInfo::exists(student(QStringLiteral("data/DK15_%1.dat").arg(page))));
+  EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_5.dat")), "3,futuu,False\r\n");
+  EXPECT_TRUE(ListWorkArea(scene->userRoot()).isEmpty());
+  EXPECT_FALSE(ReadWorkMarker(scene->userRoot()).has_value());
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_EQ(colours.front(), ExitLitColour);
+  EXPECT_EQ(colours.back(), ExitGreyColour);
+}
+
+TEST_F(ExitTest, NothingToCopyWritesOnlyTheCounts) {
+  start(false);
+  QFile::remove(student("kaitou/YKNo_15.dat"));
+  MessageScript script({MsgResult::Yes});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(counter.shown, 0);
+  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::NothingToCopy);
+  const std::optional<QStringList> counts = readTextLines(student("kaitou/YKNo_15.dat"));
+  ASSERT_TRUE(counts);
+  EXPECT_EQ(counts->size(), 26);
+  EXPECT_EQ(QDir(student("kaitou")).entryList(QDir::Files), QStringList{"YKNo_15.dat"});
+}
+
+TEST_F(ExitTest, RestoredOnlyPageCopyIsNotCarriedButDeleted) {
+  start(false);
+  writeBytes(work("KVOTemp/DK15_1.dat"), "only restored\r\n");
+  submitted(1);
+  MessageScript script({MsgResult::Yes});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_FALSE(QFileInfo::exists(student("data/DK15_1.dat")));
+  EXPECT_FALSE(QFileInfo::exists(work("KVOTemp/DK15_1.dat")));
+  EXPECT_TRUE(QFileInfo::exists(student("kaitou/Yk15_1_0_1.dat")));
+}
+
+TEST_F(ExitTest, NoKeepsEverything) {
+  start(false);
+  submitted(2);
+  MessageScript script({MsgResult::No});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Cancel);
+  EXPECT_EQ(script.texts(), QStringList{Question});
+  EXPECT_EQ(script.shown().front().buttons, MsgButtons::YesNo);
+  EXPECT_EQ(script.shown().front().icon, MsgIcon::Question);
+  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_FALSE(QFileInfo::exists(student("kaitou/Yk15_1_0_1.dat")));
+  EXPECT_EQ(markerOwner(scene->userRoot()), QStringLiteral("5"));
+  EXPECT_EQ(colours, (std::vector<QColor>{ExitLitColour, ExitGreyColour}));
+}
+
+TEST_F(ExitTest, FloppyTakenOutAndCancelKeepsRunningWithTheWorkArea) {
+  start(true);
+  submitted(2);
+  scene->platform.floppy.clear();
+  MessageScript script({MsgResult::Yes, MsgResult::Cancel});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Cancel);
+  EXPECT_EQ(script.texts(), (QStringList{Question, FloppyQuestion}));
+  EXPECT_EQ(script.shown().back().buttons, MsgButtons::RetryCancel);
+  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_EQ(colours, std::vector<QColor>{ExitLitColour});  // 終了 stays lit
+}
+
+TEST_F(ExitTest, DataNotSavedKeepsTheWorkAreaForTheNextStart) {
+  start(true);
+  submitted(2);
+  const QString floppyA = scene->platform.floppy;
+  scene->platform.floppy.clear();
+  MessageScript script({MsgResult::Yes, MsgResult::Retry, MsgResult::Retry, MsgResult::Retry});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(script.texts(),
+            (QStringList{Question, FloppyQuestion, FloppyQuestion, FloppyQuestion, NotSaved}));
+  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::MediumMissing);
+  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_EQ(markerOwner(scene->userRoot()), QStringLiteral("5"));
+
+  // The student comes back with the floppy: the answers reach it first.
+  scene->platform.floppy = floppyA;
+  MessageScript next;
+  ASSERT_TRUE(startAndRestore(QStringLiteral("5")));
+  EXPECT_EQ(fileBytes(floppyA + "/kaitou/Yk15_1_0_2.dat"), "3,futuu,False\r\n");
+  EXPECT_TRUE(ListWorkArea(scene->userRoot()).isEmpty());
+}
+
+TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
+  start(false);
+  submitted(3);
+  QDir(student("kaitou")).removeRecursively();
+  MessageScript script({MsgResult::Yes});
+  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
+  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 3);
+  EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+}
+
+}  // namespace
+}  // namespace mk::test
