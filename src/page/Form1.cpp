@@ -12,6 +12,7 @@
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
 #include "editing/EditingHooks.h"
+#include "editing/Keyboard.h"
 #include "page/HandCursor.h"
 #include "page/PageHooks.h"
 #include "page/PageTables.h"
@@ -298,10 +299,7 @@ void Form1::clearLinkBorders() {
   for (LinkArea* area : Label26) area->setBorder(false);
 }
 
-void Form1::recordModifiers(const QKeyEvent& event) {
-  KeyModifiers().ShiftHeld = event.modifiers().testFlag(Qt::ShiftModifier);
-  KeyModifiers().CtrlHeld = event.modifiers().testFlag(Qt::ControlModifier);
-}
+void Form1::recordModifiers(const QKeyEvent& event) { RecordKeyModifiers(event.modifiers()); }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   // The page sees every key of its boxes before the box does.

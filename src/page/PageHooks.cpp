@@ -7,11 +7,6 @@ PageHooks& pageHooks() {
   return hooks;
 }
 
-KeyModifierState& KeyModifiers() {
-  static KeyModifierState state;
-  return state;
-}
-
 QString explanationDocument(int page, int area) {
   return QStringLiteral("F15_%1_%2.rtf").arg(page).arg(area + 1);
 }

@@ -33,14 +33,6 @@ struct PageHooks {
 
 PageHooks& pageHooks();
 
-// The modifier state of the last key event that reached the page (the page
-// previews every key before its answer box does).
-struct KeyModifierState {
-  bool ShiftHeld = false;
-  bool CtrlHeld = false;
-};
-KeyModifierState& KeyModifiers();
-
 // The explanation document that link area `area` (0..16) of page `page`
 // opens: "F15_" + page + "_" + (area + 1) + ".rtf".
 QString explanationDocument(int page, int area);

@@ -207,15 +207,14 @@ TEST_F(PageFixture, ThePageRecordsShiftAndCtrlOfEveryKeyBeforeTheBox) {
       {"released", QEvent::KeyRelease, Qt::NoModifier, false, false},
   };
   bool shiftSeenByBox = false;
-  pageHooks().boxKeyDown = [&](int, const QKeyEvent&) {
-    shiftSeenByBox = KeyModifiers().ShiftHeld;
-  };
+  pageHooks().boxKeyDown = [&](int, const QKeyEvent&) { shiftSeenByBox = ShiftHeld; };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    KeyModifiers() = {!row.shift, !row.ctrl};
+    ShiftHeld = !row.shift;
+    CtrlHeld = !row.ctrl;
     sendKey(page->Picture1[9], row.type, Qt::Key_Up, row.mods);
-    EXPECT_EQ(KeyModifiers().ShiftHeld, row.shift);
-    EXPECT_EQ(KeyModifiers().CtrlHeld, row.ctrl);
+    EXPECT_EQ(ShiftHeld, row.shift);
+    EXPECT_EQ(CtrlHeld, row.ctrl);
     if (row.type == QEvent::KeyPress) EXPECT_EQ(shiftSeenByBox, row.shift);
   }
 }

@@ -11,6 +11,7 @@
 #include "answer/AnswerModel.h"
 #include "answer/BoxSetup.h"
 #include "answer/Caret.h"
+#include "editing/Keyboard.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
 #include "ui/Units.h"
@@ -52,7 +53,7 @@ class PageFixture : public ::testing::Test {
     Caret() = CaretState{};
     pageHooks() = PageHooks{};
     caretHooks() = CaretHooks{};
-    KeyModifiers() = KeyModifierState{};
+    ShiftHeld = CtrlHeld = false;
     page = std::make_unique<page::Form1>();
     for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
     page->showAnswerBoxes(PageLastBox);

@@ -65,11 +65,11 @@ QImage exponentPicture(bool exponentActive) {
 // A hand with the index finger pointing up, in a 32 × 32 design grid.
 QPainterPath handPath() {
   QPainterPath hand;
-  hand.addRoundedRect(QRectF(9, 1, 5.5, 17), 2.75, 2.75);      // index finger
-  hand.addRoundedRect(QRectF(14, 10, 4.5, 9), 2.25, 2.25);     // middle finger
-  hand.addRoundedRect(QRectF(18, 11, 4.5, 9), 2.25, 2.25);     // ring finger
-  hand.addRoundedRect(QRectF(22, 13, 4, 8), 2, 2);             // little finger
-  hand.addRoundedRect(QRectF(9, 15, 17.5, 15), 4, 4);          // palm
+  hand.addRoundedRect(QRectF(9, 1, 5.5, 17), 2.75, 2.75);   // index finger
+  hand.addRoundedRect(QRectF(14, 10, 4.5, 9), 2.25, 2.25);  // middle finger
+  hand.addRoundedRect(QRectF(18, 11, 4.5, 9), 2.25, 2.25);  // ring finger
+  hand.addRoundedRect(QRectF(22, 13, 4, 8), 2, 2);          // little finger
+  hand.addRoundedRect(QRectF(9, 15, 17.5, 15), 4, 4);       // palm
   QPainterPath thumb;
   thumb.moveTo(10, 24);
   thumb.cubicTo(7, 22, 4, 19, 3.5, 16.5);

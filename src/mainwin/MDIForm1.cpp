@@ -1,0 +1,334 @@
+#include "mainwin/MDIForm1.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <cmath>
+
+#include "answer/Caret.h"
+#include "explain/Explanation.h"
+#include "mainwin/ExitSave.h"
+#include "mainwin/PanelLayout.h"
+#include "page/Form1.h"
+#include "page/PageHooks.h"
+#include "page/TwipsRect.h"
+#include "records/RecordsHooks.h"
+#include "records/RecordsState.h"
+#include "ui/Files.h"
+#include "ui/Platform.h"
+#include "ui/Screen.h"
+#include "ui/Units.h"
+
+namespace mk {
+
+using mainwin::PanelId;
+
+namespace {
+
+const QString ButtonFontName = QStringLiteral("ＭＳ Ｐ明朝");
+constexpr int DesignWidth = 9480, DesignHeight = 7485;  // twips, before the load places it
+constexpr int FrameWidth = 9600;                        // twips, after loading
+constexpr int BottomGap = 400;                          // twips left free below the frame
+
+void fillBackground(QWidget* w, QColor colour) {
+  w->setAutoFillBackground(true);
+  QPalette palette = w->palette();
+  palette.setColor(QPalette::Window, colour);
+  w->setPalette(palette);
+}
+
+}  // namespace
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+  setObjectName(QStringLiteral("MDIForm1"));
+  setWindowTitle(QStringLiteral("ロルカ 「ミクタ問題」"));
+  setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+  resize(twipsToPixelsX(DesignWidth), twipsToPixelsY(DesignHeight));
+
+  m_client = new QWidget(this);
+  m_client->setObjectName(QStringLiteral("client"));
+  fillBackground(m_client, Qt::white);
+  m_client->installEventFilter(this);
+  setCentralWidget(m_client);
+
+  createPanels();
+  createButtons();
+  createMenus();
+  Timer1.onTimeout([] { CaretTick(); });
+  Form_Load();
+}
+
+MDIForm1::~MDIForm1() {
+  caretHooks() = CaretHooks{};
+  pageHooks().mainWindowVisible = nullptr;
+  pageHooks().showFractionButtons = nullptr;
+  recordsHooks().setProgressButtonColour = nullptr;
+  recordsHooks().setProgressButtonCaption = nullptr;
+}
+
+void MDIForm1::Form_Load() {
+  placeWindow();
+  setButtonColour(button("Command1"), bgr(0x00C0FFFF));
+  Records().FirstRestoreDone = false;
+  createPage();
+  // Only page 1 exists; its box 0 starts its progress view at the first record.
+  Records().ProgressStep[0] = 1;
+  LastExplanation.clear();
+  installHooks();
+  unsetCursor();
+  Timer1.setInterval(500);
+}
+
+// Top of the screen, centred by the width the frame had before (so the
+// designed width leaves it 60 twips right of centre), then its working size.
+void MDIForm1::placeWindow() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize screenPixels = screen ? screen->geometry().size() : QSize(1024, 768);
+  const int screenWidth = pixelsToTwipsX(screenPixels.width());
+  const int screenHeight = pixelsToTwipsY(screenPixels.height());
+  const int left = (screenWidth - pixelsToTwipsX(width())) / 2;
+  move(twipsToPixelsX(left), 0);
+  resize(twipsToPixelsX(FrameWidth), twipsToPixelsY(screenHeight - BottomGap));
+}
+
+void MDIForm1::createPanels() {
+  for (int i = 0; i < 3; ++i) {
+    const mainwin::PanelSpec& spec = mainwin::Panels[i];
+    auto* panel = new QWidget(m_client);
+    panel->setObjectName(QString::fromLatin1(spec.name));
+    fillBackground(panel, bgr(0x00C0C0C0));
+    panel->resize(m_client->width(), twipsToPixelsY(spec.height));
+    panel->installEventFilter(this);
+    auto* frame = new QFrame(panel);
+    frame->setObjectName(QString::fromLatin1(spec.frameName));
+    frame->setFrameShape(QFrame::NoFrame);
+    fillBackground(frame, bgr(0x00404000));
+    frame->resize(twipsToPixelsX(spec.frameWidth), twipsToPixelsY(spec.frameHeight));
+    m_panels[i] = panel;
+    m_frames[i] = frame;
+  }
+  // The blank labels lie under 分母 and 分子 and show when those are hidden.
+  for (int i = 0; i < 2; ++i) {
+    const mainwin::FillerSpec& spec = mainwin::Fillers[i];
+    auto* label = new QLabel(m_frames[int(PanelId::Special)]);
+    label->setObjectName(QString::fromLatin1(spec.name));
+    fillBackground(label, bgr(0x00C0C0C0));
+    label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    m_fillers[i] = label;
+  }
+}
+
+void MDIForm1::createButtons() {
+  for (const mainwin::ButtonSpec& spec : mainwin::Buttons) {
+    auto* b = new QPushButton(QString::fromUtf8(spec.caption), m_frames[int(spec.panel)]);
+    b->setObjectName(QString::fromLatin1(spec.name));
+    b->setFont(programFont(ButtonFontName, spec.points, spec.bold));
+    b->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    b->setToolTip(QString::fromUtf8(spec.toolTip));
+    // The panels are the student's keyboard: a click leaves the focus in the
+    // answer box.
+    b->setFocusPolicy(Qt::NoFocus);
+    m_buttons[b->objectName()] = b;
+  }
+  for (const char* name : mainwin::ColouredButtons)
+    setButtonColour(button(QString::fromLatin1(name)), bgr(0x00C0C0C0));
+}
+
+void MDIForm1::createMenus() {
+  auto item = [](QMenu* menu, const char* name, const char* caption) {
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    return action;
+  };
+  auto menu = [this](const char* name, const char* caption) {
+    QMenu* m = menuBar()->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromLatin1(name));
+    m->menuAction()->setObjectName(QString::fromLatin1(name));
+    m->setSeparatorsCollapsible(false);
+    return m;
+  };
+  auto spacer = [this](const char* name) {
+    QAction* gap = menuBar()->addAction(QStringLiteral("　"));
+    gap->setObjectName(QString::fromLatin1(name));
+    gap->setEnabled(false);
+  };
+
+  File = menu("File", "目　次");
+  mondai1 = item(File, "mondai1", "Ｐ１");
+  File->addSeparator();
+  kaikei = item(File, "kaikei", "経過");
+  File->addSeparator();
+  syokika = item(File, "syokika", "初期化");
+  File->addSeparator();
+  kakikomi_1 = item(File, "kakikomi_1", "書き込み");
+  File->addSeparator();
+  owari = item(File, "owari", "終了");
+  spacer("space1");
+
+  hyouji0 = menu("hyouji0", "表示");
+  hyouji0->addSeparator();
+  aruph3 = item(hyouji0, "aruph3", "主ボタン");
+  hyouji0->addSeparator();
+  arupha = item(hyouji0, "arupha", "文字数字ボタン");
+  hyouji0->addSeparator();
+  graph4 = item(hyouji0, "graph4", "特殊文字類入力");
+  hyouji0->addSeparator();
+  spacer("space2");
+
+  pri0 = menu("pri0", "印刷");
+  pri0->addSeparator();
+  setPrinter = item(pri0, "setPrinter", "プリンターの設定");
+  pri0->addSeparator();
+  pri1 = item(pri0, "pri1", "ページ印刷");
+  pri0->addSeparator();
+  spacer("soace51");
+
+  subKensaku1 = menu("subKensaku1", "検索");
+  subKensaku1->addSeparator();
+  subKensaku2 = item(subKensaku1, "subKensaku2", "説明項目検索");
+  subKensaku1->addSeparator();
+  spacer("space3");
+
+  help1 = menu("help1", "バージョン情報");
+  help1->addSeparator();
+  ver11 = item(help1, "ver11", "バージョン情報");
+  help1->addSeparator();
+
+  const std::array<std::pair<QAction*, PanelId>, 3> toggles{
+      {{aruph3, PanelId::Main}, {arupha, PanelId::Letters}, {graph4, PanelId::Special}}};
+  for (const auto& [action, id] : toggles) {
+    action->setCheckable(true);
+    action->setChecked(true);
+    connect(action, &QAction::triggered, this, [this, action, id] { togglePanel(action, id); });
+  }
+  // Items that press a button run exactly what a click on it runs.
+  connect(mondai1, &QAction::triggered, button("Command1"), &QPushButton::click);
+  connect(kaikei, &QAction::triggered, button("Command5"), &QPushButton::click);
+  connect(kakikomi_1, &QAction::triggered, button("Command43"), &QPushButton::click);
+  connect(owari, &QAction::triggered, button("Command6"), &QPushButton::click);
+}
+
+void MDIForm1::createPage() {
+  m_pageArea = new QScrollArea(m_client);
+  m_pageArea->setObjectName(QStringLiteral("pageArea"));
+  m_pageArea->setFrameShape(QFrame::NoFrame);
+  m_pageArea->setWidgetResizable(false);
+  m_pageArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  fillBackground(m_pageArea->viewport(), Qt::white);
+  m_page = new page::Form1;
+  m_pageArea->setWidget(m_page);
+  m_page->show();
+  GraphPos();
+}
+
+// The 表示 items: the check mark (already inverted by the click) decides.
+void MDIForm1::togglePanel(QAction* item, PanelId id) {
+  panel(id)->setVisible(item->isChecked());
+  GraphPos();
+}
+
+void MDIForm1::GraphPos() {
+  std::array<bool, 3> shown{};
+  std::array<int, 3> heights{};
+  for (int i = 0; i < 3; ++i) {
+    shown[i] = !m_panels[i]->isHidden();
+    heights[i] = twipsToPixelsY(mainwin::Panels[i].height);
+  }
+  int end = 0;
+  const std::array<int, 3> tops = mainwin::stackPanels(shown, heights, &end);
+  const int width = m_client->width();
+  for (int i = 0; i < 3; ++i)
+    if (shown[i]) m_panels[i]->setGeometry(0, tops[i], width, heights[i]);
+  if (m_pageArea) m_pageArea->setGeometry(0, end, width, std::max(0, m_client->height() - end));
+}
+
+void MDIForm1::centreInnerFrame(PanelId id) {
+  QWidget* p = panel(id);
+  QFrame* f = innerFrame(id);
+  f->move(mainwin::centredLeft(p->width(), f->width()), 0);
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize) {
+    if (watched == m_client) GraphPos();
+    for (int i = 0; i < 3; ++i)
+      if (watched == m_panels[i]) centreInnerFrame(PanelId(i));
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MDIForm1::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // The frame is never shown maximised: back to its normal size at once.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+}
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+  if (QueryUnloadMain() == CloseDecision::Cancel)
+    event->ignore();
+  else
+    event->accept();
+}
+
+QPushButton* MDIForm1::button(const QString& name) const {
+  const auto it = m_buttons.find(name);
+  return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QWidget* MDIForm1::panel(PanelId id) const { return m_panels[int(id)]; }
+QFrame* MDIForm1::innerFrame(PanelId id) const { return m_frames[int(id)]; }
+
+void MDIForm1::setButtonColour(QPushButton* button, QColor colour) {
+  if (!button) return;
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::Button, colour);
+  button->setPalette(palette);
+}
+
+void MDIForm1::showFractionButtons(bool shown) {
+  button("Command40")->setVisible(shown);
+  button("Command41")->setVisible(shown);
+}
+
+void MDIForm1::setExponentPicture(const QString& file) {
+  QImage picture(file);
+  if (picture.isNull()) return;
+  picture.setDevicePixelRatio(2);
+  QPushButton* exponent = button("Command42");
+  exponent->setIconSize(picture.deviceIndependentSize().toSize());
+  exponent->setIcon(QIcon(QPixmap::fromImage(picture)));
+}
+
+// What the caret, the page and the records ask of the main window.
+void MDIForm1::installHooks() {
+  CaretHooks& caret = caretHooks();
+  caret.timerRunning = [this] { return Timer1.isRunning(); };
+  caret.stopTimer = [this] { Timer1.setInterval(0); };
+  caret.startTimer = [this] { Timer1.setInterval(500); };
+  caret.colourModeButtons = [this](QColor normal, QColor den, QColor num) {
+    setButtonColour(button("Command39"), normal);
+    setButtonColour(button("Command40"), den);
+    setButtonColour(button("Command41"), num);
+  };
+  caret.setExponentPicture = [this](const QString& file) { setExponentPicture(file); };
+  caret.programFolder = [] { return Platform::instance().programFolder(); };
+
+  pageHooks().mainWindowVisible = [this] { return isVisible(); };
+  pageHooks().showFractionButtons = [this](bool shown) { showFractionButtons(shown); };
+
+  RecordsHooks& records = recordsHooks();
+  records.setProgressButtonColour = [this](QColor c) { setButtonColour(button("Command5"), c); };
+  records.setProgressButtonCaption = [this](const QString& c) { button("Command5")->setText(c); };
+}
+
+}  // namespace mk

@@ -1,0 +1,131 @@
+#include "mainwin/Program.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "editing/Editing.h"
+#include "editing/EditingHooks.h"
+#include "editing/Keyboard.h"
+#include "editing/Keypad.h"
+#include "explain/Explanation.h"
+#include "explain/KenSa.h"
+#include "explain/frmRtf1.h"
+#include "explain/frmRtf2.h"
+#include "mainwin/ExitSave.h"
+#include "mainwin/MDIForm1.h"
+#include "mainwin/PageCommands.h"
+#include "mainwin/PagePrint.h"
+#include "mainwin/frmAbout.h"
+#include "page/Form1.h"
+#include "page/PageHooks.h"
+#include "records/Progress.h"
+#include "records/RecordsHooks.h"
+#include "records/Reset.h"
+#include "records/Restore.h"
+#include "records/Submit.h"
+#include "startup/Locations.h"
+#include "startup/Startup.h"
+#include "ui/Screen.h"
+
+namespace mk {
+
+namespace {
+
+QPointer<MDIForm1> s_mainWindow;
+
+void connectButtons(MDIForm1& w) {
+  // The keypad panels: each button runs its own editing operation.
+  for (const KeypadButton& key : keypadButtons()) {
+    const int command = key.command;
+    if (QPushButton* b = w.button(QStringLiteral("Command%1").arg(command)))
+      QObject::connect(b, &QPushButton::clicked, b, [command] { KeypadCommand(command); });
+  }
+  QObject::connect(w.button("Command1"), &QPushButton::clicked, &w, &Command1_Click);
+  QObject::connect(w.button("Command5"), &QPushButton::clicked, &w, &ShowProgressStep);
+  QObject::connect(w.button("Command6"), &QPushButton::clicked, &w, &MDIForm1::close);
+}
+
+void connectMenus(MDIForm1& w) {
+  QObject::connect(w.syokika, &QAction::triggered, &w, &ResetAllAnswers);
+  QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
+  QObject::connect(w.pri1, &QAction::triggered, &w, [&w] { PrintWorksheetPage(w.page()); });
+  QObject::connect(w.subKensaku2, &QAction::triggered, &w, &ShowExplanationIndex);
+  QObject::connect(w.ver11, &QAction::triggered, &w, [&w] {
+    setScreenPointer(Pointer::Hourglass);
+    ShowVersionWindow(&w);
+    setScreenPointer(Pointer::Default);
+  });
+}
+
+void setPageHooks(MDIForm1& w) {
+  page::Form1* page = w.page();
+  PageHooks& hooks = pageHooks();
+  hooks.firstRestore = &FirstRestore;
+  hooks.openExplanation = [](const QString& name) { OpenExplanation(name); };
+  hooks.explanationIndexVisible = &isExplanationIndexShown;
+  hooks.boxKeyDown = [](int box, const QKeyEvent&) { AnswerKeyDown(box); };
+  hooks.boxKeyPress = &AnswerKeyPressEvent;
+  hooks.boxKeyUp = &AnswerKeyUpEvent;
+  RefocusAnswerBoxHook = [page] { page->focusCurrentBox(); };
+  editingHooks().submitAnswer = &SubmitAnswer;
+}
+
+void setCommandHooks(MDIForm1& w) {
+  PageCommandHooks& commands = pageCommandHooks();
+  commands.setPage1ButtonColour = [&w](QColor c) {
+    MDIForm1::setButtonColour(w.button("Command1"), c);
+  };
+  commands.hideExplanations = &HideExplanationViewers;
+  commands.showPage = [&w] {
+    w.page()->show();
+    w.page()->move(0, 0);
+    w.pageArea()->horizontalScrollBar()->setValue(0);
+    w.pageArea()->verticalScrollBar()->setValue(0);
+    w.raise();
+    w.activateWindow();
+  };
+
+  ExitHooks& exit = exitHooks();
+  exit.setExitButtonColour = [&w](QColor c) { MDIForm1::setButtonColour(w.button("Command6"), c); };
+  exit.closeWindows = [&w] {
+    CloseLinkedViews();
+    for (QWidget* window : std::initializer_list<QWidget*>{
+             explanationViewer(), defaultLinkedViewer(), explanationIndex(), w.page()})
+      if (window) window->close();
+  };
+
+  RecordsHooks& records = recordsHooks();
+  records.closeMainWindow = [&w] { w.close(); };
+  records.endProgramNow = &EndProgram;
+  records.setBusyPointer = [](bool busy) {
+    setScreenPointer(busy ? Pointer::Hourglass : Pointer::Default);
+  };
+  records.closeSplash = &closeSplash;
+  records.blankPending = [] { return BlankPending; };
+  installExitAndNotices();
+}
+
+}  // namespace
+
+void wireMainWindow(MDIForm1& window) {
+  connectButtons(window);
+  connectMenus(window);
+  setPageHooks(window);
+  setCommandHooks(window);
+}
+
+MDIForm1* mainWindow() { return s_mainWindow.data(); }
+
+void installMainWindow() {
+  loadMainWindow = [] {
+    if (s_mainWindow) return;
+    s_mainWindow = new MDIForm1;
+    s_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+    wireMainWindow(*s_mainWindow);
+    s_mainWindow->show();
+  };
+}
+
+}  // namespace mk

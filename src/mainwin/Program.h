@@ -1,0 +1,22 @@
+#pragma once
+// The program's wiring: the main window is created when the splash timer
+// asks for it, and every button, menu item and hook of the windows is
+// connected to the procedures of the parts below.
+
+namespace mk {
+
+class MDIForm1;
+
+// Sets start-up's loadMainWindow so that the splash timer creates, wires and
+// shows the main window. Called by main() before the start-up runs.
+void installMainWindow();
+
+// The main window once loaded, else nullptr.
+MDIForm1* mainWindow();
+
+// Connects the buttons and menu items of `window` and sets the hooks of the
+// page, the editing, the records, the explanations and the exit that reach
+// the windows. installMainWindow does this for the program's own window.
+void wireMainWindow(MDIForm1& window);
+
+}  // namespace mk

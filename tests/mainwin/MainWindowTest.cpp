@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollArea>
+#include <memory>
+#include <vector>
+
+#include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "mainwin/MDIForm1.h"
+#include "page/Form1.h"
+#include "page/PageHooks.h"
+#include "page/TwipsRect.h"
+#include "records/RecordsHooks.h"
+#include "ui/Units.h"
+
+namespace mk {
+namespace {
+
+using mainwin::PanelId;
+
+class MainWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { installFontSubstitutions(); }
+  void SetUp() override {
+    Answers() = AnswerModel{};
+    Caret() = CaretState{};
+    window = std::make_unique<MDIForm1>();
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    pageHooks() = PageHooks{};
+    recordsHooks() = RecordsHooks{};
+  }
+  QWidget* panel(PanelId id) { return window->panel(id); }
+  std::unique_ptr<MDIForm1> window;
+};
+
+TEST_F(MainWindowTest, StandsAtTheTopCentredByItsDesignedWidthAndIsNeverMaximised) {
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("ロルカ 「ミクタ問題」"));
+  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+  const int left = (pixelsToTwipsX(screen.width()) - pixelsToTwipsX(twipsToPixelsX(9480))) / 2;
+  EXPECT_EQ(window->pos(), QPoint(twipsToPixelsX(left), 0));
+  EXPECT_EQ(window->width(), twipsToPixelsX(9600));
+  EXPECT_EQ(window->height(), twipsToPixelsY(pixelsToTwipsY(screen.height()) - 400));
+
+  window->showMaximized();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isMaximized());
+  EXPECT_EQ(window->width(), twipsToPixelsX(9600));
+}
+
+TEST_F(MainWindowTest, ViewItemsHideThePanelsWhichStackInTheirOrderAboveThePage) {
+  const int h1 = twipsToPixelsY(555), h2 = twipsToPixelsY(510), h3 = twipsToPixelsY(960);
+  struct Row {
+    const char* name;
+    QAction* item;
+    bool shown[3];
+    int tops[3];  // -1: hidden
+    int pageTop;
+  };
+  const std::vector<Row> rows = {
+      {"all shown", nullptr, {true, true, true}, {0, h1, h1 + h2}, h1 + h2 + h3},
+      {"main hidden", window->aruph3, {false, true, true}, {-1, 0, h2}, h2 + h3},
+      {"letters hidden too", window->arupha, {false, false, true}, {-1, -1, 0}, h3},
+      {"none shown", window->graph4, {false, false, false}, {-1, -1, -1}, 0},
+      {"special back", window->graph4, {false, false, true}, {-1, -1, 0}, h3},
+      {"letters back", window->arupha, {false, true, true}, {-1, 0, h2}, h2 + h3},
+      {"main back", window->aruph3, {true, true, true}, {0, h1, h1 + h2}, h1 + h2 + h3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (row.item) row.item->trigger();
+    const QAction* items[] = {window->aruph3, window->arupha, window->graph4};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(panel(PanelId(i))->isVisible(), row.shown[i]);
+      EXPECT_EQ(items[i]->isChecked(), row.shown[i]);
+      if (row.shown[i]) EXPECT_EQ(panel(PanelId(i))->y(), row.tops[i]);
+    }
+    EXPECT_EQ(window->pageArea()->y(), row.pageTop);
+  }
+}
+
+TEST_F(MainWindowTest, EachPanelKeepsItsButtonsCentredWhateverTheWidth) {
+  for (int width : {900, 640, 400}) {
+    SCOPED_TRACE(width);
+    window->resize(width, window->height());
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) {
+      const QWidget* p = panel(PanelId(i));
+      const QFrame* f = window->innerFrame(PanelId(i));
+      EXPECT_EQ(p->width(), window->centralWidget()->width());
+      EXPECT_LE(std::abs(f->x() - (p->width() - f->width() - f->x())), 1);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
+  struct Row {
+    const char* name;
+    const char* frame;
+    const char* caption;
+    int left, top, width, height;
+    double points;
+    bool bold;
+    const char* tip;
+  };
+  const std::vector<Row> rows = {
+      {"Command1", "Frame1", "1ページ", 60, 60, 1515, 420, 14.25, true, ""},
+      {"Command5", "Frame1", "経過", 6240, 60, 1575, 420, 14.25, true,
+       "今までの解答の経過を表示します。"},
+      {"Command60", "Frame2", "", 5100, 60, 315, 375, 14.25, true, ""},
+      {"Command35", "Frame2", ".", 9060, 60, 315, 375, 15.75, true, ""},
+      {"Command44", "Frame3", "±", 2580, 60, 375, 375, 9.75, false, ""},
+      {"Command54", "Frame3", "←", 4260, 60, 435, 795, 12, true, ""},
+      {"Command42", "Frame3", "", 6540, 60, 735, 375, 11.25, true,
+       "各文字の、指数の入力を行います。"},
+      {"Command43", "Frame3", "書き込み", 8580, 60, 795, 795, 12, true,
+       "解答を、データとして、l書き込み保存します。　エンターキー（リタンキー）と同じです。"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QPushButton* b = window->button(row.name);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->parentWidget()->objectName(), QString::fromLatin1(row.frame));
+    EXPECT_EQ(b->text(), QString::fromUtf8(row.caption));
+    EXPECT_EQ(b->geometry(), twipsRect(row.left, row.top, row.width, row.height));
+    EXPECT_DOUBLE_EQ(b->font().pointSizeF(), row.points);
+    EXPECT_EQ(b->font().bold(), row.bold);
+    EXPECT_EQ(b->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
+    EXPECT_EQ(b->toolTip(), QString::fromUtf8(row.tip));
+  }
+  EXPECT_EQ(window->button("Command1")->palette().color(QPalette::Button), bgr(0x00C0FFFF));
+  EXPECT_EQ(window->button("Command6")->palette().color(QPalette::Button), bgr(0x00C0C0C0));
+  EXPECT_EQ(window->button("Command99"), nullptr);
+}
+
+TEST_F(MainWindowTest, MenusFollowTheMenuBarOrderWithSpacersAndCheckedViewItems) {
+  QStringList bar;
+  for (QAction* a : window->menuBar()->actions()) bar << a->objectName() + "=" + a->text();
+  EXPECT_EQ(bar,
+            (QStringList{"File=目　次", "space1=　", "hyouji0=表示", "space2=　", "pri0=印刷",
+                         "soace51=　", "subKensaku1=検索", "space3=　", "help1=バージョン情報"}));
+  QStringList file;
+  for (QAction* a : window->File->actions()) file << (a->isSeparator() ? "-" : a->text());
+  EXPECT_EQ(file, (QStringList{"Ｐ１", "-", "経過", "-", "初期化", "-", "書き込み", "-", "終了"}));
+  QStringList view;
+  for (QAction* a : window->hyouji0->actions())
+    view << (a->isSeparator() ? QStringLiteral("-")
+                              : a->objectName() + (a->isChecked() ? "✓" : ""));
+  EXPECT_EQ(view, (QStringList{"-", "aruph3✓", "-", "arupha✓", "-", "graph4✓", "-"}));
+  EXPECT_EQ(window->ver11->text(), QStringLiteral("バージョン情報"));
+}
+
+TEST_F(MainWindowTest, MenuItemsThatPressAButtonClickIt) {
+  QStringList pressed;
+  for (const char* name : {"Command1", "Command5", "Command43", "Command6"})
+    QObject::connect(window->button(name), &QPushButton::clicked,
+                     [&pressed, name] { pressed << name; });
+  window->mondai1->trigger();
+  window->kaikei->trigger();
+  window->kakikomi_1->trigger();
+  EXPECT_EQ(pressed, (QStringList{"Command1", "Command5", "Command43"}));
+}
+
+TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {
+  page::Form1* page = window->page();
+  page->showAnswerBoxes(PageLastBox);
+  struct Row {
+    int box;
+    bool shown;
+  };
+  for (const Row row : {Row{2, false}, Row{19, true}, Row{11, false}, Row{23, true}}) {
+    SCOPED_TRACE(row.box);
+    page->Picture1_Click(row.box);
+    EXPECT_EQ(window->button("Command40")->isVisible(), row.shown);
+    EXPECT_EQ(window->button("Command41")->isVisible(), row.shown);
+    EXPECT_TRUE(window->filler(0)->isVisible());  // the blank label fills the place
+  }
+}
+
+TEST_F(MainWindowTest, TheCaretDrivesTheTimerTheModeButtonsAndTheExponentPicture) {
+  EXPECT_TRUE(window->Timer1.isRunning());
+  EXPECT_EQ(window->Timer1.interval(), 500);
+  CaretHooks& hooks = caretHooks();
+  hooks.stopTimer();
+  EXPECT_FALSE(hooks.timerRunning());
+  hooks.startTimer();
+  EXPECT_TRUE(hooks.timerRunning());
+
+  const QColor lit = bgr(0x00C0FFFF), grey = bgr(0x00C0C0C0);
+  hooks.colourModeButtons(grey, lit, grey);
+  EXPECT_EQ(window->button("Command40")->palette().color(QPalette::Button), lit);
+  EXPECT_EQ(window->button("Command39")->palette().color(QPalette::Button), grey);
+
+  hooks.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/sisuu2.bmp"));
+  const QPushButton* exponent = window->button("Command42");
+  EXPECT_FALSE(exponent->icon().isNull());
+  EXPECT_EQ(exponent->iconSize(), QSize(32, 20));
+  hooks.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/missing.bmp"));
+  EXPECT_FALSE(exponent->icon().isNull());  // a missing picture leaves the last one
+}
+
+TEST_F(MainWindowTest, TimerTicksBlinkTheCaretInTheCurrentBox) {
+  page::Form1* page = window->page();
+  page->showAnswerBoxes(PageLastBox);
+  page->Picture1_Click(9);
+  const bool hidden = Caret().CaretHidden;
+  EXPECT_TRUE(window->Timer1.fireForTest());
+  EXPECT_NE(Caret().CaretHidden, hidden);
+  EXPECT_TRUE(window->Timer1.fireForTest());
+  EXPECT_EQ(Caret().CaretHidden, hidden);
+}
+
+void fill(int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,
+          std::initializer_list<int> exponents = {}) {
+  AnswerBox& b = Answers().Boxes[box];
+  EmptyBox(box);
+  int i = 0;
+  for (const auto& [text, kind] : glyphs) {
+    b.Glyphs[i].Text = QString::fromUtf8(text);
+    b.Glyphs[i].Kind = kind;
+    ++i;
+  }
+  for (int e : exponents) b.Glyphs[e].Exponent = true;
+  b.GlyphCount = static_cast<std::int16_t>(i);
+  b.Cursor = b.GlyphCount;
+  layoutBox(b);
+  drawBox(box);
+}
+
+// Renders the whole page with a few answers into an image for people to look
+// at (kept beside the build as test-artifacts/page1.png).
+TEST_F(MainWindowTest, RendersThePageWithAnswersForLooking) {
+  constexpr auto N = PositionKind::Normal, D = PositionKind::Denominator,
+                 U = PositionKind::Numerator;
+  page::Form1* page = window->page();
+  page->showAnswerBoxes(PageLastBox);
+  fill(0, {{"-", N}, {"4", N}});
+  fill(9, {{"3", N}});
+  fill(20, {{"-", N}, {"3", D}, {"2", U}});
+  fill(21, {{"-", N}, {"2", D}, {"1", U}});
+  fill(23, {{"2", N}, {"3", N}, {"×", N}, {"3", N}, {"2", N}}, {1, 4});
+  page->showMark(9, true);
+  page->showMark(20, true);
+  const QImage image = page->grab().toImage();
+  EXPECT_EQ(image.height() / image.devicePixelRatio(), twipsToPixelsY(13675));
+  const QString folder = QStringLiteral(MK_PROGRAM_DIR "/../test-artifacts");
+  QDir().mkpath(folder);
+  EXPECT_TRUE(image.save(folder + QStringLiteral("/page1.png")));
+  // Box 20 shows ink where its fraction stands.
+  const QRect box20 = page->Picture1[20]->geometry();
+  int ink = 0;
+  for (int y = box20.top() + 2; y < box20.bottom() - 2; ++y)
+    for (int x = box20.left() + 2; x < box20.right() - 2; ++x)
+      ink += qGray(image.pixel(x, y)) < 160;
+  EXPECT_GT(ink, 20);
+}
+
+}  // namespace
+}  // namespace mk
