@@ -130,6 +130,10 @@ void KenSa::resizeEvent(QResizeEvent* event) {
 }
 
 void KenSa::closeEvent(QCloseEvent* event) {
+  if (m_search && m_search->isScanning()) {  // the scan works on this list
+    event->ignore();
+    return;
+  }
   QWidget::closeEvent(event);
   if (m_search) m_search->close();
   if (g_index == this) g_index = nullptr;

@@ -1,5 +1,7 @@
 #include "explain/Kensa2.h"
 
+#include <QCloseEvent>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -7,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 #include "explain/ExplainWidgets.h"
 #include "explain/Explanation.h"
@@ -25,9 +28,21 @@ const QString kEnd = QStringLiteral("検索（終了）");
 void lit(QPushButton* b) { setButtonColour(b, ButtonLit); }
 void unlit(QPushButton* b) { setButtonColour(b, ButtonUnlit); }
 
-// Let the student see the scan move without paying for a repaint per title:
-// pending events run at most once per screen frame.
-constexpr int kFrameMs = 15;
+// The scan moves in frames the student can follow: the list scrolls to the
+// title being tested about 60 times a second, and a long list is spread over
+// at most kFrames frames, so even 3001 titles take about a third of a second.
+constexpr int kFrameMs = 16;
+constexpr int kFrames = 20;
+
+void waitWithEvents(int ms) {
+  if (ms <= 0) {
+    letPendingEventsRun();
+    return;
+  }
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
 
 }  // namespace
 
@@ -84,7 +99,8 @@ Kensa2::Kensa2(KenSa* index)
   placeBesideIndex();
   Text1->clear();
   Command2->setText(kStart);
-  m_sinceEvents.start();
+  waitFrame = waitWithEvents;
+  m_frame.start();
 }
 
 void Kensa2::placeBesideIndex() {
@@ -105,15 +121,30 @@ void Kensa2::setListBackground(unsigned bgrValue) {
   m_index->List1->setPalette(palette);
 }
 
-void Kensa2::pace() {
-  if (m_sinceEvents.elapsed() < kFrameMs) return;
-  letPendingEventsRun();
-  m_sinceEvents.restart();
+void Kensa2::pace(int item) {
+  if (++m_inFrame < m_perFrame) return;
+  m_inFrame = 0;
+  if (QListWidgetItem* shown = m_index->List1->item(item)) m_index->List1->scrollToItem(shown);
+  waitFrame(kFrameMs - int(m_frame.elapsed()));
+  m_frame.restart();
+}
+
+void Kensa2::closeEvent(QCloseEvent* event) {
+  // Window events run during a scan; the windows it works on stay until it ends.
+  if (m_scanning) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
 }
 
 void Kensa2::scan(const QString& kensakuMoji, int from, int ListMax, bool continuing) {
   QListWidget* list = m_index->List1;
   ListMax = std::min(ListMax, list->count());
+  m_scanning = true;
+  m_perFrame = std::max(1, (ListMax - from + kFrames - 1) / kFrames);
+  m_inFrame = 0;
+  m_frame.restart();
   for (int i = from; i < ListMax; ++i) {
     const bool hit = list->item(i)->text().contains(kensakuMoji, Qt::CaseSensitive);
     const bool last = i == ListMax - 1;
@@ -126,15 +157,16 @@ void Kensa2::scan(const QString& kensakuMoji, int from, int ListMax, bool contin
       list->setCurrentRow(i);
       setListBackground(0x00FFFFFF);
     }
-    pace();
+    pace(i);
     if (hit) {
       lit(Command6[0]), unlit(Command6[1]);
       list->setCurrentRow(i);
       letPendingEventsRun();
-      return;
+      break;
     }
-    if (!last) unlit(Command6[0]), unlit(Command6[1]), pace();
+    if (!last) unlit(Command6[0]), unlit(Command6[1]);
   }
+  m_scanning = false;
 }
 
 void Kensa2::sMojiKensa(const QString& kensakuMoji, int ListMax) {

@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -46,18 +47,27 @@ class Kensa2 : public QWidget {
   void Text1_Enter();
   void greyAllButtons();  // the index's "検索" button shows the window this way
 
+  // Waits out the rest of a frame of the scan (milliseconds) while pending
+  // window events run. Tests replace it to count frames without waiting.
+  std::function<void(int)> waitFrame;
+  bool isScanning() const { return m_scanning; }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void scan(const QString& kensakuMoji, int from, int ListMax, bool continuing);
-  void pace();
+  void pace(int item);
   void setListBackground(unsigned bgrValue);
   int indexItemCount() const;
   void placeBesideIndex();
   KenSa* m_index;
-  QElapsedTimer m_sinceEvents;
+  QElapsedTimer m_frame;
+  int m_perFrame = 1;  // titles tested per frame of the scan
+  int m_inFrame = 0;
+  bool m_scanning = false;
 };
 
 }  // namespace mk
