@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "mainwin/frmAbout.h"
 #include "mainwin/frmDataLSave.h"
 #include "mainwin/frmMsg.h"
 #include "records/WorkArea.h"
@@ -82,6 +83,8 @@ void closeOtherWindows() {
   closeSplash();
   if (g_progress) g_progress->close();
   closeAllCorrectNotice();
+  // A window left open would keep the program running after the main window.
+  if (versionWindow()) versionWindow()->close();
 }
 
 }  // namespace
