@@ -17,6 +17,7 @@
 #include "answer/Caret.h"
 #include "explain/Explanation.h"
 #include "mainwin/ExitSave.h"
+#include "mainwin/PanelButton.h"
 #include "mainwin/PanelLayout.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
@@ -129,7 +130,7 @@ void MDIForm1::createPanels() {
 
 void MDIForm1::createButtons() {
   for (const mainwin::ButtonSpec& spec : mainwin::Buttons) {
-    auto* b = new QPushButton(QString::fromUtf8(spec.caption), m_frames[int(spec.panel)]);
+    auto* b = new PanelButton(QString::fromUtf8(spec.caption), m_frames[int(spec.panel)]);
     b->setObjectName(QString::fromLatin1(spec.name));
     b->setFont(programFont(ButtonFontName, spec.points, spec.bold));
     b->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));

@@ -107,6 +107,18 @@ void setCommandHooks(MDIForm1& w) {
   installExitAndNotices();
 }
 
+// The hooks that reach a window go with it.
+void unwire() {
+  pageHooks() = PageHooks{};
+  RefocusAnswerBoxHook = nullptr;
+  editingHooks().submitAnswer = nullptr;
+  pageCommandHooks() = PageCommandHooks{};
+  exitHooks() = ExitHooks{};
+  RecordsHooks& records = recordsHooks();
+  records.closeMainWindow = nullptr;
+  records.setBusyPointer = nullptr;
+}
+
 }  // namespace
 
 void wireMainWindow(MDIForm1& window) {
@@ -114,6 +126,7 @@ void wireMainWindow(MDIForm1& window) {
   connectMenus(window);
   setPageHooks(window);
   setCommandHooks(window);
+  QObject::connect(&window, &QObject::destroyed, &unwire);
 }
 
 MDIForm1* mainWindow() { return s_mainWindow.data(); }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,7 +17,11 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
+#include "editing/Editing.h"
+#include "editing/Keyboard.h"
+#include "explain/Explanation.h"
 #include "mainwin/MDIForm1.h"
+#include "mainwin/Program.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
 #include "page/TwipsRect.h"
@@ -221,6 +226,27 @@ TEST_F(MainWindowTest, TimerTicksBlinkTheCaretInTheCurrentBox) {
   EXPECT_NE(Caret().CaretHidden, hidden);
   EXPECT_TRUE(window->Timer1.fireForTest());
   EXPECT_EQ(Caret().CaretHidden, hidden);
+}
+
+TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
+  wireMainWindow(*window);
+  page::Form1* page = window->page();
+  page->showAnswerBoxes(PageLastBox);
+  page->Picture1_Click(9);
+  window->button("Command22")->click();  // "-"
+  window->button("Command26")->click();  // "1"
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+  QApplication::sendEvent(page->Picture1[9], &press);
+  const AnswerBox& box = Answers().Boxes[9];
+  ASSERT_EQ(box.GlyphCount, 3);
+  EXPECT_EQ(box.Glyphs[0].Text, QStringLiteral("-"));
+  EXPECT_EQ(box.Glyphs[1].Text, QStringLiteral("1"));
+  EXPECT_EQ(box.Glyphs[2].Text, QStringLiteral("a"));  // letters are entered in lower case
+  EXPECT_TRUE(ShiftHeld);
+
+  window.reset();  // the hooks that reach the window go with it
+  EXPECT_FALSE(pageHooks().openExplanation);
+  EXPECT_FALSE(RefocusAnswerBoxHook);
 }
 
 void fill(int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,
