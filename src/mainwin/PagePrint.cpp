@@ -1,6 +1,7 @@
 #include "mainwin/PagePrint.h"
 
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QWidget>
 #include <algorithm>
@@ -28,8 +29,12 @@ PrintResult renderPage(QWidget& page) {
   const QSizeF size = page.size();
   const double scale =
       std::min({1.0, paper.width() / size.width(), paper.height() / size.height()});
+  // Rendered straight onto a printer, a widget becomes one picture; recorded
+  // first, its texts and lines are replayed onto the paper as they were drawn.
+  QPicture picture;
+  page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
   painter.scale(scale, scale);
-  page.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.drawPicture(0, 0, picture);
   return painter.end() ? PrintResult::Printed : PrintResult::PrinterError;
 }
 
