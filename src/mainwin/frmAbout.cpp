@@ -58,9 +58,8 @@ QString descriptionText() {
 }
 
 QString disclaimerText() {
-  return QStringLiteral(
-      "このソフトウェアの全部または一部を、無断で複製・転載することを禁じます。"
-      "\r\n\r\nロルカ　ソフト　学習シリーズ");
+  // Three lines fit the label: the notice, a blank line and the maker line.
+  return QStringLiteral("このソフトウェアの無断複製を禁じます。\r\n\r\nロルカ　ソフト");
 }
 
 frmAbout::frmAbout(QWidget* parent)

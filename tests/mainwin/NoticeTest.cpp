@@ -75,7 +75,7 @@ TEST(VersionWindow, CaptionTitleAndVersionFollowTheProgram) {
   EXPECT_EQ(about->lblVersion->text(), QStringLiteral("ﾊﾞｰｼﾞｮﾝ 1.1.123"));
   EXPECT_EQ(about->lblDescription->text(),
             AppTitle + QStringLiteral("です。\n\n各自ノートに計算して、答えてください。"));
-  EXPECT_TRUE(about->lblDisclaimer->text().contains(QStringLiteral("無断で複製")));
+  EXPECT_TRUE(about->lblDisclaimer->text().contains(QStringLiteral("無断複製")));
   about->close();
 }
 
