@@ -66,7 +66,6 @@ void showStudentNumberDialog() {
 }
 
 bool settleMedia() {
-  Locations& loc = locations();
   const QString mode = ReadInstallMode();
   if (startupState().endRequested) return false;
   if (usesContentDisc(mode)) {
@@ -74,9 +73,7 @@ bool settleMedia() {
                        QStringLiteral("正しい　CD-ROM が入っていますか・？")))
       return false;
   } else {
-    loc.ContentRoot =
-        StripTrailingBackslash(Platform::instance().programFolder()) + QStringLiteral("/CDROM");
-    loc.ContentLabel = QStringLiteral("ROLKAXM");
+    FindContentDisc();  // the program folder's "CDROM" stands for the disc
   }
   if (usesDataFloppy(mode))
     return confirmMedium(&FindDataFloppy, &floppyFound,

@@ -89,7 +89,20 @@ MessageScript::MessageScript(std::vector<MsgResult> answers, MsgResult fallback)
   g_script = this;
 }
 
-MessageScript::~MessageScript() { g_script = m_previous; }
+// Scripts may end out of order (a test replacing its script constructs the new
+// one before the old one goes): unlink this one wherever it stands in the chain.
+MessageScript::~MessageScript() {
+  if (g_script == this) {
+    g_script = m_previous;
+    return;
+  }
+  for (MessageScript* script = g_script; script; script = script->m_previous) {
+    if (script->m_previous == this) {
+      script->m_previous = m_previous;
+      return;
+    }
+  }
+}
 
 QStringList MessageScript::texts() const {
   QStringList result;

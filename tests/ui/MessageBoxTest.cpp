@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <memory>
 
 #include "ui/MessageBox.h"
 
@@ -21,6 +22,19 @@ TEST(MessageScript, RecordsEveryBoxAndAnswersInTurn) {
   EXPECT_EQ(script.shown()[0].caption, AppTitle);
   EXPECT_EQ(script.shown()[2].caption, QStringLiteral("題"));
   EXPECT_EQ(script.shown()[2].icon, MsgIcon::Exclamation);
+}
+
+TEST(MessageScript, ReplacingAScriptKeepsTheNewOneAnswering) {
+  auto script = std::make_unique<MessageScript>();
+  script = std::make_unique<MessageScript>(std::vector<MsgResult>{MsgResult::Cancel});
+  EXPECT_EQ(showMessage("a", MsgButtons::RetryCancel), MsgResult::Cancel);
+  EXPECT_EQ(script->texts(), QStringList({"a"}));
+  {
+    MessageScript inner({MsgResult::Yes});
+    EXPECT_EQ(showMessage("b", MsgButtons::YesNo), MsgResult::Yes);
+  }
+  EXPECT_EQ(showMessage("c"), MsgResult::Ok);
+  EXPECT_EQ(script->texts(), QStringList({"a", "c"}));
 }
 
 struct SeenBox {
