@@ -8,7 +8,9 @@
 #include "mainwin/ExitFixture.h"
 #include "mainwin/ExitSave.h"
 #include "mainwin/frmDataLSave.h"
+#include "records/PageData.h"
 #include "records/RecordPaths.h"
+#include "records/Submit.h"
 #include "records/WorkArea.h"
 #include "ui/Files.h"
 
@@ -176,6 +178,54 @@ TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
   EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
   EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 3);
   EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+}
+
+}  // namespace
+}  // namespace mk::test
+
+namespace mk::test {
+namespace {
+
+// "1ページ" on a page already shown: prepared and restored again, the same
+// answers and marks come back and the explanations are put away.
+TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
+  QTemporaryDir dir;
+  Scene scene(dir.path(), false);
+  PlatformOverride platform(scene.platform);
+  MessageScript script;
+  ASSERT_TRUE(startAndRestore(QStringLiteral("6")));
+  for (int box = 0; box < 3; ++box) {
+    loadGlyphsIntoBox(box,
+                      box == 1 ? GlyphList{{QStringLiteral("8")}} : Records().AnswerKey[box][1]);
+    Answers().CurrentBox = static_cast<std::int16_t>(box);
+    SubmitAnswer();
+  }
+  const auto marks = Records().MarkShown;
+  const auto texts = [](int box) {
+    QStringList list;
+    for (int i = 0; i < Answers().Boxes[box].GlyphCount; ++i)
+      list << Answers().Boxes[box].Glyphs[i].Text;
+    return list;
+  };
+  const QStringList box2 = texts(2);
+  ASSERT_FALSE(box2.isEmpty());
+  std::vector<QString> calls;
+  PageCommandHooks& hooks = pageCommandHooks();
+  hooks.setPage1ButtonColour = [&](QColor c) {
+    calls.push_back(c == Page1LitColour ? "lit" : "other colour");
+  };
+  hooks.hideExplanations = [&] { calls.push_back("hide explanations"); };
+  hooks.showPage = [&] { calls.push_back("show page"); };
+
+  Command1_Click();
+  hooks = PageCommandHooks{};
+  EXPECT_EQ(calls, (std::vector<QString>{"lit", "hide explanations", "show page"}));
+  EXPECT_EQ(Records().MarkShown, marks);
+  EXPECT_EQ(texts(2), box2);
+  EXPECT_EQ(Answers().Boxes[1].Glyphs[0].Text, QStringLiteral("8"));
+  EXPECT_EQ(Answers().CurrentBox, 1);  // the first wrong box
+  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_TRUE(script.texts().isEmpty());
 }
 
 }  // namespace
