@@ -360,6 +360,8 @@ QTextCharFormat Parser::charFormat() const {
   if (ch.italic || (ch.doubleByte && ch.assocItalic)) f.setFontItalic(true);
   if (ch.underline) f.setFontUnderline(true);
   if (ch.strike) f.setFontStrikeOut(true);
+  if (ch.raised > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+  if (ch.raised < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
   auto colour = [this](int index) {
     return index > 0 && std::size_t(index) < m_colours.size() ? m_colours[index] : QColor();
   };

@@ -30,6 +30,7 @@ struct CharState {
   int foreground = 0;  // colour table index; 0 is the automatic colour
   int background = 0;
   bool bold = false, italic = false, underline = false, strike = false;
+  int raised = 0;  // 1 superscript (exponents), -1 subscript, 0 on the line
   int halfPoints = 24;
   // Associated properties (\af \afs \ab \ai) take over while \dbch marks
   // the text as double-byte, as word processors write East Asian runs.

@@ -39,6 +39,12 @@ bool Parser::characterWord(const QByteArray& w, bool hasParam, long long param) 
     ch.assocItalic = on;
   else if (w == "strike" || w == "striked")
     ch.strike = on;
+  else if (w == "super")
+    ch.raised = on ? 1 : 0;
+  else if (w == "sub")
+    ch.raised = on ? -1 : 0;
+  else if (w == "nosupersub")
+    ch.raised = 0;
   else if (w == "ulnone")
     ch.underline = false;
   else if (w == "ul" || (w.startsWith("ul") && w != "ulc"))

@@ -65,6 +65,23 @@ TEST(RtfReader, Cp932BytesRawAndEscapedWithFontAndColourTables) {
   EXPECT_EQ(linkTexts(*doc), QStringList{u"絶対値"_s});
 }
 
+TEST(RtfReader, ExponentsAreRaisedUntilTheGroupOrNoSuperSubEnds) {
+  auto doc = readRtf(QByteArrayLiteral(
+      "{\\rtf1\\ansi x{\\super 2}+y\\super 3\\nosupersub z\\sub 5\\plain w}"));
+  EXPECT_EQ(plain(*doc), u"x2+y3z5w"_s);
+  const struct {
+    const char* text;
+    QTextCharFormat::VerticalAlignment align;
+  } rows[] = {{"x", QTextCharFormat::AlignNormal},  {"2", QTextCharFormat::AlignSuperScript},
+              {"+", QTextCharFormat::AlignNormal},  {"3", QTextCharFormat::AlignSuperScript},
+              {"z", QTextCharFormat::AlignNormal},  {"5", QTextCharFormat::AlignSubScript},
+              {"w", QTextCharFormat::AlignNormal}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(formatOf(*doc, QString::fromLatin1(row.text)).verticalAlignment(), row.align);
+  }
+}
+
 TEST(RtfReader, SavedByWordProcessorKeepsTextColoursTableAndPicture) {
   RtfReadInfo info;
   auto doc = readRtf(fixture("saved_mixed.rtf"), &info);
