@@ -93,7 +93,7 @@ void RecordsFixture::SetUp() {
   Caret() = CaretState{};
   ClearAnswerCounts();
 
-  m_messages = std::make_unique<MessageScript>();
+  scriptMessages();
   pageVisible = [] { return true; };
   RecordsHooks& h = recordsHooks();
   h = RecordsHooks{};
@@ -165,6 +165,11 @@ void RecordsFixture::writeRecord(const QString& root, int box, int n, const QStr
   const QString p = path(QStringLiteral("%1/kaitou/Yk15_1_%2_%3.dat").arg(root).arg(box).arg(n));
   QDir().mkpath(QFileInfo(p).absolutePath());
   ASSERT_TRUE(writeGlyphFile(p, notationGlyphs(notation)));
+}
+
+void RecordsFixture::scriptMessages(std::vector<MsgResult> answers) {
+  m_messages.reset();
+  m_messages = std::make_unique<MessageScript>(std::move(answers));
 }
 
 std::vector<bool> RecordsFixture::marks() const {

@@ -54,6 +54,9 @@ class RecordsFixture : public ::testing::Test {
   // A record file of answer n for box `box` under `root` ("user" or "user/d7").
   void writeRecord(const QString& root, int box, int n, const QString& notation);
 
+  // A fresh script (the old one must go first: scripts nest).
+  void scriptMessages(std::vector<MsgResult> answers = {});
+
   std::vector<bool> marks() const;
   int shownMarkCount() const;
 
