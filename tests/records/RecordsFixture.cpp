@@ -91,6 +91,7 @@ void RecordsFixture::SetUp() {
   Records() = RecordsState{};
   Records().ProgressStep[0] = 1;
   Caret() = CaretState{};
+  caretHooks() = CaretHooks{};
   ClearAnswerCounts();
 
   scriptMessages();
@@ -108,6 +109,7 @@ void RecordsFixture::SetUp() {
 
 void RecordsFixture::TearDown() {
   recordsHooks() = RecordsHooks{};
+  caretHooks() = CaretHooks{};
   pageVisible = nullptr;
   m_messages.reset();
   m_override.reset();
