@@ -132,6 +132,9 @@ void wireMainWindow(MDIForm1& window) {
 MDIForm1* mainWindow() { return s_mainWindow.data(); }
 
 void installMainWindow() {
+  // The work area of an unfinished run must be settled during start-up,
+  // before the main window (and its hooks) exist.
+  installExitAndNotices();
   loadMainWindow = [] {
     if (s_mainWindow) return;
     s_mainWindow = new MDIForm1;
