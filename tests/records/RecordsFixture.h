@@ -10,11 +10,20 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "records/RecordsState.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+
+namespace mk {
+// Readable failure messages for glyph lists.
+inline void PrintTo(const KeyGlyph& g, std::ostream* os) {
+  *os << '"' << g.Text.toStdString() << "\" " << kindName(g.Kind).toStdString()
+      << (g.Exponent ? " raised" : "");
+}
+}  // namespace mk
 
 namespace mk::test {
 
