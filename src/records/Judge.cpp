@@ -84,8 +84,8 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
 Verdict JudgeAnswer(int box, JudgeRule rule) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
   const RecordsState& r = Records();
-  const JudgeOutcome out = judge(Answers().Boxes[box], box, r.AnswerKey[box],
-                                 r.PageData[box].AlternativeCount, rule);
+  const JudgeOutcome out =
+      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount, rule);
   // A number too large for single precision counts as 0; the student is told
   // once per judging with the program's common error notice.
   if (out.valueTooLarge) showMessage(ErrorNotice);

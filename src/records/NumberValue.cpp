@@ -1,12 +1,12 @@
 #include "records/NumberValue.h"
 
+#include <locale.h>
+
 #include <cfloat>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <string>
-
-#include <locale.h>
 
 namespace mk {
 

@@ -7,8 +7,8 @@
 namespace mk {
 
 struct NumberReading {
-  float value = 0.0f;       // single precision; 0 when there is no number
-  bool tooLarge = false;    // beyond single precision: the value counts as 0
+  float value = 0.0f;     // single precision; 0 when there is no number
+  bool tooLarge = false;  // beyond single precision: the value counts as 0
 };
 
 // Blanks anywhere are skipped. The value is that of the longest leading part

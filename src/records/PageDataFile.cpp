@@ -11,8 +11,7 @@ namespace mk {
 namespace {
 
 QString integerField(std::int16_t v) {
-  return (v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v)) +
-         QLatin1Char(' ');
+  return (v < 0 ? QString::number(v) : QLatin1Char(' ') + QString::number(v)) + QLatin1Char(' ');
 }
 
 QString booleanField(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }

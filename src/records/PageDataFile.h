@@ -25,7 +25,7 @@ std::optional<PageDataRecord> parsePageDataLine(const QString& line);
 struct PageDataRead {
   bool readable = false;                // the file exists and could be read
   std::vector<PageDataRecord> records;  // the lines before the first bad one
-  bool abandoned = false;  // a bad line, or more lines than the 31 boxes
+  bool abandoned = false;               // a bad line, or more lines than the 31 boxes
 };
 
 // Reads a page data file. Empty lines at the end are ignored.

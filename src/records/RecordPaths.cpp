@@ -22,13 +22,14 @@ QString existingFile(const QString& base, const QString& relative) {
 }  // namespace
 
 QString recordPath(const QString& root, int box, int n) {
-  return resolvePath(root,
-                     QStringLiteral("kaitou\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n));
+  return resolvePath(
+      root, QStringLiteral("kaitou\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n));
 }
 
 QString findRecord(int box, int n) {
   if (n < 1) return QString();
-  const QString name = QStringLiteral("kaitou\\YK15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
+  const QString name =
+      QStringLiteral("kaitou\\YK15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
   QString path = existingFile(locations().UserRoot, name);
   if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
   return path;

@@ -31,8 +31,6 @@ struct RecordsHooks {
   std::function<void()> endProgramNow;
   // Hourglass pointer over the screen (true) or the default pointer (false).
   std::function<void(bool busy)> setBusyPointer;
-  // Close the splash window frmFirst.
-  std::function<void()> closeSplash;
 };
 
 RecordsHooks& recordsHooks();

@@ -16,12 +16,12 @@ namespace mk {
 
 // One record of the page data file, fields in file order.
 struct PageDataRecord {
-  QString Tag;  // carried unchanged from file to file
+  QString Tag;                                      // carried unchanged from file to file
   std::int16_t Extra1 = 0, Extra2 = 0, Extra3 = 0;  // carried unchanged
-  std::int16_t AlternativeCount = 0;  // accepted answers; one key file each
-  bool Correct = false;   // answered right at least once since the last reset
-  bool Answered = false;  // an answer of the box has been judged
-  bool ExtraFlag = false; // carried unchanged
+  std::int16_t AlternativeCount = 0;                // accepted answers; one key file each
+  bool Correct = false;    // answered right at least once since the last reset
+  bool Answered = false;   // an answer of the box has been judged
+  bool ExtraFlag = false;  // carried unchanged
 };
 
 // A glyph of an accepted answer (or of a record read back): the content fields

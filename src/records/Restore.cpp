@@ -13,6 +13,7 @@
 #include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "startup/Media.h"
+#include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
@@ -132,7 +133,7 @@ FirstStep restoreOnce() {
     CloseMainWindow();
     return FirstStep::Closing;
   }
-  if (recordsHooks().closeSplash) recordsHooks().closeSplash();
+  closeSplash();
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
   Answers().CurrentPage = 1;

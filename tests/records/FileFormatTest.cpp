@@ -21,15 +21,19 @@ TEST(GlyphLine, PrintZonesByteForByte) {
   };
   const QByteArray tail = blanks(13) + "," + blanks(13);
   const std::vector<Case> cases = {
-      {"a digit", {"3", PositionKind::Normal, false},
+      {"a digit",
+       {"3", PositionKind::Normal, false},
        "3" + tail + "futuu" + blanks(9) + "," + blanks(13) + "False"},
       // "≦" is two bytes in code page 932, so two columns of its zone.
-      {"a double-byte sign", {"≦", PositionKind::Normal, false},
+      {"a double-byte sign",
+       {"≦", PositionKind::Normal, false},
        "\x81\x85" + blanks(12) + "," + blanks(13) + "futuu" + blanks(9) + "," + blanks(13) +
            "False"},
-      {"a denominator", {"4", PositionKind::Denominator, false},
+      {"a denominator",
+       {"4", PositionKind::Denominator, false},
        "4" + tail + "bunbo" + blanks(9) + "," + blanks(13) + "False"},
-      {"a raised exponent", {"2", PositionKind::Normal, true},
+      {"a raised exponent",
+       {"2", PositionKind::Normal, true},
        "2" + tail + "futuu" + blanks(9) + "," + blanks(13) + "True"},
   };
   for (const Case& c : cases) {
@@ -40,7 +44,8 @@ TEST(GlyphLine, PrintZonesByteForByte) {
 
 TEST(GlyphLine, ReadsValuesWithoutTheirBlanks) {
   EXPECT_EQ(parseGlyphLine("3,futuu,False"), (KeyGlyph{"3", PositionKind::Normal, false}));
-  EXPECT_EQ(parseGlyphLine("  x ,  bunsi  , True "), (KeyGlyph{"x", PositionKind::Numerator, true}));
+  EXPECT_EQ(parseGlyphLine("  x ,  bunsi  , True "),
+            (KeyGlyph{"x", PositionKind::Numerator, true}));
   EXPECT_EQ(parseGlyphLine("2,bunbo,true"), (KeyGlyph{"2", PositionKind::Denominator, false}));
   EXPECT_EQ(parseGlyphLine("\",futuu,False"), (KeyGlyph{"\"", PositionKind::Normal, false}));
   EXPECT_FALSE(parseGlyphLine("3 futuu False"));

@@ -3,13 +3,13 @@
 #include <QDir>
 #include <QFile>
 
+#include "answer/Drawing.h"
 #include "records/GlyphFile.h"
 #include "records/PageData.h"
 #include "records/PageDataFile.h"
 #include "records/RecordPaths.h"
 #include "records/RecordsFixture.h"
 #include "records/Submit.h"
-#include "answer/Drawing.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 
@@ -166,8 +166,9 @@ class SubmitTest : public RecordsFixture {
 
 TEST_F(SubmitTest, FirstAnswerWritesRecordCountsAndWorkCopy) {
   submit(0, "-4");
-  EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_1.dat")), toCp932(glyphLine({"-", PositionKind::Normal, false}) + "\r\n" +
-                                                              glyphLine({"4", PositionKind::Normal, false}) + "\r\n"));
+  EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_1.dat")),
+            toCp932(glyphLine({"-", PositionKind::Normal, false}) + "\r\n" +
+                    glyphLine({"4", PositionKind::Normal, false}) + "\r\n"));
   EXPECT_EQ(AnswerCount[0][1], 1);
   EXPECT_TRUE(fileBytes(work("kaitou/YKNo_15.dat")).startsWith(" 1  0  1 \r\n"));
   EXPECT_TRUE(Records().MarkShown[0]);
@@ -234,9 +235,30 @@ TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
 }
 
 TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRight) {
-  const QStringList answers = {"-4", "-2.5", "-.5", "1", "2.5", "+4", "2.5", "2.5", "2.5", "+3",
-                               "-13", "3", "-13", "-6", "6", "-5", "-1", "-4", "14", "-17",
-                               "\\frac{-2}{3}", "-\\frac{1}{2}", "-12", "2^3×3^2"};
+  const QStringList answers = {"-4",
+                               "-2.5",
+                               "-.5",
+                               "1",
+                               "2.5",
+                               "+4",
+                               "2.5",
+                               "2.5",
+                               "2.5",
+                               "+3",
+                               "-13",
+                               "3",
+                               "-13",
+                               "-6",
+                               "6",
+                               "-5",
+                               "-1",
+                               "-4",
+                               "14",
+                               "-17",
+                               "\\frac{-2}{3}",
+                               "-\\frac{1}{2}",
+                               "-12",
+                               "2^3×3^2"};
   for (int b = 0; b < 24; ++b) {
     EXPECT_EQ(m_notices, 0) << b;
     submit(b, answers[b]);

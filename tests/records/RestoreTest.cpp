@@ -106,8 +106,7 @@ TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
 class FirstRestoreTest : public RestoreTest {};
 
 TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
-  int splashClosed = 0, boxesShown = 0, timerStarts = 0;
-  recordsHooks().closeSplash = [&] { ++splashClosed; };
+  int boxesShown = 0, timerStarts = 0;
   recordsHooks().showAnswerBoxes = [&](int last) { boxesShown += last == 23; };
   caretHooks().startTimer = [&] { ++timerStarts; };
   // The saved copy changes only the three flags of each record.
@@ -119,7 +118,6 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   Records().FirstRestoreDone = false;
 
   EXPECT_TRUE(FirstRestore());
-  EXPECT_EQ(splashClosed, 1);
   EXPECT_EQ(boxesShown, 2);
   EXPECT_GE(timerStarts, 1) << "the caret timer runs at the end";
   EXPECT_TRUE(Records().FirstRestoreDone);
@@ -141,9 +139,30 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
 }
 
 TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
-  const QStringList answers = {"-4", "-2.5", "-.5", "1", "2.5", "+4", "2.5", "2.5", "2.5", "+3",
-                               "-13", "3", "-13", "-6", "6", "-5", "-1", "-4", "14", "-17",
-                               "\\frac{-2}{3}", "-\\frac{1}{2}", "-12", "2^3×3^2"};
+  const QStringList answers = {"-4",
+                               "-2.5",
+                               "-.5",
+                               "1",
+                               "2.5",
+                               "+4",
+                               "2.5",
+                               "2.5",
+                               "2.5",
+                               "+3",
+                               "-13",
+                               "3",
+                               "-13",
+                               "-6",
+                               "6",
+                               "-5",
+                               "-1",
+                               "-4",
+                               "14",
+                               "-17",
+                               "\\frac{-2}{3}",
+                               "-\\frac{1}{2}",
+                               "-12",
+                               "2^3×3^2"};
   QByteArray counts;
   for (int b = 0; b < 24; ++b) {
     writeRecord("user/d7", b, 2, answers[b]);
@@ -177,10 +196,9 @@ TEST_F(FirstRestoreTest, MissingFloppyCancelledAtTheMergeLeavesTheMarks) {
   ASSERT_TRUE(writePageDataFile(student("data/DK15_1.dat"), saved, 23));
   scriptMessages({MsgResult::Retry, MsgResult::Cancel});
   MergeSavedMarks();
-  EXPECT_EQ(m_messages->texts(),
-            (QStringList{"正しい　フロッピ-デイスク  が入っていますか・？",
-                         "正しい　フロッピ-デイスク  が入っていますか・？",
-                         "あなたの答のデータの書き込みなどができません。"}));
+  EXPECT_EQ(m_messages->texts(), (QStringList{"正しい　フロッピ-デイスク  が入っていますか・？",
+                                              "正しい　フロッピ-デイスク  が入っていますか・？",
+                                              "あなたの答のデータの書き込みなどができません。"}));
   EXPECT_FALSE(Records().PageData[0].Correct);
 }
 
@@ -197,7 +215,8 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   Answers().CurrentBox = 6;
   StartProgressAt(6);
   EXPECT_EQ(m_captions.back(), "経過 0");
-  const std::vector<std::pair<QString, bool>> shown = {{"-2.5", false}, {"2.5", true}, {"25", false}};
+  const std::vector<std::pair<QString, bool>> shown = {
+      {"-2.5", false}, {"2.5", true}, {"25", false}};
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
     press();
