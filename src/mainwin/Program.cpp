@@ -102,7 +102,6 @@ void setCommandHooks(MDIForm1& w) {
   records.setBusyPointer = [](bool busy) {
     setScreenPointer(busy ? Pointer::Hourglass : Pointer::Default);
   };
-  records.closeSplash = &closeSplash;
   records.blankPending = [] { return BlankPending; };
   installExitAndNotices();
 }

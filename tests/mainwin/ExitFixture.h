@@ -112,7 +112,6 @@ inline bool startAndRestore(const QString& number) {
   askStudentNumber = nullptr;
   if (outcome != StartupOutcome::Continue) return false;
   pageVisible = [] { return true; };
-  recordsHooks().closeSplash = [] { closeSplash(); };
   FirstRestore();
   closeSplash();
   return true;
