@@ -49,6 +49,7 @@ QPointF BoxSurface::toPixels(double x, double y) const {
 
 void BoxSurface::clear() {
   if (m_log) m_log->push_back(SurfaceOp{});
+  m_underCaret = QImage();
   if (!m_image.isNull()) m_image.fill(Qt::white);
   notify();
 }
@@ -87,34 +88,74 @@ void BoxSurface::printText(double x, double y, const QString& text) {
   notify();
 }
 
-void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
-  if (m_log) {
-    SurfaceOp op;
-    op.type = SurfaceOp::Type::Line;
-    op.x = x1;
-    op.y = y1;
-    op.x2 = x2;
-    op.y2 = y2;
-    op.colour = m_colour;
-    m_log->push_back(op);
-  }
-  if (m_image.isNull()) return;
+void BoxSurface::logLine(double x1, double y1, double x2, double y2) {
+  if (!m_log) return;
+  SurfaceOp op;
+  op.type = SurfaceOp::Type::Line;
+  op.x = x1;
+  op.y = y1;
+  op.x2 = x2;
+  op.y2 = y2;
+  op.colour = m_colour;
+  m_log->push_back(op);
+}
+
+// Lines fall on whole logical pixels, one pixel wide, so a white line drawn
+// over a blue one with the same end points erases it completely.
+QRectF BoxSurface::lineCells(double x1, double y1, double x2, double y2) const {
   const QPointF a = toPixels(x1, y1);
   const QPointF b = toPixels(x2, y2);
-  QPainter painter(&m_image);
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  // Lines fall on whole logical pixels, one pixel wide, so a white line drawn
-  // over a blue one with the same end points erases it completely.
   const QPointF pa(std::floor(a.x()), std::floor(a.y()));
   const QPointF pb(std::floor(b.x()), std::floor(b.y()));
-  if (pa.x() == pb.x() || pa.y() == pb.y()) {
-    const QRectF cells = QRectF(pa, pb).normalized().adjusted(0, 0, 1, 1);
+  return QRectF(pa, pb).normalized().adjusted(0, 0, 1, 1);
+}
+
+void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
+  logLine(x1, y1, x2, y2);
+  if (m_image.isNull()) return;
+  QPainter painter(&m_image);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  const QRectF cells = lineCells(x1, y1, x2, y2);
+  if (cells.width() == 1 || cells.height() == 1) {
     painter.fillRect(cells, m_colour);
   } else {
+    const QPointF a = toPixels(x1, y1);
+    const QPointF b = toPixels(x2, y2);
     painter.setPen(QPen(m_colour, 1.0));
-    painter.drawLine(pa, pb);
+    painter.drawLine(QPointF(std::floor(a.x()), std::floor(a.y())),
+                     QPointF(std::floor(b.x()), std::floor(b.y())));
   }
   painter.end();
+  notify();
+}
+
+void BoxSurface::drawCaret(double x, double y1, double y2, QColor colour) {
+  m_underCaret = QImage();
+  if (!m_image.isNull()) {
+    const QRectF cells = lineCells(x, y1, x, y2);
+    const double ratio = m_image.devicePixelRatio();
+    const QRect device(QPoint(qRound(cells.left() * ratio), qRound(cells.top() * ratio)),
+                       QPoint(qRound(cells.right() * ratio) - 1, qRound(cells.bottom() * ratio) - 1));
+    m_underCaret = m_image.copy(device);
+    m_underCaret.setDevicePixelRatio(ratio);
+    m_caretCells = cells;
+  }
+  setColor(colour);
+  drawLine(x, y1, x, y2);
+}
+
+void BoxSurface::eraseCaret(double x, double y1, double y2) {
+  setColor(Qt::white);
+  if (m_underCaret.isNull() || m_image.isNull() || lineCells(x, y1, x, y2) != m_caretCells) {
+    drawLine(x, y1, x, y2);
+    return;
+  }
+  logLine(x, y1, x, y2);
+  QPainter painter(&m_image);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  painter.drawImage(m_caretCells.topLeft(), m_underCaret);
+  painter.end();
+  m_underCaret = QImage();
   notify();
 }
 

@@ -58,11 +58,24 @@ class BoxSurface {
   // Called after every change, so the widget showing the surface repaints.
   std::function<void()> changed;
 
+  // The caret is a vertical line that blinks over glyphs. The pixels it covers
+  // are kept, so erasing it gives them back instead of cutting a white sliver
+  // out of a glyph it stood on. Both are logged as lines.
+  void drawCaret(double x, double y1, double y2, QColor colour);
+  // Without a kept caret (the box was cleared since it was drawn) this is a
+  // plain white line.
+  void eraseCaret(double x, double y1, double y2);
+
  private:
   QPointF toPixels(double x, double y) const;  // logical pixels
   void notify();
 
+  void logLine(double x1, double y1, double x2, double y2);
+  QRectF lineCells(double x1, double y1, double x2, double y2) const;  // axis-aligned lines
+
   QImage m_image;
+  QImage m_underCaret;  // the pixels the shown caret covers
+  QRectF m_caretCells;
   double m_unitsWide = 320, m_top = -70, m_unitsHigh = 140;
   double m_dpi = 96;
   QString m_fontName;

@@ -37,8 +37,10 @@ QString programFolder() {
 
 void caretLine(QColor colour, std::int16_t x, std::int16_t y, std::int16_t height) {
   BoxSurface& surface = boxSurface(Answers().CurrentBox);
-  surface.setColor(colour);
-  surface.drawLine(x, y, x, y + height);
+  if (colour == QColor(Qt::white))
+    surface.eraseCaret(x, y, y + height);
+  else
+    surface.drawCaret(x, y, y + height, colour);
   surface.setColor(Qt::black);
 }
 

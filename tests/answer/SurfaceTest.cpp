@@ -46,6 +46,31 @@ TEST_F(SurfaceTest, WhiteLineOverABlueOneLeavesNoTrace) {
   }
 }
 
+TEST_F(SurfaceTest, ErasingTheCaretGivesBackTheGlyphItStoodOn) {
+  for (double dpr : {1.0, 2.0}) {
+    SCOPED_TRACE(dpr);
+    BoxSurface s;
+    s.setGeometry(QSize(qRound(167 * dpr), qRound(91 * dpr)), dpr, 167, -70, 140);
+    s.setFont(QStringLiteral("ＭＳ 明朝"), true, 16);
+    s.printText(15, -24, QStringLiteral("8"));
+    const QImage before = s.image().copy();
+    // A caret through the middle of the glyph, shown and hidden as it blinks.
+    for (int blink = 0; blink < 3; ++blink) {
+      s.drawCaret(22, -24, 26, QColor(0, 0, 255));
+      EXPECT_NE(s.image(), before);
+      s.eraseCaret(22, -24, 26);
+      EXPECT_EQ(s.image(), before);
+    }
+    // Once the box was cleared and drawn again, the kept pixels are stale: the
+    // erase falls back to a white line.
+    s.drawCaret(22, -24, 26, QColor(0, 0, 255));
+    s.clear();
+    s.printText(15, -24, QStringLiteral("8"));
+    s.eraseCaret(22, -24, 26);
+    EXPECT_NE(s.image(), before);
+  }
+}
+
 TEST_F(SurfaceTest, LinesAreOnePixelWideAtTheirPlace) {
   BoxSurface s;
   s.setGeometry(QSize(200, 140), 2.0, 100, -70, 140);  // 100 × 70 logical pixels
