@@ -6,6 +6,7 @@
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
 #include "records/RecordsHooks.h"
+#include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
 
@@ -30,6 +31,11 @@ void ResetAllAnswers() {
   // Not writable: the page still starts over; the cleared flags then reach no
   // file, as the work area cannot take any answer either.
   SavePageDataWork();
+  // The zero counts go into the work area at once: a run that ends abruptly
+  // after a reset is carried into the student folder with the counts it had,
+  // so the old answers do not come back at the next start.
+  EnsureUserSubfolder(QStringLiteral("kaitou"));
+  SaveAnswerCounts(locations().UserRoot);
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(b);
   Caret().CaretDrawX = m.Boxes[0].BoxStartX;
   Caret().CaretDrawY = m.Boxes[0].BoxBaseY;

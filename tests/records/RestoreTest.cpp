@@ -13,6 +13,7 @@
 #include "records/RecordsFixture.h"
 #include "records/RecordsHooks.h"
 #include "records/Reset.h"
+#include "ui/Files.h"
 #include "records/Restore.h"
 #include "records/Submit.h"
 #include "startup/StatusFiles.h"
@@ -329,6 +330,11 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
   EXPECT_EQ(m_focus.back(), 0);
   EXPECT_TRUE(QFile::exists(student("kaitou/Yk15_1_0_2.dat"))) << "no record is deleted";
+  // The zero counts are in the work area at once, so a run that ends abruptly
+  // here does not bring the old answers back at the next start.
+  const auto counts = readTextLines(work("kaitou/YKNo_15.dat"));
+  ASSERT_TRUE(counts.has_value());
+  EXPECT_EQ(counts->value(0), " 1  0  0 ");
 
   // The next answer to box 0 is record 1 again, and nothing is restored.
   typeAnswer(0, "-4");
