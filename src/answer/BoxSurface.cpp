@@ -50,6 +50,7 @@ QPointF BoxSurface::toPixels(double x, double y) const {
 void BoxSurface::clear() {
   if (m_log) m_log->push_back(SurfaceOp{});
   m_underCaret = QImage();
+  m_caretShown = false;
   if (!m_image.isNull()) m_image.fill(Qt::white);
   notify();
 }
@@ -131,6 +132,7 @@ void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
 
 void BoxSurface::drawCaret(double x, double y1, double y2, QColor colour) {
   m_underCaret = QImage();
+  m_caretShown = true;
   if (!m_image.isNull()) {
     const QRectF cells = lineCells(x, y1, x, y2);
     const double ratio = m_image.devicePixelRatio();
@@ -146,7 +148,14 @@ void BoxSurface::drawCaret(double x, double y1, double y2, QColor colour) {
 
 void BoxSurface::eraseCaret(double x, double y1, double y2) {
   setColor(Qt::white);
-  if (m_underCaret.isNull() || m_image.isNull() || lineCells(x, y1, x, y2) != m_caretCells) {
+  if (!m_caretShown) {
+    // The box was cleared since the caret was drawn: there is nothing to
+    // erase, and a white line would only cut into the glyphs drawn since.
+    logLine(x, y1, x, y2);
+    return;
+  }
+  m_caretShown = false;
+  if (m_underCaret.isNull() || lineCells(x, y1, x, y2) != m_caretCells) {
     drawLine(x, y1, x, y2);
     return;
   }

@@ -62,8 +62,7 @@ class BoxSurface {
   // are kept, so erasing it gives them back instead of cutting a white sliver
   // out of a glyph it stood on. Both are logged as lines.
   void drawCaret(double x, double y1, double y2, QColor colour);
-  // Without a kept caret (the box was cleared since it was drawn) this is a
-  // plain white line.
+  // After a clear there is no caret on the surface and nothing is drawn.
   void eraseCaret(double x, double y1, double y2);
 
  private:
@@ -76,6 +75,7 @@ class BoxSurface {
   QImage m_image;
   QImage m_underCaret;  // the pixels the shown caret covers
   QRectF m_caretCells;
+  bool m_caretShown = false;
   double m_unitsWide = 320, m_top = -70, m_unitsHigh = 140;
   double m_dpi = 96;
   QString m_fontName;

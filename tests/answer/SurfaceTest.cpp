@@ -61,13 +61,14 @@ TEST_F(SurfaceTest, ErasingTheCaretGivesBackTheGlyphItStoodOn) {
       s.eraseCaret(22, -24, 26);
       EXPECT_EQ(s.image(), before);
     }
-    // Once the box was cleared and drawn again, the kept pixels are stale: the
-    // erase falls back to a white line.
+    // A box cleared and drawn again holds no caret: erasing the old one leaves
+    // the new drawing alone.
     s.drawCaret(22, -24, 26, QColor(0, 0, 255));
     s.clear();
+    s.setColor(Qt::black);
     s.printText(15, -24, QStringLiteral("8"));
     s.eraseCaret(22, -24, 26);
-    EXPECT_NE(s.image(), before);
+    EXPECT_EQ(s.image(), before);
   }
 }
 
