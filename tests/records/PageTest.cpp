@@ -235,30 +235,7 @@ TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
 }
 
 TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRight) {
-  const QStringList answers = {"-4",
-                               "-2.5",
-                               "-.5",
-                               "1",
-                               "2.5",
-                               "+4",
-                               "2.5",
-                               "2.5",
-                               "2.5",
-                               "+3",
-                               "-13",
-                               "3",
-                               "-13",
-                               "-6",
-                               "6",
-                               "-5",
-                               "-1",
-                               "-4",
-                               "14",
-                               "-17",
-                               "\\frac{-2}{3}",
-                               "-\\frac{1}{2}",
-                               "-12",
-                               "2^3×3^2"};
+  const QStringList answers = allRightAnswers();
   for (int b = 0; b < 24; ++b) {
     EXPECT_EQ(m_notices, 0) << b;
     submit(b, answers[b]);

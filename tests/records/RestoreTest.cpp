@@ -140,30 +140,7 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
 }
 
 TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
-  const QStringList answers = {"-4",
-                               "-2.5",
-                               "-.5",
-                               "1",
-                               "2.5",
-                               "+4",
-                               "2.5",
-                               "2.5",
-                               "2.5",
-                               "+3",
-                               "-13",
-                               "3",
-                               "-13",
-                               "-6",
-                               "6",
-                               "-5",
-                               "-1",
-                               "-4",
-                               "14",
-                               "-17",
-                               "\\frac{-2}{3}",
-                               "-\\frac{1}{2}",
-                               "-12",
-                               "2^3×3^2"};
+  const QStringList answers = allRightAnswers();
   QByteArray counts;
   for (int b = 0; b < 24; ++b) {
     writeRecord("user/d7", b, 2, answers[b]);
