@@ -2,7 +2,7 @@
 // Small builders for answer boxes in tests.
 
 #include <QString>
-#include <initializer_list>
+#include <vector>
 
 #include "answer/AnswerModel.h"
 #include "answer/BoxSetup.h"
@@ -22,7 +22,7 @@ inline constexpr PositionKind Den = PositionKind::Denominator;
 // Sets up box `index` of the program's model at the given size, empties it and
 // fills it with `glyphs` (cursor at the end).
 inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips,
-                          std::initializer_list<G> glyphs) {
+                          const std::vector<G>& glyphs) {
   SetupBoxGeometry(index, widthTwips, heightTwips);
   EmptyBox(index);
   AnswerBox& box = Answers().Boxes[index];
@@ -39,7 +39,7 @@ inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips,
 }
 
 // A box 1575 × 855 twips (boxes 19..22): BoxStartX 15, BoxBaseY −24.
-inline AnswerBox& fractionBox(std::initializer_list<G> glyphs) {
+inline AnswerBox& fractionBox(const std::vector<G>& glyphs) {
   return fillBox(19, 1575, 855, glyphs);
 }
 

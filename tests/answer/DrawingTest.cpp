@@ -33,7 +33,7 @@ class DrawingTest : public testing::Test {
     pageVisible = nullptr;
   }
 
-  AnswerBox& typed(std::initializer_list<test::G> glyphs) {
+  AnswerBox& typed(const std::vector<test::G>& glyphs) {
     AnswerBox& box = test::fractionBox(glyphs);
     layoutBox(box);
     Answers().CurrentBox = 19;

@@ -187,7 +187,7 @@ TEST(Layout, MinusTwoThirdsWorkedExample) {
 TEST(Layout, FractionsCentreTheNarrowerPart) {
   struct Row {
     const char* name;
-    std::initializer_list<test::G> glyphs;
+    std::vector<test::G> glyphs;  // owned: a row outlives the braces that built it
     std::vector<int> xs;
     int afterX;  // x of the "+" that follows the fraction
   };

@@ -150,7 +150,7 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
   struct Sample {
     const char* file;
     int box, width, height;
-    std::initializer_list<test::G> glyphs;
+    std::vector<test::G> glyphs;  // owned: a row outlives the braces that built it
   };
   const Sample samples[] = {
       {"minus-two-thirds", 19, 1575, 855, {{"-"}, {"3", Den}, {"2", Num}, {"+"}, {"1"}}},
