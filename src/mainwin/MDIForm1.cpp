@@ -103,38 +103,38 @@ void MDIForm1::placeWindow() {
 
 void MDIForm1::createPanels() {
   for (int i = 0; i < 3; ++i) {
-    const mainwin::PanelSpec& spec = mainwin::Panels[i];
+    const mainwin::PanelSpec& row = mainwin::Panels[i];
     auto* panel = new QWidget(m_client);
-    panel->setObjectName(QString::fromLatin1(spec.name));
+    panel->setObjectName(QString::fromLatin1(row.name));
     fillBackground(panel, bgr(0x00C0C0C0));
-    panel->resize(m_client->width(), twipsToPixelsY(spec.height));
+    panel->resize(m_client->width(), twipsToPixelsY(row.height));
     panel->installEventFilter(this);
     auto* frame = new QFrame(panel);
-    frame->setObjectName(QString::fromLatin1(spec.frameName));
+    frame->setObjectName(QString::fromLatin1(row.frameName));
     frame->setFrameShape(QFrame::NoFrame);
     fillBackground(frame, bgr(0x00404000));
-    frame->resize(twipsToPixelsX(spec.frameWidth), twipsToPixelsY(spec.frameHeight));
+    frame->resize(twipsToPixelsX(row.frameWidth), twipsToPixelsY(row.frameHeight));
     m_panels[i] = panel;
     m_frames[i] = frame;
   }
   // The blank labels lie under 分母 and 分子 and show when those are hidden.
   for (int i = 0; i < 2; ++i) {
-    const mainwin::FillerSpec& spec = mainwin::Fillers[i];
+    const mainwin::FillerSpec& row = mainwin::Fillers[i];
     auto* label = new QLabel(m_frames[int(PanelId::Special)]);
-    label->setObjectName(QString::fromLatin1(spec.name));
+    label->setObjectName(QString::fromLatin1(row.name));
     fillBackground(label, bgr(0x00C0C0C0));
-    label->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
+    label->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     m_fillers[i] = label;
   }
 }
 
 void MDIForm1::createButtons() {
-  for (const mainwin::ButtonSpec& spec : mainwin::Buttons) {
-    auto* b = new PanelButton(QString::fromUtf8(spec.caption), m_frames[int(spec.panel)]);
-    b->setObjectName(QString::fromLatin1(spec.name));
-    b->setFont(programFont(ButtonFontName, spec.points, spec.bold));
-    b->setGeometry(twipsRect(spec.left, spec.top, spec.width, spec.height));
-    b->setToolTip(QString::fromUtf8(spec.toolTip));
+  for (const mainwin::ButtonSpec& row : mainwin::Buttons) {
+    auto* b = new PanelButton(QString::fromUtf8(row.caption), m_frames[int(row.panel)]);
+    b->setObjectName(QString::fromLatin1(row.name));
+    b->setFont(programFont(ButtonFontName, row.points, row.bold));
+    b->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
+    b->setToolTip(QString::fromUtf8(row.toolTip));
     // The panels are the student's keyboard: a click leaves the focus in the
     // answer box.
     b->setFocusPolicy(Qt::NoFocus);

@@ -57,9 +57,9 @@ MsgResult runBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
   std::vector<std::pair<QAbstractButton*, MsgResult>> pressed;
-  for (const ButtonSpec& spec : buttonSpecs(buttons)) {
-    QPushButton* button = box.addButton(spec.caption, spec.role);
-    pressed.emplace_back(button, spec.result);
+  for (const ButtonSpec& row : buttonSpecs(buttons)) {
+    QPushButton* button = box.addButton(row.caption, row.role);
+    pressed.emplace_back(button, row.result);
   }
   box.setDefaultButton(static_cast<QPushButton*>(pressed.front().first));
   // Escape (and the close box) answer with the last button: OK, いいえ or キャンセル.

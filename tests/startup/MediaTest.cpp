@@ -123,7 +123,7 @@ TEST_F(DriveScans, DataFloppyLabelMustBeKvoInAnyCase) {
 
 TEST_F(DriveScans, RediscoverClearsAndScansAgain) {
   writeFile("program/data/CDFD.dat", "\"Yes\",\"Yes\"\r\n");
-  locations() = {"/root", "old", "OLD", "old", "KVO", "", "12"};
+  locations() = {"/home/student/KvoSoft1", "old", "OLD", "old", "KVO", "", "12"};
   platform.scans = {{cdrom("/media/cd", std::nullopt)}};
   RediscoverMedia();
   EXPECT_EQ(locations().ContentRoot, "/media/cd");
@@ -134,7 +134,7 @@ TEST_F(DriveScans, RediscoverClearsAndScansAgain) {
   writeFile("program/data/CDFD.dat", "\"No\",\"No\"\r\n");
   RediscoverMedia();
   EXPECT_EQ(locations().ContentLabel, "ROLKAXM");
-  EXPECT_EQ(locations().StudentFolder, "/root/d12");
+  EXPECT_EQ(locations().StudentFolder, "/home/student/KvoSoft1/d12");
   EXPECT_EQ(locations().DataMediumMark, "KVO");
 }
 
