@@ -54,6 +54,15 @@ bool RtfView::isLinkAt(const QPoint& point) const {
   return false;
 }
 
+std::optional<QString> RtfView::takeClickedLink() {
+  const std::optional<QString> name = linkAtSelection();
+  if (!name) return name;
+  QTextCursor caret = textCursor();
+  caret.clearSelection();
+  setTextCursor(caret);
+  return name;
+}
+
 std::optional<QString> RtfView::linkAtSelection() const {
   const QTextCursor c = textCursor();
   return linkNameAt(m_links, c.selectionStart(), c.selectionEnd() - c.selectionStart(), m_scan);

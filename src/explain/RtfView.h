@@ -30,6 +30,9 @@ class RtfView : public QTextEdit {
   // The link name (without ".rtf") that releasing the button with the current
   // selection requests; nullopt when the selection is not link-coloured.
   std::optional<QString> linkAtSelection() const;
+  // The link the student just clicked or selected, if any; the selection is
+  // dropped so the word does not stay highlighted under the new viewer.
+  std::optional<QString> takeClickedLink();
 
   // Prints the selection, or the whole document when nothing is selected.
   PrintResult printContents() const;

@@ -33,12 +33,8 @@ frmRtf1::frmRtf1() : QWidget(nullptr, Qt::Window) {
   RichTextBox1 = new RtfView(LinkScan::FirstViewer, this);
   RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
   RichTextBox1->onRelease = [this] {
-    const std::optional<QString> name = RichTextBox1->linkAtSelection();
-    if (!name) return;
-    QTextCursor caret = RichTextBox1->textCursor();
-    caret.clearSelection();
-    RichTextBox1->setTextCursor(caret);
-    FollowLink(LinkSource::FirstViewer, *name);
+    if (const std::optional<QString> name = RichTextBox1->takeClickedLink())
+      FollowLink(LinkSource::FirstViewer, *name);
   };
   RichTextBox1->onMouseMove = [this] { keepOnScreen(); };
   connect(Command1, &QPushButton::clicked, this, &frmRtf1::Command1_Click);

@@ -26,12 +26,8 @@ frmRtf2::frmRtf2() : QWidget(nullptr, Qt::Window) {
   RichTextBox1 = new RtfView(LinkScan::LinkedViewer, this);
   RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
   RichTextBox1->onRelease = [this] {
-    const std::optional<QString> name = RichTextBox1->linkAtSelection();
-    if (!name) return;
-    QTextCursor caret = RichTextBox1->textCursor();
-    caret.clearSelection();
-    RichTextBox1->setTextCursor(caret);
-    FollowLink(LinkSource::LinkedViewer, *name);
+    if (const std::optional<QString> name = RichTextBox1->takeClickedLink())
+      FollowLink(LinkSource::LinkedViewer, *name);
   };
   connect(Command1, &QPushButton::clicked, this, &frmRtf2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf2::Command2_Click);
