@@ -131,7 +131,7 @@ void Kensa2::pace(int item) {
 
 void Kensa2::closeEvent(QCloseEvent* event) {
   // Window events run during a scan; the windows it works on stay until it ends.
-  if (m_scanning) {
+  if (isScanning()) {
     event->ignore();
     return;
   }
@@ -141,7 +141,7 @@ void Kensa2::closeEvent(QCloseEvent* event) {
 void Kensa2::scan(const QString& kensakuMoji, int from, int ListMax, bool continuing) {
   QListWidget* list = m_index->List1;
   ListMax = std::min(ListMax, list->count());
-  m_scanning = true;
+  ++m_scanning;
   m_perFrame = std::max(1, (ListMax - from + kFrames - 1) / kFrames);
   m_inFrame = 0;
   m_frame.restart();
@@ -166,7 +166,7 @@ void Kensa2::scan(const QString& kensakuMoji, int from, int ListMax, bool contin
     }
     if (!last) unlit(Command6[0]), unlit(Command6[1]);
   }
-  m_scanning = false;
+  --m_scanning;
 }
 
 void Kensa2::sMojiKensa(const QString& kensakuMoji, int ListMax) {

@@ -50,7 +50,7 @@ class Kensa2 : public QWidget {
   // Waits out the rest of a frame of the scan (milliseconds) while pending
   // window events run. Tests replace it to count frames without waiting.
   std::function<void(int)> waitFrame;
-  bool isScanning() const { return m_scanning; }
+  bool isScanning() const { return m_scanning > 0; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,7 +67,7 @@ class Kensa2 : public QWidget {
   QElapsedTimer m_frame;
   int m_perFrame = 1;  // titles tested per frame of the scan
   int m_inFrame = 0;
-  bool m_scanning = false;
+  int m_scanning = 0;  // scans running: Enter during a scan starts one inside it
 };
 
 }  // namespace mk

@@ -195,5 +195,29 @@ TEST_F(Search, LongScansMoveInAFewFramesShortOnesPerTitle) {
   EXPECT_FALSE(search->isScanning());
 }
 
+TEST_F(Search, WindowsStayWhileAnOuterScanGoesOnAfterAnInnerOne) {
+  QStringList titles;
+  for (int i = 0; i < 200; ++i) titles << QStringLiteral("題%1").arg(i, 4, 10, QChar('0'));
+  fillList(titles);
+  // Enter pressed again while a scan lets window events run starts a second
+  // scan inside the first; the first one goes on after it.
+  bool nested = false, scanningAfterInner = false, indexClosed = true;
+  search->waitFrame = [&](int) {
+    if (nested) return;
+    nested = true;
+    step(u"type:題0001"_s);
+    step("enter");
+    scanningAfterInner = search->isScanning();
+    indexClosed = index->close();  // the close box while the first scan still runs
+  };
+  search->sMojiKensa(u"ない"_s, index->IndexItemCount);
+  EXPECT_TRUE(nested);
+  EXPECT_TRUE(scanningAfterInner);
+  EXPECT_FALSE(indexClosed);
+  EXPECT_EQ(explanationIndex(), index);
+  EXPECT_FALSE(search->isScanning());
+  EXPECT_EQ(index->List1->currentRow(), 199);
+}
+
 }  // namespace
 }  // namespace mk
