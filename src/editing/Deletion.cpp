@@ -68,7 +68,7 @@ void DeleteChar() {
   AnswerBox& b = box();
   // A one-glyph answer is erased whole, without the question.
   if (b.GlyphCount == 1) return ClearAnswer();
-  if (BlankPending) return refuse(DeleteBlankFirstMessage);
+  if (blankStillPending()) return refuse(DeleteBlankFirstMessage);
   const int c = std::min<int>(b.Cursor, b.GlyphCount);
   if (c <= 0 || b.GlyphCount == 0) return focus();
   if (mustLeaveBlank(b, c))

@@ -69,8 +69,17 @@ void refuse(const QString& text, bool exclamation) {
   focus();
 }
 
+bool blankStillPending() {
+  const AnswerBox& b = box();
+  const int c = b.Cursor;
+  const bool blankInFront =
+      c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
+  if (BlankPending && !blankInFront) BlankPending = false;
+  return BlankPending;
+}
+
 bool refusedForBlank() {
-  if (!BlankPending) return false;
+  if (!blankStillPending()) return false;
   refuse(BlankFirstMessage);
   return true;
 }

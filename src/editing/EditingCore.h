@@ -34,6 +34,10 @@ bool atEnd(const AnswerBox& b);
 void focus();
 // Shows `text` with an OK button (no icon unless asked), then focus.
 void refuse(const QString& text, bool exclamation = false);
+// Whether the blank the last one-character deletion left still waits in front
+// of the cursor of the current box. A reset, a restore or "経過" that replaced
+// the answer took the blank away; the flag is then dropped with it.
+bool blankStillPending();
 // Refuses while a blank waits to be filled; true when it did.
 bool refusedForBlank();
 

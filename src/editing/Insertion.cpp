@@ -26,7 +26,7 @@ void ResetEditingState() {
 }
 
 bool MaySelectBox(int index) {
-  if (!BlankPending || index == Answers().CurrentBox) return true;
+  if (!editing::blankStillPending() || index == Answers().CurrentBox) return true;
   editing::refuse(editing::BlankFirstMessage);
   return false;
 }
@@ -34,13 +34,6 @@ bool MaySelectBox(int index) {
 namespace {
 
 using namespace editing;
-
-// The blank the last one-character deletion left, if it is still in front of
-// the cursor. A restore or reset that replaced the answer takes the blank away.
-bool blankInFront(const AnswerBox& b) {
-  const int c = b.Cursor;
-  return c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
-}
 
 void fillBlank(AnswerBox& b) {
   const int c = b.Cursor;
@@ -93,10 +86,7 @@ void insertInMiddle(AnswerBox& b) {
 void InsertKey() {
   AnswerBox& b = box();
   b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
-  if (BlankPending) {
-    if (blankInFront(b)) return fillBlank(b);
-    BlankPending = false;  // the blank is gone with the answer it was in
-  }
+  if (blankStillPending()) return fillBlank(b);
   if (b.GlyphCount >= MaxGlyphs) return focus();  // slot 50 holds the end entry state
   if (atEnd(b))
     append(b);

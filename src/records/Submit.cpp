@@ -46,6 +46,16 @@ bool writeNextRecord(int b) {
   return true;
 }
 
+// A blank left by a one-character deletion still waits in front of the
+// cursor of box b. The flag alone is not enough: a reset, a restore or "経過"
+// that replaced the answer took the blank away with it.
+bool blankWaitsIn(int b) {
+  if (!recordsHooks().blankPending || !recordsHooks().blankPending()) return false;
+  const AnswerBox& box = Answers().Boxes[b];
+  const int c = box.Cursor;
+  return c > 0 && c <= box.GlyphCount && box.Glyphs[c - 1].Text == QStringLiteral(" ");
+}
+
 void moveToNextBox(int b) {
   AnswerModel& m = Answers();
   if (b < m.LastBox) {
@@ -72,7 +82,7 @@ void SubmitAnswer() {
   m.CurrentPage = 1;
   const int b = m.CurrentBox;
   if (b < 0 || b > m.LastBox || b >= BoxCount) return;
-  if (recordsHooks().blankPending && recordsHooks().blankPending()) {
+  if (blankWaitsIn(b)) {
     showMessage(QString::fromUtf16(BlankPendingMessage));
     focusBox(b);
     return;

@@ -1,7 +1,10 @@
 // １字消し with its blank rule and 全消し with its question.
 
 #include "EditingFixture.h"
+#include "answer/BoxSetup.h"
+#include "answer/Layout.h"
 #include "editing/Editing.h"
+#include "records/PageData.h"
 
 namespace mk::test {
 namespace {
@@ -97,6 +100,46 @@ TEST_F(EditingTest, AfterClearingTheNextKeyStartsAFreshNormalAnswer) {
   run("分子 2 全消し 7");
   EXPECT_EQ(describe(current()), QStringLiteral("7"));
   EXPECT_EQ(current().CaretX[0], current().BoxStartX);
+}
+
+// A blank lives in its answer: when a reset, a restore or "経過" replaces that
+// answer, the blank is gone and nothing may still wait for it.
+TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
+  struct Row {
+    const char* name;
+    const char* script;
+    const char* glyphs;
+  };
+  const std::vector<Row> rows = {
+      {"← moves", "←", "3 4"},
+      {"１字消し deletes", "１字消し", "3"},
+      {"普通 is taken", "普通", "3 4"},
+      {"a key is appended", "5", "3 4 5"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    select(5);
+    run("x 指数 2 ← １字消し");
+    ASSERT_TRUE(BlankPending);
+    // "経過" loads an earlier record over the answer with the blank.
+    loadGlyphsIntoBox(5, {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
+    LayoutCurrentBox();
+    rescript();
+    run(row.script);
+    EXPECT_EQ(describe(current()), QString::fromUtf8(row.glyphs));
+    EXPECT_EQ(script->texts(), QStringList());
+    EXPECT_FALSE(BlankPending);
+    EmptyBox(5);
+    ResetEditingState();
+  }
+  // After a reset the page starts at box 0; another box may be chosen.
+  select(5);
+  run("x 指数 2 ← １字消し");
+  emptyBoxCompletely(5);
+  select(0);
+  rescript();
+  EXPECT_TRUE(MaySelectBox(6));
+  EXPECT_EQ(script->texts(), QStringList());
 }
 
 }  // namespace

@@ -218,13 +218,26 @@ TEST_F(SubmitTest, ThreeAgainstPlusThreeIsWrongAtSubmissionEvenInBoxFive) {
 
 TEST_F(SubmitTest, PendingBlankRefusesWithNothingWritten) {
   m_blankPending = true;
-  submit(4, "2.5");
+  Answers().CurrentBox = 4;
+  typeAnswer(4, " ^2");  // a deletion left the base of the exponent blank
+  Answers().Boxes[4].Cursor = 1;
+  SubmitAnswer();
   EXPECT_EQ(m_messages->texts(),
             QStringList{"いま消した部分に、何か数・文字などを、先に入力してください。"});
   EXPECT_FALSE(QDir(work("kaitou")).exists() && !QDir(work("kaitou")).isEmpty());
   EXPECT_EQ(AnswerCount[4][1], 0);
   EXPECT_EQ(Answers().CurrentBox, 4);
   EXPECT_EQ(m_focus.back(), 4);
+}
+
+TEST_F(SubmitTest, BlankFlagWithoutItsBlankDoesNotRefuse) {
+  // A reset, a restore or "経過" replaced the answer that held the blank.
+  m_blankPending = true;
+  submit(4, "2.5");
+  EXPECT_TRUE(m_messages->texts().isEmpty());
+  EXPECT_EQ(AnswerCount[4][1], 1);
+  EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_4_1.dat")));
+  EXPECT_EQ(Answers().CurrentBox, 5);
 }
 
 TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
