@@ -162,6 +162,11 @@ TEST_F(PageFixture, AnotherBoxErasesTheOldCaretButTheCurrentBoxIsRedrawnWithoutE
 TEST_F(PageFixture, AClickOnAnotherBoxWaitsForAPendingBlank) {
   MessageScript script;
   page->Picture1_Click(2);
+  // A one-character deletion left a blank in front of the cursor.
+  AnswerBox& two = Answers().Boxes[2];
+  two.Glyphs[0].Text = QStringLiteral(" ");
+  two.GlyphCount = 1;
+  two.Cursor = 1;
   BlankPending = true;
   sendClick(page->Picture1[7]);
   EXPECT_EQ(Answers().CurrentBox, 2);
