@@ -145,6 +145,14 @@ bool insertionKeepsShape(const AnswerBox& b, int at, PositionKind kind) {
   return changeKeepsShape(before, after);
 }
 
+bool insertionKeepsOrder(const AnswerBox& b, int at, PositionKind kind) {
+  const std::vector<PositionKind> before = kindsOf(b);
+  std::vector<PositionKind> after = before;
+  at = std::clamp<int>(at, 0, static_cast<int>(after.size()));
+  after.insert(after.begin() + at, shapeKind(kind));
+  return !orderHolds(before) || orderHolds(after);
+}
+
 bool removalKeepsShape(const AnswerBox& b, int at) {
   const std::vector<PositionKind> before = kindsOf(b);
   if (at < 0 || at >= static_cast<int>(before.size())) return true;

@@ -65,6 +65,9 @@ PositionKind shapeKind(PositionKind kind);
 // glyphs and 16 fractions, and without breaking the order of an answer that
 // keeps it.
 bool insertionKeepsShape(const AnswerBox& b, int at, PositionKind kind);
+// Whether a glyph of `kind` inserted at index `at` keeps the order of an answer
+// that keeps it, leaving the limits aside.
+bool insertionKeepsOrder(const AnswerBox& b, int at, PositionKind kind);
 // Whether glyph `at` may be removed without breaking the order of an answer
 // that keeps it.
 bool removalKeepsShape(const AnswerBox& b, int at);

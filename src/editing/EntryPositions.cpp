@@ -71,8 +71,9 @@ void EnterNormal() {
     setEndEntry(b, EntryPosition::Normal);
   } else {
     // A normal glyph between a denominator and its numerator, or inside a
-    // numerator, would leave numerator glyphs without their denominator.
-    if (!insertionKeepsShape(b, c, PositionKind::Normal)) return refuse(FinishFractionMessage);
+    // numerator, would leave numerator glyphs without their denominator. (A
+    // full box refuses the key itself; the position may still be chosen.)
+    if (!insertionKeepsOrder(b, c, PositionKind::Normal)) return refuse(FinishFractionMessage);
     setCaretEntry(b, c, EntryPosition::Normal);
   }
   finish();

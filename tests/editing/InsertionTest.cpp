@@ -57,6 +57,14 @@ TEST_F(EditingTest, BoxHoldsAtMostFiftyGlyphs) {
   EXPECT_EQ(invariantProblem(current()), QString());
 }
 
+TEST_F(EditingTest, FullBoxStillTakesTheNormalPositionWithoutTheFractionMessage) {
+  select(17);
+  for (int i = 0; i < MaxGlyphs; ++i) run("1");
+  run("← 指数 普通");
+  EXPECT_EQ(script->texts(), QStringList());
+  EXPECT_EQ(entryAtCursor(current()), QStringLiteral("normal"));
+}
+
 TEST_F(EditingTest, SeventeenthFractionIsRefusedWithoutAWord) {
   select(23);
   // 16 fractions, each closed by a sign: 48 glyphs.
