@@ -60,8 +60,10 @@ QPixmap programIcon(int size) {
   return pixmap;
 }
 
+// Not kept above other windows: the first restore may ask for the disc or the
+// floppy while the splash is still up, and its question must not hide behind it.
 frmFirst::frmFirst(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmFirst"));
   setWindowTitle(QStringLiteral("　ロルカ"));
   setFixedSize(twipsToPixelsX(7830), twipsToPixelsY(4335));

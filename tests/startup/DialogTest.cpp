@@ -95,6 +95,8 @@ TEST(Splash, ShowsTitleOnGreen) {
   EXPECT_EQ(splash.size(), QSize(twipsToPixelsX(7830), twipsToPixelsY(4335)));
   EXPECT_EQ(splash.Picture1->palette().color(QPalette::Window), bgr(0x0080FF80));
   EXPECT_TRUE(splash.windowFlags() & Qt::FramelessWindowHint);
+  // A question of the first restore, shown while the splash is up, comes in front of it.
+  EXPECT_FALSE(splash.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(splash.Timer1.isRunning());
   EXPECT_EQ(splash.Picture1->size(), splash.size());
 }
