@@ -56,9 +56,9 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
   const bool numeric = rule == JudgeRule::NumberLineNumeric && box <= NumericBoxesLast;
   for (int i = 1; i <= count; ++i) {
     const GlyphList& key = alternatives[i];
-    // An empty alternative against an empty answer compares no position at
-    // all, and a comparison of nothing is never a match.
-    const bool anyPosition = std::max<int>(key.size(), length) > 0;
+    // An alternative with no glyphs (a damaged key file) accepts nothing: not
+    // by the numeric rule either, where it would read as 0.
+    const bool anyPosition = !key.empty();
     bool match = false;
     if (numeric) {
       if (!readableAsNumber(answer, length)) {

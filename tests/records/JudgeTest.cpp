@@ -103,6 +103,8 @@ TEST(Judge, VerdictsByRuleAndBox) {
       {"no alternative never stops", 3, "\\frac{1}{2}", {}, Numeric, W},
       {"empty answer against empty alternative", 9, "", {""}, Exact, W},
       {"empty answer numerically against empty alternative", 0, "", {""}, Numeric, W},
+      {"empty alternative accepts nothing, not even 0", 0, "0", {""}, Numeric, W},
+      {"empty alternative does not hide the next one", 0, "0", {"", "0"}, Numeric, R},
       {"kind counts", 20, "\\frac{2}{3}", {"23"}, Exact, W},
       {"exponent counts", 23, "23×32", {"2^3×3^2"}, Exact, W},
       {"fraction and exponent glyphs", 23, "3^2×2^3", {"2^3×3^2", "3^2×2^3"}, Exact, R},
