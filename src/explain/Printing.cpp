@@ -32,9 +32,7 @@ void usePdfOutput(const QString& path) {
   printer.setOutputFileName(path);
 }
 
-namespace {
-
-PrintResult startJob(QPainter& painter) {
+PrintResult startPrintJob(QPainter& painter) {
   QPrinter& printer = currentPrinter();
   // Without any printer Qt falls back to PDF output with no file: that is
   // "no printer" to the student, not a file that failed.
@@ -44,6 +42,8 @@ PrintResult startJob(QPainter& painter) {
   return PrintResult::Printed;
 }
 
+namespace {
+
 QSizeF paintSize(const QPrinter& printer) {
   return printer.pageLayout().paintRectPixels(printer.resolution()).size();
 }
@@ -52,7 +52,7 @@ QSizeF paintSize(const QPrinter& printer) {
 
 PrintResult printDocument(const QTextDocument& document) {
   QPainter painter;
-  if (PrintResult r = startJob(painter); r != PrintResult::Printed) return r;
+  if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
   QPrinter& printer = currentPrinter();
   std::unique_ptr<QTextDocument> copy(document.clone());
   copy->documentLayout()->setPaintDevice(&printer);
@@ -71,7 +71,7 @@ PrintResult printDocument(const QTextDocument& document) {
 
 PrintResult printLines(const QStringList& lines, const QFont& font) {
   QPainter painter;
-  if (PrintResult r = startJob(painter); r != PrintResult::Printed) return r;
+  if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
   QPrinter& printer = currentPrinter();
   painter.setFont(font);
   const QFontMetricsF metrics(painter.font(), &printer);
@@ -90,7 +90,7 @@ PrintResult printLines(const QStringList& lines, const QFont& font) {
 
 PrintResult printImage(const QImage& image) {
   QPainter painter;
-  if (PrintResult r = startJob(painter); r != PrintResult::Printed) return r;
+  if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
   const QSizeF area = paintSize(currentPrinter());
   if (!image.isNull()) {
     QSizeF size = image.size();

@@ -19,6 +19,8 @@ class QPrinter;
 class QTextDocument;
 class QWidget;
 
+class QPainter;
+
 namespace mk {
 
 enum class PrintResult { Printed = 0, PrinterError = 482, NoPrinter = 484, FileError = 486 };
@@ -28,6 +30,10 @@ QPrinter& currentPrinter();
 
 // Sends the current printer's output into a PDF file from now on.
 void usePdfOutput(const QString& path);
+
+// Begins a job on the current printer with `painter`; every printout of the
+// program starts here, so the same printer state gives the same number.
+PrintResult startPrintJob(QPainter& painter);
 
 // Prints a document, page after page, within the paper's margins.
 PrintResult printDocument(const QTextDocument& document);

@@ -10,20 +10,11 @@ namespace mk {
 
 namespace {
 
-PrintResult beginJob(QPainter& painter) {
-  QPrinter& printer = currentPrinter();
-  const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-  if (!toFile && printer.printerName().isEmpty()) return PrintResult::NoPrinter;
-  if (toFile && printer.outputFileName().isEmpty()) return PrintResult::FileError;
-  if (!painter.begin(&printer)) return toFile ? PrintResult::FileError : PrintResult::PrinterError;
-  return PrintResult::Printed;
-}
-
 // The page drawn by its own widgets, so that its texts reach the printer as
 // text; the answer boxes draw their pictures inside their single border.
 PrintResult renderPage(QWidget& page) {
   QPainter painter;
-  if (const PrintResult r = beginJob(painter); r != PrintResult::Printed) return r;
+  if (const PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
   QPrinter& printer = currentPrinter();
   const QSizeF paper = printer.pageLayout().paintRectPixels(printer.resolution()).size();
   const QSizeF size = page.size();

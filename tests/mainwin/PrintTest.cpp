@@ -107,6 +107,13 @@ TEST_F(PrintTest, AFileThatCannotBeWrittenIsToldWithItsNumber) {
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
+TEST_F(PrintTest, NoPrinterAndNoFileIsToldAsExplanationsTellIt) {
+  usePdfOutput(QString());  // what Qt falls back to on a machine without printers
+  MessageScript script;
+  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Failed);
+  EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=484")});
+}
+
 TEST_F(PrintTest, PrinterSetUpActsOnTheCurrentPrinter) {
   QPrinter* seen = nullptr;
   PrinterSetupHook = [&](QPrinter& printer) { seen = &printer; };
