@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "answer/AnswerShape.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "editing/Editing.h"
@@ -12,46 +13,14 @@ namespace mk::editing {
 
 namespace {
 
-std::vector<PositionKind> kindsOf(const AnswerBox& b) {
-  std::vector<PositionKind> kinds;
-  const int count = std::clamp<int>(b.GlyphCount, 0, MaxGlyphs);
-  for (int i = 0; i < count; ++i) kinds.push_back(shapeKind(b.Glyphs[i].Kind));
-  return kinds;
-}
-
-// Reading order: a numerator follows its denominator (or continues itself),
-// and a denominator never follows a numerator directly.
-bool orderHolds(const std::vector<PositionKind>& kinds) {
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    const PositionKind prev = i > 0 ? kinds[i - 1] : PositionKind::Normal;
-    if (kinds[i] == PositionKind::Numerator && (i == 0 || prev == PositionKind::Normal))
-      return false;
-    if (kinds[i] == PositionKind::Denominator && prev == PositionKind::Numerator) return false;
-  }
-  return true;
-}
-
-// The hard limits of a box: 50 glyphs, fraction numbers 0..15. A fraction's
-// number advances at the first normal glyph after its numerator, as the
-// layout counts.
-bool withinLimits(const std::vector<PositionKind>& kinds) {
-  if (kinds.size() > static_cast<std::size_t>(MaxGlyphs)) return false;
-  int fraction = 0;
-  for (std::size_t i = 0; i < kinds.size(); ++i) {
-    if (kinds[i] == PositionKind::Normal) {
-      if (i > 0 && kinds[i - 1] == PositionKind::Numerator) ++fraction;
-    } else if (fraction >= FractionSlots) {
-      return false;
-    }
-  }
-  return true;
-}
+std::vector<PositionKind> kindsOf(const AnswerBox& b) { return glyphKinds(b); }
 
 bool changeKeepsShape(const std::vector<PositionKind>& before,
                       const std::vector<PositionKind>& after) {
-  if (!withinLimits(after)) return false;
-  // An answer already out of order (a damaged record) is edited as it is.
-  return !orderHolds(before) || orderHolds(after);
+  if (shapeHolds(after)) return true;
+  // An answer already out of order (a damaged record) is edited as it is, as
+  // long as the change stays within the box's limits.
+  return !shapeOrderHolds(before) && after.size() <= static_cast<std::size_t>(MaxGlyphs);
 }
 
 }  // namespace
@@ -150,7 +119,7 @@ bool insertionKeepsOrder(const AnswerBox& b, int at, PositionKind kind) {
   std::vector<PositionKind> after = before;
   at = std::clamp<int>(at, 0, static_cast<int>(after.size()));
   after.insert(after.begin() + at, shapeKind(kind));
-  return !orderHolds(before) || orderHolds(after);
+  return !shapeOrderHolds(before) || shapeOrderHolds(after);
 }
 
 bool removalKeepsShape(const AnswerBox& b, int at) {
@@ -159,7 +128,7 @@ bool removalKeepsShape(const AnswerBox& b, int at) {
   std::vector<PositionKind> after = before;
   after.erase(after.begin() + at);
   // A removal never adds glyphs or fractions; only the order can break.
-  return !orderHolds(before) || orderHolds(after);
+  return !shapeOrderHolds(before) || shapeOrderHolds(after);
 }
 
 }  // namespace mk::editing

@@ -87,7 +87,8 @@ void EnterDenominator() {
     return focus();  // already in the denominator
   // No fraction begins right after a numerator, nor inside one.
   if (kindIs(b, c - 1, PositionKind::Numerator)) return refuse(NumeratorToDenominatorMessage);
-  // A 17th fraction has no fraction number left: refused without a word.
+  // A 17th fraction (lone denominators count) has no fraction number left:
+  // refused without a word.
   if (!insertionKeepsShape(b, c, PositionKind::Denominator)) return focus();
   if (atEnd(b)) {
     b.CaretX[c] = c > 0 ? static_cast<std::int16_t>(rightEnd(b.Glyphs[c - 1])) : b.BoxStartX;
@@ -119,7 +120,7 @@ void EnterNumerator() {
   }
   // In front of the first glyph there is no denominator to write over.
   if (c == 0) return refuse(DenominatorFirstCaution, true);
-  // Giving a lone denominator its numerator can make a 17th fraction.
+  // A numerator only where it keeps the answer's shape.
   if (!insertionKeepsShape(b, c, PositionKind::Numerator)) return focus();
   const PositionKind before = shapeKind(b.Glyphs[c - 1].Kind);
   const PositionKind after = shapeKind(b.Glyphs[c].Kind);

@@ -1,6 +1,7 @@
 #include "editing/Keyboard.h"
 
 #include <QKeyEvent>
+#include <array>
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
@@ -22,10 +23,50 @@ bool fractionsAllowedIn(int index) {
   return index >= 0 && index < BoxCount && Answers().Boxes[index].FractionsAllowed;
 }
 
+// Whether Shift or Ctrl was held while each arrow (and Insert) went down. A
+// quick typist often lets Shift go a moment before the arrow; the arrow acts
+// on its release, so the modifier counts when it was held at either end.
+struct ModifiedKey {
+  int qtKey;
+  bool heldAtKeyDown;
+};
+std::array<ModifiedKey, 5> ModifiedKeys = {{{Qt::Key_Left, false},
+                                            {Qt::Key_Right, false},
+                                            {Qt::Key_Up, false},
+                                            {Qt::Key_Down, false},
+                                            {Qt::Key_Insert, false}}};
+
+ModifiedKey* modifiedKey(int qtKey) {
+  for (ModifiedKey& k : ModifiedKeys)
+    if (k.qtKey == qtKey) return &k;
+  return nullptr;
+}
+
 // Codes that never become glyphs: control characters (Ctrl with a letter
 // gives codes below 32; 127 and 128 are control characters too), Esc and Tab,
 // and everything beyond the single-byte range.
 bool ignoredCode(int code) { return code < 32 || code == 127 || code >= 128; }
+
+// What a Japanese keyboard with the input method on produces, taken as the
+// ASCII key it stands for: full-width forms (０–９, ＋, －, ．, （）, ａ–ｚ …),
+// the long-vowel mark, the minus sign and the hyphen as "-", the ideographic
+// comma as ",". "×" and "÷" stay themselves. Anything else keeps its code.
+int asciiKeyFor(int code) {
+  if (code >= 0xFF01 && code <= 0xFF5E) return code - 0xFF01 + 0x21;
+  switch (code) {
+    case 0x30FC:  // ー
+    case 0x2212:  // −
+    case 0x2010:  // ‐
+      return '-';
+    case 0x3001:  // 、
+      return ',';
+    default:
+      return code;
+  }
+}
+
+constexpr int TimesCode = 0x00D7;   // ×
+constexpr int DivideCode = 0x00F7;  // ÷
 
 }  // namespace
 
@@ -34,8 +75,13 @@ void RecordKeyModifiers(Qt::KeyboardModifiers modifiers) {
   CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
 }
 
-void AnswerKeyDown(int index) {
+void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
   Q_UNUSED(index);
+  if (ModifiedKey* k = modifiedKey(qtKey)) {
+    // A repeat of a held arrow keeps what its first press saw.
+    const bool held = ShiftHeld || CtrlHeld;
+    k->heldAtKeyDown = autoRepeat ? (k->heldAtKeyDown || held) : held;
+  }
   CaretState& caret = Caret();
   if (caret.CaretActive) return;
   caret.CaretActive = true;
@@ -46,6 +92,12 @@ void AnswerKeyPress(int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
     if (editingHooks().submitAnswer) editingHooks().submitAnswer();
+    return;
+  }
+  code = asciiKeyFor(code);
+  if (code == TimesCode || code == DivideCode) {
+    PendingKey = QString(QChar(static_cast<char16_t>(code)));
+    InsertKey();
     return;
   }
   if (ignoredCode(code)) return;
@@ -63,7 +115,11 @@ void AnswerKeyPress(int index, int code) {
 }
 
 void AnswerKeyUp(int index, int qtKey) {
-  const bool modifier = ShiftHeld || CtrlHeld;
+  bool modifier = ShiftHeld || CtrlHeld;
+  if (ModifiedKey* k = modifiedKey(qtKey)) {
+    modifier = modifier || k->heldAtKeyDown;
+    k->heldAtKeyDown = false;
+  }
   switch (qtKey) {
     case Qt::Key_Left:
       return modifier ? EnterNormal() : CaretLeft();
@@ -102,7 +158,7 @@ void AnswerKeyUpEvent(int index, const QKeyEvent& event) {
 
 bool AnswerKeyEvent(int index, const QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) {
-    AnswerKeyDown(index);
+    AnswerKeyDown(index, event.key(), event.isAutoRepeat());
     AnswerKeyPressEvent(index, event);
     return true;
   }

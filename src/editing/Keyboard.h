@@ -4,11 +4,16 @@
 //   key down  — any key: a box whose caret was stopped is selected again first;
 //   key press — characters: Enter submits, printable ASCII is typed (A→a,
 //               "*"→"×", "/"→"÷"), "," shows a warning, space, Esc, Tab and
-//               control characters are ignored, as is anything beyond ASCII;
+//               control characters are ignored. What a Japanese input method
+//               delivers is taken as the ASCII key it stands for (full-width
+//               forms, "ー" "−" "‐" as "-", "、" as ","), "×" and "÷" as
+//               themselves; anything else beyond ASCII is ignored;
 //   key up    — ← → ↑ ↓ (entry positions with Shift or Ctrl), Insert, F6,
-//               Backspace.
-// The boxes take raw keys: an input method must not be enabled on them, so a
+//               Backspace. Shift or Ctrl counts when it was held at the
+//               key's press or at its release.
+// The boxes take raw keys: an input method is not enabled on them, so a
 // student with the Japanese IME switched on still types digits and signs.
+// Text an input method commits anyway goes through the key-press route.
 
 #include <Qt>
 
@@ -24,7 +29,10 @@ extern bool CtrlHeld;
 // The page's key preview (key down and key up): records ShiftHeld, CtrlHeld.
 void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
 
-void AnswerKeyDown(int index);
+// Any key going down in box `index` (a Qt key code); remembers for the arrows
+// and Insert whether Shift or Ctrl was held, so that their release still acts
+// as Shift+arrow when Shift was let go first.
+void AnswerKeyDown(int index, int qtKey = 0, bool autoRepeat = false);
 // One character code as a key press delivers it (Enter is 13).
 void AnswerKeyPress(int index, int code);
 // A released key, as a Qt key code (Qt::Key_Left …).

@@ -140,8 +140,17 @@ void KenSa::closeEvent(QCloseEvent* event) {
 }
 
 bool KenSa::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == List1->viewport() && event->type() == QEvent::MouseButtonRelease) {
-    FileLoad();
+  if (watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    m_doubleClickPending = true;
+  } else if (watched == List1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    // The habit of double-clicking must not open the explanation twice (and
+    // ask whether to show the same one again).
+    const bool secondClick = m_doubleClickPending && List1->currentRow() == m_openedByRelease;
+    m_doubleClickPending = false;
+    if (!secondClick) {
+      m_openedByRelease = List1->currentRow();
+      FileLoad();
+    }
   } else if (watched == List1 && event->type() == QEvent::KeyRelease) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) FileLoad();

@@ -44,6 +44,11 @@ class KenSa : public QWidget {
  private:
   void BuildExplanationIndex();
   QPointer<Kensa2> m_search;
+  // The row the last mouse release opened, and whether the press that
+  // followed it was the second click of a double-click: the release of that
+  // click on the same row opens nothing again.
+  int m_openedByRelease = -1;
+  bool m_doubleClickPending = false;
 };
 
 // Shows the index ("説明項目検索"), building the list when it loads.

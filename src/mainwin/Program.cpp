@@ -65,7 +65,9 @@ void setPageHooks(MDIForm1& w) {
   hooks.firstRestore = &FirstRestore;
   hooks.openExplanation = [](const QString& name) { OpenExplanation(name); };
   hooks.explanationIndexVisible = &isExplanationIndexShown;
-  hooks.boxKeyDown = [](int box, const QKeyEvent&) { AnswerKeyDown(box); };
+  hooks.boxKeyDown = [](int box, const QKeyEvent& event) {
+    AnswerKeyDown(box, event.key(), event.isAutoRepeat());
+  };
   hooks.boxKeyPress = &AnswerKeyPressEvent;
   hooks.boxKeyUp = &AnswerKeyUpEvent;
   RefocusAnswerBoxHook = [page] { page->focusCurrentBox(); };

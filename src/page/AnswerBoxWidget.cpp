@@ -1,5 +1,6 @@
 #include "page/AnswerBoxWidget.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -81,6 +82,14 @@ void AnswerBoxWidget::focusInEvent(QFocusEvent* event) {
 }
 
 void AnswerBoxWidget::keyPressEvent(QKeyEvent* event) { emit keyDown(m_index, event); }
+
+void AnswerBoxWidget::inputMethodEvent(QInputMethodEvent* event) {
+  const QString committed = event->commitString();
+  event->accept();
+  if (committed.isEmpty()) return;
+  QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, committed);
+  emit keyDown(m_index, &typed);
+}
 
 void AnswerBoxWidget::keyReleaseEvent(QKeyEvent* event) {
   if (!event->isAutoRepeat()) emit keyUp(m_index, event);

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "answer/AnswerShape.h"
 #include "ui/Files.h"
 
 namespace mk {
@@ -55,23 +56,13 @@ bool writeGlyphFile(const QString& path, const GlyphList& glyphs) {
 }
 
 int validGlyphPrefix(const GlyphList& glyphs) {
-  int fractions = 0;
-  PositionKind previous = PositionKind::Normal;
-  const int n = static_cast<int>(std::min<std::size_t>(glyphs.size(), MaxGlyphs));
-  for (int i = 0; i < n; ++i) {
-    const KeyGlyph& g = glyphs[i];
-    if (g.Text.isEmpty()) return i;
-    const bool atStart = i == 0;
-    if (g.Kind == PositionKind::Numerator && (atStart || previous == PositionKind::Normal))
-      return i;
-    if (g.Kind == PositionKind::Denominator && !atStart && previous == PositionKind::Numerator)
-      return i;
-    if (g.Kind == PositionKind::Denominator && (atStart || previous == PositionKind::Normal) &&
-        ++fractions > FractionSlots)
-      return i;
-    previous = g.Kind;
+  std::vector<PositionKind> kinds;
+  kinds.reserve(glyphs.size());
+  for (const KeyGlyph& g : glyphs) {
+    if (g.Text.isEmpty()) break;
+    kinds.push_back(g.Kind);
   }
-  return n;
+  return validShapePrefix(kinds);
 }
 
 GlyphFileRead readGlyphFile(const QString& path) {

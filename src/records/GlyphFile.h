@@ -41,9 +41,8 @@ struct GlyphFileRead {
 };
 
 // Reads a record or key file. Reading stops at the first line that cannot be
-// read and at the first glyph that would break the answer model's rules (more
-// than 50 glyphs, more than 16 fractions, a numerator that does not follow its
-// denominator, a denominator directly after a numerator, an empty text); the
+// read, at the first empty text and at the first glyph that would break the
+// shape of an answer (answer/AnswerShape.h, the rule the editor keeps too); the
 // glyphs before it are kept.
 GlyphFileRead readGlyphFile(const QString& path);
 

@@ -1,7 +1,7 @@
 #include "records/Judge.h"
 
+#include <QRegularExpression>
 #include <algorithm>
-#include <cmath>
 
 #include "records/NumberValue.h"
 #include "ui/MessageBox.h"
@@ -9,28 +9,6 @@
 namespace mk {
 
 namespace {
-
-// The numeric rule reads only the normal line; the end slot counts too, as it
-// carries the entry state a glyph typed next would take.
-bool readableAsNumber(const AnswerBox& answer, int length) {
-  for (int p = 0; p <= length && p < GlyphSlots; ++p) {
-    const Glyph& g = answer.Glyphs[p];
-    if (g.Kind != PositionKind::Normal || g.Exponent) return false;
-  }
-  return true;
-}
-
-QString answerText(const AnswerBox& answer, int length) {
-  QString text;
-  for (int p = 0; p <= length && p < GlyphSlots; ++p) text += answer.Glyphs[p].Text;
-  return text;
-}
-
-QString keyText(const GlyphList& key) {
-  QString text;
-  for (const KeyGlyph& g : key) text += g.Text;
-  return text;
-}
 
 bool sameGlyph(const Glyph& a, const KeyGlyph& k) {
   return a.Text == k.Text && a.Kind == k.Kind && a.Exponent == k.Exponent;
@@ -45,33 +23,71 @@ bool exactMatch(const AnswerBox& answer, int length, const GlyphList& key) {
   return true;
 }
 
+bool onNormalLine(PositionKind kind, bool exponent) {
+  return (kind == PositionKind::Normal || kind == PositionKind::None) && !exponent;
+}
+
+// The answer's text when every glyph stands on the normal line unraised; a
+// fraction or an exponent makes it no plain number.
+std::optional<QString> lineText(const AnswerBox& answer, int length) {
+  QString text;
+  for (int p = 0; p < length; ++p) {
+    const Glyph& g = answer.Glyphs[p];
+    if (!onNormalLine(g.Kind, g.Exponent)) return std::nullopt;
+    text += g.Text;
+  }
+  return text;
+}
+
+std::optional<QString> lineText(const GlyphList& key) {
+  QString text;
+  for (const KeyGlyph& g : key) {
+    if (!onNormalLine(g.Kind, g.Exponent)) return std::nullopt;
+    text += g.Text;
+  }
+  return text;
+}
+
 }  // namespace
+
+std::optional<QString> plainNumberValue(const QString& text, bool* tooLarge) {
+  static const QRegularExpression plain(QStringLiteral("^([+-]?)([0-9]+)(?:\\.([0-9]+))?$"));
+  const QRegularExpressionMatch m = plain.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  if (readNumber(text).tooLarge) {
+    if (tooLarge) *tooLarge = true;
+    return QStringLiteral("0");
+  }
+  QString whole = m.captured(2);
+  QString fraction = m.captured(3);
+  while (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) whole.remove(0, 1);
+  while (fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
+  QString value = whole;
+  if (!fraction.isEmpty()) value += QLatin1Char('.') + fraction;
+  const bool zero = whole == QLatin1String("0") && fraction.isEmpty();
+  if (m.captured(1) == QLatin1String("-") && !zero) value.prepend(QLatin1Char('-'));
+  return value;
+}
 
 JudgeOutcome judge(const AnswerBox& answer, int box,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
-                   int alternativeCount, JudgeRule rule) {
+                   int alternativeCount) {
   JudgeOutcome out;
   const int length = std::clamp<int>(answer.GlyphCount, 0, MaxGlyphs);
-  const int count = std::min(alternativeCount, MaxAlternatives);
-  const bool numeric = rule == JudgeRule::NumberLineNumeric && box <= NumericBoxesLast;
+  const int count = std::clamp(alternativeCount, 0, MaxAlternatives);
+  std::optional<QString> answerValue;
+  if (box >= 0 && box <= NumberLineBoxesLast)
+    if (const std::optional<QString> text = lineText(answer, length))
+      answerValue = plainNumberValue(*text, &out.valueTooLarge);
   for (int i = 1; i <= count; ++i) {
     const GlyphList& key = alternatives[i];
-    // An alternative with no glyphs (a damaged key file) accepts nothing: not
-    // by the numeric rule either, where it would read as 0.
-    const bool anyPosition = !key.empty();
-    bool match = false;
-    if (numeric) {
-      if (!readableAsNumber(answer, length)) {
-        out.verdict = Verdict::Stopped;
-        return out;
-      }
-      const NumberReading a = readNumber(answerText(answer, length));
-      const NumberReading k = readNumber(keyText(key));
-      out.valueTooLarge = out.valueTooLarge || a.tooLarge || k.tooLarge;
-      const float difference = std::fabs(a.value - k.value);
-      match = anyPosition && static_cast<double>(difference) < NumericTolerance;
-    } else {
-      match = exactMatch(answer, length, key);
+    bool match = exactMatch(answer, length, key);
+    if (!match && answerValue) {
+      const std::optional<QString> keyText = lineText(key);
+      // An alternative with no glyphs (a damaged key file) accepts nothing.
+      const std::optional<QString> keyValue =
+          keyText && !keyText->isEmpty() ? plainNumberValue(*keyText) : std::nullopt;
+      match = keyValue && *keyValue == *answerValue;
     }
     if (match) {
       out.verdict = Verdict::Right;
@@ -81,15 +97,14 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
   return out;
 }
 
-Verdict JudgeAnswer(int box, JudgeRule rule) {
+Verdict JudgeAnswer(int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
   const RecordsState& r = Records();
   const JudgeOutcome out =
-      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount, rule);
+      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
   // A number too large for single precision counts as 0; the student is told
-  // once per judging with the program's common error notice.
+  // with the program's common error notice.
   if (out.valueTooLarge) showMessage(ErrorNotice);
-  if (out.verdict == Verdict::Stopped) showMessage(ErrorNotice);
   return out.verdict;
 }
 

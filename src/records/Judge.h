@@ -1,43 +1,46 @@
 #pragma once
-// Judging an answer against the accepted answers of its box.
+// Judging an answer against the accepted answers of its box. Submission,
+// restore and the progress view all judge with this one function, so an answer
+// keeps its mark however often the page is restored.
 //
-// Two rules. The exact rule: the answer is right when it has exactly the glyphs
-// of one alternative (same Text, Kind and Exponent, in the same order). The
-// numeric rule, which restore and the progress view apply to the number-line
-// boxes 0..5 only: the answer's text and the alternative's text are read as
-// numbers (readNumber) and the answer is right when they differ by less than
-// 0.15 in single precision. A fraction or an exponent cannot be read as a
-// number, so it stops the numeric rule ("エラーです").
+// An answer is right when it has exactly the glyphs of one alternative (same
+// Text, Kind and Exponent, in the same order). In the number-line boxes 0..5 it
+// is also right when the whole answer is a plain number — an optional "+" or
+// "-", digits, and at most one point followed by digits ("-4.0", "+4", "04") —
+// whose value equals that of an alternative that is a plain number too. Any
+// other answer there ("-4+1", "-2.4" for -2.5, a fraction) is wrong.
+
+#include <optional>
 
 #include "answer/AnswerModel.h"
 #include "records/RecordsState.h"
 
 namespace mk {
 
-enum class Verdict { Right, Wrong, Stopped };
+enum class Verdict { Right, Wrong };
 
-// Exact: every box by the exact rule (submission). NumberLineNumeric: boxes
-// 0..5 by the numeric rule, the others exactly (restore, progress view).
-enum class JudgeRule { Exact, NumberLineNumeric };
-
-inline constexpr int NumericBoxesLast = 5;
-inline constexpr double NumericTolerance = 0.15;
+inline constexpr int NumberLineBoxesLast = 5;
 
 struct JudgeOutcome {
   Verdict verdict = Verdict::Wrong;
-  bool valueTooLarge = false;  // a text read as a number overflowed single precision
+  bool valueTooLarge = false;  // a plain number beyond single precision: it counts as 0
 };
 
 // Judges the glyphs 0..GlyphCount−1 of `answer` (box `box`) against
 // `alternatives`[1..alternativeCount] (index 0 unused). Pure: no messages.
 JudgeOutcome judge(const AnswerBox& answer, int box,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
-                   int alternativeCount, JudgeRule rule);
+                   int alternativeCount);
+
+// The text of a plain number ("-2.5") in a canonical form that is equal for
+// equal values ("-2.50", "-02.5"), or nullopt when `text` is no plain number.
+// A value beyond single precision reads as "0" and sets *tooLarge.
+std::optional<QString> plainNumberValue(const QString& text, bool* tooLarge = nullptr);
 
 // Judges box `box` of the answer model against the loaded answer key. Shows
-// "エラーです" when the numeric rule stops, and the same notice when a number
-// is too large for single precision (it then counts as 0).
-Verdict JudgeAnswer(int box, JudgeRule rule);
+// the common error notice "エラーです" when a plain number is too large for
+// single precision (it then counts as 0).
+Verdict JudgeAnswer(int box);
 
 inline const QString ErrorNotice = QStringLiteral("エラーです");
 

@@ -40,14 +40,11 @@ bool loadStep(int b, int s) {
   return true;
 }
 
-// Judges the record just shown; false when the numeric rule stopped.
-bool judgeShown(int b) {
+// Judges the record just shown, as its submission judged it.
+void judgeShown(int b) {
   LayoutCurrentBox();
   DrawCurrentBox();
-  const Verdict verdict = JudgeAnswer(b, JudgeRule::NumberLineNumeric);
-  if (verdict == Verdict::Stopped) return false;
-  SetMark(b, verdict == Verdict::Right);
-  return true;
+  SetMark(b, JudgeAnswer(b) == Verdict::Right);
 }
 
 }  // namespace
@@ -69,9 +66,7 @@ void ShowProgressStep() {
     const int s = step;
     const bool shown = loadStep(b, s);
     if (step < std::numeric_limits<std::int16_t>::max()) ++step;
-    // "エラーです" has been shown: the button stays lit and the caret stays
-    // off until the student selects a box.
-    if (shown && !judgeShown(b)) return;
+    if (shown) judgeShown(b);
     Caret().CaretActive = true;
     if (recordsHooks().focusBox) recordsHooks().focusBox(b);
   }

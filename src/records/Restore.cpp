@@ -101,8 +101,7 @@ RestoreResult RestoreAnswers() {
     m.CurrentBox = static_cast<std::int16_t>(j);
     LayoutCurrentBox();
     DrawCurrentBox();
-    const Verdict verdict = JudgeAnswer(j, JudgeRule::NumberLineNumeric);
-    if (verdict == Verdict::Stopped) return RestoreResult::Stopped;
+    const Verdict verdict = JudgeAnswer(j);
     SetMark(j, verdict == Verdict::Right);
     if (verdict != Verdict::Right && first == -1) first = j;
   }

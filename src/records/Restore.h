@@ -10,12 +10,11 @@ namespace mk {
 // only mirrors the saved one is not carried back at exit.
 void MergeSavedMarks();
 
-enum class RestoreResult { Restored, PageHidden, Stopped };
+enum class RestoreResult { Restored, PageHidden };
 
-// Loads, lays out, draws and judges (numeric rule for boxes 0..5) the latest
-// answer record of every box; marks the right ones; makes the first box that is
-// unanswered or wrong current (box 0 when all are right). Stops when the
-// numeric rule cannot read an answer ("エラーです").
+// Loads, lays out, draws and judges the latest answer record of every box, as
+// its submission judged it; marks the right ones; makes the first box that is
+// unanswered or wrong current (box 0 when all are right).
 RestoreResult RestoreAnswers();
 
 // One tick of the page's restore timer. The first time the page is visible it

@@ -95,7 +95,7 @@ void SubmitAnswer() {
     SaveAnswerCounts(locations().UserRoot);
 
   PageDataRecord& data = Records().PageData[b];
-  if (JudgeAnswer(b, JudgeRule::Exact) == Verdict::Right) {
+  if (JudgeAnswer(b) == Verdict::Right) {
     SetMark(b, true);
     data.Correct = true;
     data.Answered = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "answer/AnswerShape.h"
 #include "answer/BoxSetup.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
@@ -141,19 +142,10 @@ QString EditingTest::entryAtCursor(const AnswerBox& b) {
 QString EditingTest::invariantProblem(const AnswerBox& b) {
   if (b.GlyphCount < 0 || b.GlyphCount > MaxGlyphs) return QStringLiteral("glyph count");
   if (b.Cursor < 0 || b.Cursor > b.GlyphCount) return QStringLiteral("cursor outside the answer");
-  int fraction = 0;
-  for (int i = 0; i < b.GlyphCount; ++i) {
-    const PositionKind k = b.Glyphs[i].Kind;
-    const PositionKind prev = i > 0 ? b.Glyphs[i - 1].Kind : PositionKind::Normal;
+  for (int i = 0; i < b.GlyphCount; ++i)
     if (b.Glyphs[i].Text.size() != 1) return QStringLiteral("glyph %1 is not one character").arg(i);
-    if (k == PositionKind::Numerator && (i == 0 || prev == PositionKind::Normal))
-      return QStringLiteral("numerator without denominator at %1").arg(i);
-    if (k == PositionKind::Denominator && prev == PositionKind::Numerator)
-      return QStringLiteral("fraction right after a numerator at %1").arg(i);
-    if (k == PositionKind::Normal && prev == PositionKind::Numerator && i > 0) ++fraction;
-    if (k != PositionKind::Normal && fraction >= FractionSlots)
-      return QStringLiteral("17th fraction at %1").arg(i);
-  }
+  const int valid = validShapePrefix(glyphKinds(b));
+  if (valid < b.GlyphCount) return QStringLiteral("shape broken at glyph %1").arg(valid);
   for (int s = 0; s <= b.GlyphCount; ++s) {
     const auto p = positionFromCaretY(b.CaretY[s], b.BoxBaseY);
     if (!p) return QStringLiteral("caret slot %1 has no entry code (y %2)").arg(s).arg(b.CaretY[s]);

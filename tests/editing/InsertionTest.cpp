@@ -77,23 +77,57 @@ TEST_F(EditingTest, SeventeenthFractionIsRefusedWithoutAWord) {
   EXPECT_EQ(invariantProblem(current()), QString());
 }
 
-TEST_F(EditingTest, LoneDenominatorGetsNoNumeratorBeyondTheSixteenthFraction) {
+// A lone denominator (no numerator) is a fraction of its own for the record
+// reader, so the editor counts it too: 16 of them fill the box's fractions.
+int denominatorRuns(const AnswerBox& b) {
+  int runs = 0;
+  for (int i = 0; i < b.GlyphCount; ++i)
+    if (b.Glyphs[i].Kind == PositionKind::Denominator &&
+        (i == 0 || b.Glyphs[i - 1].Kind != PositionKind::Denominator))
+      ++runs;
+  return runs;
+}
+
+TEST_F(EditingTest, SeventeenthLoneDenominatorIsRefusedLikeASeventeenthFraction) {
   select(23);
-  // A lone denominator (its numerator deleted) shares the number of the next
-  // fraction; giving it a numerator after 16 fractions would make a 17th.
+  for (int i = 0; i < 16; ++i) run("+");
+  // Back to the start, a lone denominator in front of every sign.
+  for (int i = 0; i < 16; ++i) {
+    current().Cursor = static_cast<std::int16_t>(2 * i);
+    LayoutCurrentBox();
+    run("分母 1");
+  }
+  ASSERT_EQ(current().GlyphCount, 32);
+  ASSERT_EQ(denominatorRuns(current()), 16);
+  // And one more at the end: the denominator is refused silently, the digit
+  // stays on the normal line.
+  current().Cursor = current().GlyphCount;
+  LayoutCurrentBox();
+  run("分母 1");
+  EXPECT_EQ(current().GlyphCount, 33);
+  EXPECT_EQ(current().Glyphs[32].Kind, PositionKind::Normal);
+  EXPECT_EQ(denominatorRuns(current()), 16);
+  EXPECT_TRUE(script->texts().isEmpty());
+  EXPECT_EQ(invariantProblem(current()), QString());
+}
+
+TEST_F(EditingTest, LoneDenominatorCountsAmongTheSixteenFractions) {
+  select(23);
   run("分母 9 分子 8 普通 + ← ← １字消し");
   ASSERT_EQ(describe(current()), QStringLiteral("9/d +"));
   run("→ →");
   for (int i = 0; i < 15; ++i) run("分母 1 分子 2 普通 +");
+  ASSERT_EQ(denominatorRuns(current()), 16);
+  // A 17th fraction is refused: its digits stay on the normal line.
   run("分母 1 分子 2");
-  ASSERT_EQ(current().GlyphCount, 2 + 15 * 3 + 2);
+  EXPECT_EQ(denominatorRuns(current()), 16);
   EXPECT_EQ(invariantProblem(current()), QString());
-  // Back behind the lone denominator, try to write its numerator.
+  // Giving the lone denominator its numerator back adds no fraction: allowed.
   current().Cursor = 1;
   LayoutCurrentBox();
   run("分子 5");
   EXPECT_EQ(invariantProblem(current()), QString());
-  EXPECT_FALSE(describe(current()).contains(QStringLiteral("5/n")));
+  EXPECT_TRUE(describe(current()).startsWith(QStringLiteral("9/d 5/n")));
 }
 
 TEST_F(EditingTest, EveryKeypadButtonDoesWhatItsCaptionSays) {

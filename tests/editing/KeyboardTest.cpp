@@ -48,7 +48,10 @@ TEST_F(KeyboardTest, CharactersAreTypedAsTheProgramWritesThem) {
        QString(QChar(1)) + QChar(0x1a) + QChar(127) + QChar(128) + QStringLiteral("5"),
        "5",
        {}},
-      {"characters beyond ASCII are ignored", QStringLiteral("５×é5"), "5", {}},
+      {"full-width digit and × are typed, other characters beyond ASCII ignored",
+       QStringLiteral("５×é5"),
+       "5 × 5",
+       {}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

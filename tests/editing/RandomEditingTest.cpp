@@ -2,6 +2,7 @@
 // answer model keeps its shape after every single step.
 
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <random>
 
 #include "EditingFixture.h"
@@ -9,6 +10,7 @@
 #include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "editing/Keypad.h"
+#include "records/GlyphFile.h"
 
 namespace mk::test {
 namespace {
@@ -75,12 +77,38 @@ class RandomEditingTest : public EditingTest {
   }
 };
 
+// Every submitted answer goes through the record writer and reader that
+// submission and restore use: what comes back must be exactly what was typed.
+void checkRecordRoundTrip(const QString& folder, unsigned seed, int step) {
+  const AnswerBox& b = Answers().current();
+  GlyphList written;
+  for (int i = 0; i < b.GlyphCount; ++i)
+    written.push_back({b.Glyphs[i].Text, b.Glyphs[i].Kind, b.Glyphs[i].Exponent});
+  const QString path = folder + QStringLiteral("/Yk15_1_0_1.dat");
+  ASSERT_TRUE(writeGlyphFile(path, written));
+  const GlyphFileRead back = readGlyphFile(path);
+  EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
+  ASSERT_EQ(back.glyphs.size(), written.size()) << "seed " << seed << " step " << step;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    EXPECT_EQ(back.glyphs[i].Text, written[i].Text);
+    EXPECT_EQ(back.glyphs[i].Kind, written[i].Kind);
+    EXPECT_EQ(back.glyphs[i].Exponent, written[i].Exponent);
+  }
+}
+
 TEST_F(RandomEditingTest, InvariantsHoldAfterEveryStep) {
+  QTemporaryDir records;
+  ASSERT_TRUE(records.isValid());
   for (unsigned seed = 1; seed <= 150; ++seed) {
     SetUp();
+    int n = 0;
+    editingHooks().submitAnswer = [&] {
+      ++submissions;
+      checkRecordRoundTrip(records.path(), seed, n);
+    };
     std::mt19937 rng(seed);
     select(19 + static_cast<int>(seed % 5));
-    for (int n = 0; n < 400; ++n) {
+    for (n = 0; n < 400; ++n) {
       step(rng, seed % 3 == 0);
       for (int box = 0; box <= PageLastBox; ++box) {
         const QString problem = invariantProblem(Answers().Boxes[box]);

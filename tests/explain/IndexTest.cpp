@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "explain/ExplainTestSupport.h"
@@ -181,6 +182,39 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   EXPECT_EQ(explanationIndex(), index);
   EXPECT_EQ(index->List1->count(), 3);
   EXPECT_TRUE(messages.shown().empty());
+}
+
+// A double-click on a title opens it once: the release of the second click on
+// the title just opened asks nothing. A later click on it asks as before.
+TEST_F(IndexWindow, DoubleClickOpensTheTitleOnceWithoutAQuestion) {
+  program.addDocument(u"符号.rtf"_s, "fugou.rtf", u"符号の説明"_s);
+  program.addDocument(u"絶対値.rtf"_s, "zettai.rtf", u"絶対値の説明"_s);
+  ShowExplanationIndex();
+  KenSa* index = explanationIndex();
+  ASSERT_NE(index, nullptr);
+  QWidget* viewport = index->List1->viewport();
+  const QPoint onRow1 = index->List1->visualItemRect(index->List1->item(1)).center();
+  const auto mouse = [&](QEvent::Type type) {
+    QMouseEvent event(type, onRow1, viewport->mapToGlobal(onRow1), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+  };
+  // What the platform delivers for a double-click: the second press comes as
+  // a double-click event.
+  mouse(QEvent::MouseButtonPress);
+  mouse(QEvent::MouseButtonRelease);
+  mouse(QEvent::MouseButtonDblClick);
+  mouse(QEvent::MouseButtonRelease);
+  ASSERT_NE(explanationViewer(), nullptr);
+  EXPECT_EQ(RequestedExplanation, u"絶対値.rtf"_s);
+  EXPECT_TRUE(messages.texts().isEmpty());
+
+  // One click later on the same title: the question of the same explanation.
+  messages.answerNext(MsgResult::No);
+  mouse(QEvent::MouseButtonPress);
+  mouse(QEvent::MouseButtonRelease);
+  EXPECT_EQ(messages.texts().size(), 1);
 }
 
 TEST_F(IndexWindow, PrintsEveryTitleInListOrder) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -272,6 +273,52 @@ TEST_F(KeyboardWidgetTest, BoxesTakeRawKeysWithAnInputMethodOn) {
   EXPECT_EQ(describe(Answers().Boxes[9]), QStringLiteral("5 -"));
 }
 
+// With the input method on, a Japanese keyboard gives full-width forms and
+// Japanese marks, as key events with that text or as committed text. Both
+// reach the box as the ASCII keys they stand for.
+TEST_F(KeyboardWidgetTest, JapaneseInputReachesTheBoxAsTheKeysItStandsFor) {
+  struct Row {
+    const char* name;
+    const char* text;
+    const char* glyphs;
+    std::vector<QString> messages = {};
+  };
+  const std::vector<Row> rows = {
+      {"long-vowel mark and full-width digits", "ー１２", "- 1 2"},
+      {"full-width signs and point", "＋３．５－（２）", "+ 3 . 5 - ( 2 )"},
+      {"minus sign and hyphen", "−1‐2", "- 1 - 2"},
+      {"times and divide as themselves", "2×3÷4", "2 × 3 ÷ 4"},
+      {"full-width asterisk and slash", "2＊3／4", "2 × 3 ÷ 4"},
+      {"full-width letters in lower case", "ｘ＋Ａ＝＜＞", "x + a = < >"},
+      {"full-width comma warns", "1，", "1", {CommaWarning}},
+      {"ideographic comma warns", "1、", "1", {CommaWarning}},
+      {"other Japanese text is ignored", "あ1。ア　", "1"},
+  };
+  for (const bool committed : {false, true}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(row.name) + (committed ? " (committed text)" : " (key events)"));
+      restartProgram();
+      clickBox(9);
+      QWidget* target = page->Picture1[9];
+      const QString text = QString::fromUtf8(row.text);
+      for (const QChar ch : text) {
+        if (committed) {
+          QInputMethodEvent commit;
+          commit.setCommitString(QString(ch));
+          QApplication::sendEvent(target, &commit);
+        } else {
+          QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(target, &press);
+          QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+          QApplication::sendEvent(target, &release);
+        }
+      }
+      EXPECT_EQ(describe(Answers().Boxes[9]).toStdString(), row.glyphs);
+      EXPECT_EQ(script->texts(), QStringList(row.messages.begin(), row.messages.end()));
+    }
+  }
+}
+
 TEST_F(KeyboardWidgetTest, EnterSubmitsTheAnswerIntoANewRecordAndMovesOn) {
   clickBox(9);  // (-5)+(+8)
   strike({typed("3"), key(Qt::Key_Return)});
@@ -366,6 +413,68 @@ TEST_F(KeyboardWidgetTest, MinusTwoThirdsTypedWithTheKeyboardAloneIsTheKeyAndMar
   EXPECT_TRUE(QFile::exists(record(20, 1)));
   EXPECT_TRUE(markShown(20));
   EXPECT_EQ(script->texts(), QStringList());
+}
+
+// Shift+↓ and Shift+↑ as fingers press them: Shift may be let go a moment
+// before the arrow, or pressed after it. Shift counts when it was held at the
+// arrow's press or at its release; only an arrow pressed and released outside
+// Shift moves the caret.
+TEST_F(KeyboardWidgetTest, ShiftArrowsCountWhenShiftWasHeldAtTheArrowsPressOrRelease) {
+  enum Step { ShiftDown, ShiftUp, ArrowDown, ArrowUp };
+  struct Order {
+    const char* name;
+    std::vector<Step> steps;
+    bool entersFraction;
+  };
+  const std::vector<Order> orders = {
+      {"shift around the arrow", {ShiftDown, ArrowDown, ArrowUp, ShiftUp}, true},
+      {"shift let go before the arrow", {ShiftDown, ArrowDown, ShiftUp, ArrowUp}, true},
+      {"shift pressed after the arrow", {ArrowDown, ShiftDown, ArrowUp, ShiftUp}, true},
+      {"shift inside the arrow only", {ArrowDown, ShiftDown, ShiftUp, ArrowUp}, false},
+  };
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    restartProgram();
+    clickBox(19);
+    // Each arrow stroke in this order: ↓ enters the denominator, ↑ the numerator.
+    const auto stroke = [&](Qt::Key arrow) {
+      bool shift = false;
+      for (const Step step : order.steps) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        switch (step) {
+          case ShiftDown:
+            shift = true;
+            QTest::keyPress(target, Qt::Key_Shift, Qt::ShiftModifier);
+            break;
+          case ShiftUp:
+            shift = false;
+            QTest::keyRelease(target, Qt::Key_Shift, Qt::NoModifier);
+            break;
+          case ArrowDown:
+            QTest::keyPress(target, arrow, mods);
+            break;
+          case ArrowUp:
+            QTest::keyRelease(target, arrow, mods);
+            break;
+        }
+      }
+    };
+    strike({typed("1")});
+    stroke(Qt::Key_Down);
+    strike({typed("2")});
+    if (order.entersFraction) {
+      stroke(Qt::Key_Up);
+      strike({typed("3")});
+      EXPECT_EQ(describe(Answers().Boxes[19]), QStringLiteral("1 2/d 3/n"));
+      EXPECT_EQ(Answers().CurrentBox, 19);
+    } else {
+      EXPECT_EQ(describe(Answers().Boxes[19]), QStringLiteral("1"));
+      EXPECT_EQ(describe(Answers().Boxes[20]), QStringLiteral("2"));
+    }
+    EXPECT_EQ(script->texts(), QStringList());
+  }
 }
 
 // Every accepted answer with a fraction or an exponent, typed with the keys

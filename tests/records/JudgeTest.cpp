@@ -56,12 +56,10 @@ struct JudgeCase {
   int box;
   QString answer;
   std::vector<QString> alternatives;
-  JudgeRule rule;
   Verdict verdict;
 };
 
-JudgeOutcome judgeNotation(int box, const QString& answer, const std::vector<QString>& alts,
-                           JudgeRule rule) {
+JudgeOutcome judgeNotation(int box, const QString& answer, const std::vector<QString>& alts) {
   AnswerBox b;
   const GlyphList glyphs = notationGlyphs(answer);
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
@@ -75,73 +73,78 @@ JudgeOutcome judgeNotation(int box, const QString& answer, const std::vector<QSt
   layoutBox(b);  // the end slot carries the last glyph's entry state, as after any layout
   std::array<GlyphList, MaxAlternatives + 1> key{};
   for (std::size_t a = 0; a < alts.size(); ++a) key[a + 1] = notationGlyphs(alts[a]);
-  return judge(b, box, key, static_cast<int>(alts.size()), rule);
+  return judge(b, box, key, static_cast<int>(alts.size()));
 }
 
-TEST(Judge, VerdictsByRuleAndBox) {
-  const auto Exact = JudgeRule::Exact;
-  const auto Numeric = JudgeRule::NumberLineNumeric;
-  const auto R = Verdict::Right, W = Verdict::Wrong, S = Verdict::Stopped;
+TEST(Judge, VerdictsByBox) {
+  const auto R = Verdict::Right, W = Verdict::Wrong;
   const std::vector<JudgeCase> cases = {
-      {"same glyphs", 9, "-13", {"-13"}, Exact, R},
-      {"one extra glyph at the end", 9, "-132", {"-13"}, Exact, W},
-      {"one glyph missing", 9, "-1", {"-13"}, Exact, W},
-      {"second alternative only", 9, "+3", {"3", "+3"}, Exact, R},
-      {"3 against +3 exactly", 9, "3", {"+3"}, Exact, W},
-      {"3 against +3 exactly in a number-line box", 0, "3", {"+3"}, Exact, W},
-      {"3 against +3 numerically in box 0", 0, "3", {"+3"}, Numeric, R},
-      {"3 against +3 numerically in box 5", 5, "3", {"+3"}, Numeric, R},
-      {"numeric rule only for boxes 0..5", 6, "3", {"+3"}, Numeric, W},
-      {"-2.5 against -2.50 in box 0", 0, "-2.5", {"-2.50"}, Numeric, R},
-      {"-2.5 against -2.50 in box 6", 6, "-2.5", {"-2.50"}, Numeric, W},
-      {"within the tolerance", 1, "3.1", {"3"}, Numeric, R},
-      {"outside the tolerance", 1, "3.2", {"3"}, Numeric, W},
-      {"fraction in box 3 stops the numeric rule", 3, "\\frac{1}{2}", {"+1"}, Numeric, S},
-      {"exponent in box 3 stops the numeric rule", 3, "2^2", {"4"}, Numeric, S},
-      {"fraction in box 3 judged exactly at submission", 3, "\\frac{1}{2}", {"+1"}, Exact, W},
-      {"no alternative is wrong", 9, "3", {}, Exact, W},
-      {"no alternative never stops", 3, "\\frac{1}{2}", {}, Numeric, W},
-      {"empty answer against empty alternative", 9, "", {""}, Exact, W},
-      {"empty answer numerically against empty alternative", 0, "", {""}, Numeric, W},
-      {"empty alternative accepts nothing, not even 0", 0, "0", {""}, Numeric, W},
-      {"empty alternative does not hide the next one", 0, "0", {"", "0"}, Numeric, R},
-      {"kind counts", 20, "\\frac{2}{3}", {"23"}, Exact, W},
-      {"exponent counts", 23, "23×32", {"2^3×3^2"}, Exact, W},
-      {"fraction and exponent glyphs", 23, "3^2×2^3", {"2^3×3^2", "3^2×2^3"}, Exact, R},
-      {"text compares by width", 9, "３", {"3"}, Exact, W},
+      {"same glyphs", 9, "-13", {"-13"}, R},
+      {"one extra glyph at the end", 9, "-132", {"-13"}, W},
+      {"one glyph missing", 9, "-1", {"-13"}, W},
+      {"second alternative only", 9, "+3", {"3", "+3"}, R},
+      {"3 against +3 outside the number line", 9, "3", {"+3"}, W},
+      {"3.0 against 3 outside the number line", 9, "3.0", {"3"}, W},
+      {"3 against +3 on the number line", 0, "3", {"+3"}, R},
+      {"-4.0 against -4", 0, "-4.0", {"-4"}, R},
+      {"+4 against 4", 5, "+4", {"4"}, R},
+      {"leading zero", 5, "04", {"+4"}, R},
+      {"trailing zeros", 1, "-2.500", {"-2.5"}, R},
+      {"near but not equal", 1, "-2.4", {"-2.5"}, W},
+      {"a sum is no plain number", 0, "-4+1", {"-3"}, W},
+      {"a sum equal in value is no plain number either", 0, "-5+1", {"-4"}, W},
+      {"letters behind the number", 0, "-4x", {"-4"}, W},
+      {"other sign", 0, "4", {"-4"}, W},
+      {"point without digits in front", 2, "-.5", {"-0.5"}, W},
+      {"point without digits behind", 3, "1.", {"+1"}, W},
+      {"two points", 1, "-2.5.0", {"-2.5"}, W},
+      {"exact alternative that is no plain number", 2, "-.5", {"-0.5", "-.5"}, R},
+      {"minus zero equals zero", 4, "-0", {"0"}, R},
+      {"fraction in a number-line box", 3, "\\frac{1}{1}", {"+1"}, W},
+      {"exponent in a number-line box", 3, "1^2", {"1"}, W},
+      {"alternative that is no plain number compares exactly", 0, "4", {"2^2"}, W},
+      {"no alternative is wrong", 9, "3", {}, W},
+      {"empty answer against empty alternative", 9, "", {""}, W},
+      {"empty alternative accepts nothing, not even 0", 0, "0", {""}, W},
+      {"empty alternative does not hide the next one", 0, "0", {"", "0"}, R},
+      {"kind counts", 20, "\\frac{2}{3}", {"23"}, W},
+      {"exponent counts", 23, "23×32", {"2^3×3^2"}, W},
+      {"fraction and exponent glyphs", 23, "3^2×2^3", {"2^3×3^2", "3^2×2^3"}, R},
+      {"text compares by width", 9, "３", {"3"}, W},
+      {"full-width digits are no plain number", 0, "－４", {"-4"}, W},
   };
   for (const JudgeCase& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(judgeNotation(c.box, c.answer, c.alternatives, c.rule).verdict, c.verdict);
+    EXPECT_EQ(judgeNotation(c.box, c.answer, c.alternatives).verdict, c.verdict);
   }
 }
 
 TEST(Judge, ValueTooLargeCountsAsZeroAndIsReported) {
-  const JudgeOutcome out = judgeNotation(0, "1E39", {"0"}, JudgeRule::NumberLineNumeric);
-  EXPECT_EQ(out.verdict, Verdict::Right);
-  EXPECT_TRUE(out.valueTooLarge);
-  EXPECT_FALSE(judgeNotation(0, "1E30", {"0"}, JudgeRule::NumberLineNumeric).valueTooLarge);
+  const JudgeOutcome big = judgeNotation(0, "1" + QString(40, '0'), {"0"});
+  EXPECT_EQ(big.verdict, Verdict::Right);
+  EXPECT_TRUE(big.valueTooLarge);
+  EXPECT_FALSE(judgeNotation(0, "1" + QString(30, '0'), {"0"}).valueTooLarge);
+  EXPECT_FALSE(judgeNotation(9, "1" + QString(40, '0'), {"0"}).valueTooLarge)
+      << "only the number-line boxes read values";
 }
 
 class JudgeAnswerTest : public RecordsFixture {};
 
-TEST_F(JudgeAnswerTest, StopShowsTheErrorNoticeOnce) {
+TEST_F(JudgeAnswerTest, OverflowShowsTheCommonErrorNotice) {
+  Records().PageData[0].AlternativeCount = 1;
+  Records().AnswerKey[0][1] = notationGlyphs("-4");
+  typeAnswer(0, "9" + QString(45, '9'));
+  EXPECT_EQ(JudgeAnswer(0), Verdict::Wrong);
+  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
+}
+
+TEST_F(JudgeAnswerTest, FractionInANumberLineBoxIsWrongWithoutAMessage) {
   Records().PageData[3].AlternativeCount = 2;
   Records().AnswerKey[3][1] = notationGlyphs("+1");
   Records().AnswerKey[3][2] = notationGlyphs("1");
   typeAnswer(3, "\\frac{1}{2}");
-  EXPECT_EQ(JudgeAnswer(3, JudgeRule::NumberLineNumeric), Verdict::Stopped);
-  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
-  EXPECT_EQ(JudgeAnswer(3, JudgeRule::Exact), Verdict::Wrong);
-  EXPECT_EQ(m_messages->texts().size(), 1);
-}
-
-TEST_F(JudgeAnswerTest, OverflowShowsTheCommonErrorNotice) {
-  Records().PageData[0].AlternativeCount = 1;
-  Records().AnswerKey[0][1] = notationGlyphs("-4");
-  typeAnswer(0, "9E99");
-  EXPECT_EQ(JudgeAnswer(0, JudgeRule::NumberLineNumeric), Verdict::Wrong);
-  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
+  EXPECT_EQ(JudgeAnswer(3), Verdict::Wrong);
+  EXPECT_TRUE(m_messages->texts().isEmpty());
 }
 
 }  // namespace

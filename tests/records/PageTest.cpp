@@ -210,10 +210,12 @@ TEST_F(SubmitTest, WrongAfterRightHidesTheMarkButKeepsCorrect) {
   EXPECT_TRUE(fileBytes(work("kaitou/Yk15_1_9_2.dat")).startsWith("-"));
 }
 
-TEST_F(SubmitTest, ThreeAgainstPlusThreeIsWrongAtSubmissionEvenInBoxFive) {
+TEST_F(SubmitTest, PlainNumberOfTheRightValueIsRightAtSubmissionOnTheNumberLineOnly) {
   Records().AnswerKey[5][2] = notationGlyphs("+4");  // both alternatives signed
   submit(5, "4");
-  EXPECT_FALSE(Records().MarkShown[5]);
+  EXPECT_TRUE(Records().MarkShown[5]);
+  submit(9, "3.0");  // the key of (-5)+(+8) is 3 or +3, judged by its glyphs
+  EXPECT_FALSE(Records().MarkShown[9]);
 }
 
 TEST_F(SubmitTest, PendingBlankRefusesWithNothingWritten) {

@@ -84,11 +84,33 @@ class RecordsFixture : public ::testing::Test {
 
 // A right answer for every box of the page, in the notation of the content
 // file, mixing the accepted forms ("+3" and "3", a fraction with the sign in
-// its numerator) so that every form is judged right somewhere.
+// its numerator, a number-line value written with a trailing zero) so that
+// every form is judged right somewhere.
 inline QStringList allRightAnswers() {
-  return {"-4", "-2.5", "-.5", "1",   "2.5", "+4", "2.5", "2.5",
-          "2.5", "+3", "-13", "3",   "-13", "-6", "6",   "-5",
-          "-1", "-4",  "14",  "-17", "\\frac{-2}{3}", "-\\frac{1}{2}", "-12", "2^3×3^2"};
+  return {"-4",
+          "-2.5",
+          "-0.50",
+          "1",
+          "2.5",
+          "+4",
+          "2.5",
+          "2.5",
+          "2.5",
+          "+3",
+          "-13",
+          "3",
+          "-13",
+          "-6",
+          "6",
+          "-5",
+          "-1",
+          "-4",
+          "14",
+          "-17",
+          "\\frac{-2}{3}",
+          "-\\frac{1}{2}",
+          "-12",
+          "2^3×3^2"};
 }
 
 }  // namespace mk::test

@@ -13,10 +13,10 @@
 #include "records/RecordsFixture.h"
 #include "records/RecordsHooks.h"
 #include "records/Reset.h"
-#include "ui/Files.h"
 #include "records/Restore.h"
 #include "records/Submit.h"
 #include "startup/StatusFiles.h"
+#include "ui/Files.h"
 
 namespace mk::test {
 namespace {
@@ -80,16 +80,17 @@ TEST_F(RestoreTest, NumericRuleForTheNumberLineOnly) {
   EXPECT_TRUE(Records().MarkShown[5]);
 }
 
-TEST_F(RestoreTest, FractionInBoxThreeStopsTheRestore) {
+TEST_F(RestoreTest, FractionInANumberLineBoxIsWrongAndTheRestoreGoesOn) {
   answered(0, "-4");
   answered(3, "\\frac{1}{2}");
   answered(4, "2.5");
-  EXPECT_EQ(RestoreAnswers(), RestoreResult::Stopped);
-  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
+  EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
+  EXPECT_TRUE(m_messages->texts().isEmpty());
   EXPECT_TRUE(Records().MarkShown[0]);
-  EXPECT_FALSE(Records().MarkShown[4]);
-  EXPECT_EQ(Answers().Boxes[4].GlyphCount, 0) << "later boxes stay empty";
-  EXPECT_FALSE(Caret().CaretActive);
+  EXPECT_FALSE(Records().MarkShown[3]);
+  EXPECT_TRUE(Records().MarkShown[4]);
+  EXPECT_EQ(Answers().CurrentBox, 1) << "the first unanswered or wrong box";
+  EXPECT_TRUE(Caret().CaretActive);
 }
 
 TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
@@ -242,15 +243,65 @@ TEST_F(ProgressTest, BoxZeroRecordMatchingPlusThreeNumericallyIsMarked) {
   EXPECT_TRUE(Records().MarkShown[0]);
 }
 
-TEST_F(ProgressTest, FractionInBoxThreeStopsWithTheButtonLit) {
+TEST_F(ProgressTest, FractionInBoxThreeIsWrongAndTheButtonRests) {
   writeRecord("user/d7", 3, 1, "\\frac{1}{2}");
   AnswerCount[3][1] = 1;
   Answers().CurrentBox = 3;
   StartProgressAt(3);
   press();
-  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
-  EXPECT_EQ(m_buttonColours.back(), ProgressRunningColour);
-  EXPECT_FALSE(Caret().CaretActive);
+  EXPECT_TRUE(m_messages->texts().isEmpty());
+  EXPECT_FALSE(Records().MarkShown[3]);
+  EXPECT_EQ(m_buttonColours.back(), ProgressRestingColour);
+  EXPECT_TRUE(Caret().CaretActive);
+}
+
+// An answer keeps the mark its submission gave it: restore and 経過 judge the
+// same record the same way.
+TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
+  struct Form {
+    const char* name;
+    int box;  // keys: 0 -4 | 1 -2.5 | 2 -0.5 | 3 +1, 1 | 9 3, +3 | 20 -2/3
+    QString answer;
+    bool right;
+  };
+  const std::vector<Form> forms = {
+      {"the key itself", 0, "-4", true},
+      {"trailing zero", 0, "-4.0", true},
+      {"leading zero", 0, "-04", true},
+      {"a sum", 0, "-4+1", false},
+      {"a sum of the key's value", 0, "-5+1", false},
+      {"near the point", 1, "-2.4", false},
+      {"another decimal form", 1, "-2.50", true},
+      {"no digit before the point", 2, "-.50", false},
+      {"unsigned one", 3, "1.0", true},
+      {"signed one with zeros", 3, "+01", true},
+      {"a fraction", 3, "\\frac{1}{1}", false},
+      {"outside the number line by glyphs", 9, "3.0", false},
+      {"a fraction answer", 20, "-\\frac{2}{3}", true},
+  };
+  int n = 10;
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.name);
+    n += 10;
+    // Restore of a record in the student folder.
+    writeRecord("user/d7", f.box, n, f.answer);
+    AnswerCount[f.box][1] = static_cast<std::int16_t>(n);
+    RestoreAnswers();
+    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "restore";
+    // 経過 showing the same record.
+    Answers().CurrentBox = static_cast<std::int16_t>(f.box);
+    Records().ProgressStep[f.box] = static_cast<std::int16_t>(n);
+    SetMark(f.box, !f.right);
+    press();
+    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "経過";
+    // Submission of the same answer.
+    SetMark(f.box, !f.right);
+    Answers().CurrentBox = static_cast<std::int16_t>(f.box);
+    typeAnswer(f.box, f.answer);
+    SubmitAnswer();
+    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "submission";
+  }
+  EXPECT_TRUE(m_messages->texts().isEmpty());
 }
 
 TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
