@@ -1,7 +1,8 @@
 // The shipped explanation documents and their map: every name the program can
 // ask for leads to a file, every link a student can click opens a document,
-// every problem has its explanation with the page's own answer, and every
-// document can be reached from the page or the index.
+// every problem has its explanation with the page's own answer, every
+// document can be reached from the page or the index, every formula picture
+// decodes, fits the viewer and keeps the value of the line before it.
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,23 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <cmath>
 #include <map>
 #include <memory>
 
 #include "explain/LinkName.h"
 #include "explain/RtfReader.h"
+#include "explain/RtfView.h"
 #include "startup/StatusFiles.h"
 #include "support/TestSupport.h"
 #include "ui/Files.h"
+#include "ui/Units.h"
 
 using namespace Qt::StringLiterals;
 
@@ -44,15 +52,58 @@ bool listedInIndex(const QString& key) {
   return key.contains(u".rtf"_s);
 }
 
-// Compares formulas written in the documents (full-width signs and digits,
-// raised digits as plain characters) with the page's answer notation.
+// Compares formulas written in the documents (the minus sign, full-width
+// letters, raised digits as plain characters, pictures by their notation) with
+// the page's answer notation.
 QString plainFormula(QString text) {
   text = text.normalized(QString::NormalizationForm_KC);
+  text.replace(QChar(0x2212), u'-');
   static const QRegularExpression fraction(uR"(\\frac\{([^}]*)\}\{([^}]*)\})"_s);
   text.replace(fraction, u"\\1/\\2"_s);
   text.remove(u'^');
   text.remove(u'{').remove(u'}');
   return text;
+}
+
+// What a picture of a document shows: the notation of a formula, the settings
+// of a number line or a division ladder, kept in the picture's PNG text.
+struct PictureText {
+  QString kind, text;
+};
+PictureText pictureText(const QTextDocument& doc, const QTextFormat& format) {
+  const QImage image =
+      doc.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
+  for (const QString& kind : {u"Formula"_s, u"NumberLine"_s, u"Ladder"_s})
+    if (!image.text(kind).isEmpty()) return {kind, image.text(kind)};
+  return {};
+}
+
+// The text of a block with each formula picture read as its notation.
+QString readableText(const QTextBlock& block) {
+  QString text;
+  for (auto it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (fragment.charFormat().isImageFormat()) {
+      const PictureText picture = pictureText(*block.document(), fragment.charFormat());
+      text += picture.kind == u"Formula"_s ? picture.text : QString();
+    } else {
+      text += fragment.text();
+    }
+  }
+  return text;
+}
+
+QString readableText(const QTextDocument& doc) {
+  QStringList blocks;
+  for (QTextBlock block = doc.begin(); block.isValid(); block = block.next())
+    blocks << readableText(block);
+  return blocks.join(u'\n');
+}
+
+bool hasPicture(const QTextBlock& block) {
+  for (auto it = block.begin(); !it.atEnd(); ++it)
+    if (it.fragment().charFormat().isImageFormat()) return true;
+  return false;
 }
 
 class ExplanationContent : public ::testing::Test {
@@ -214,7 +265,7 @@ QStringList answerLines(const QTextDocument& doc) {
     bool answer = false;
     for (auto it = block.begin(); !it.atEnd(); ++it)
       answer = answer || it.fragment().charFormat().foreground().color() == AnswerColour;
-    if (answer) lines << plainFormula(block.text()).simplified();
+    if (answer) lines << plainFormula(readableText(block)).simplified();
   }
   return lines;
 }
@@ -270,7 +321,7 @@ TEST_F(ExplanationContent, CalculationExplanationsShowTheProblemAsOnThePage) {
     const QString problem = boxes.at(area + 7).toObject().value(u"problem"_s).toString();
     // Picture problems carry their number in front: "(1)  -3^2+(-2)^3".
     const QString formula = plainFormula(problem.section(u"  "_s, -1)).remove(u' ');
-    const QString text = plainFormula(docs_.at(file)->toPlainText()).remove(u' ');
+    const QString text = plainFormula(readableText(*docs_.at(file))).remove(u' ');
     EXPECT_TRUE(text.contains(formula)) << file.toStdString() << ": " << formula.toStdString();
   }
 }
@@ -292,6 +343,198 @@ TEST_F(ExplanationContent, UnicodeEscapedCopiesReadTheSame) {
     EXPECT_EQ(LinkText::fromDocument(*copy).link, LinkText::fromDocument(original).link);
     EXPECT_EQ(linkTexts(*copy), linkTexts(original));
   }
+}
+
+// Every picture of every document decodes and carries what it shows.
+TEST_F(ExplanationContent, EveryPictureDecodesAndSaysWhatItShows) {
+  int formulas = 0, drawings = 0;
+  for (const auto& [name, doc] : docs_) {
+    SCOPED_TRACE(name.toStdString());
+    const RtfReadInfo& info = info_.at(name);
+    EXPECT_EQ(info.shownPictures, info.pictures) << "a picture that does not decode";
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isImageFormat()) continue;
+        const PictureText picture = pictureText(*doc, it.fragment().charFormat());
+        EXPECT_FALSE(picture.text.isEmpty()) << "a picture without its notation";
+        (picture.kind == u"Formula"_s ? formulas : drawings) += 1;
+      }
+    }
+  }
+  EXPECT_GT(formulas, 0);
+  EXPECT_GT(drawings, 0) << "number lines and the division ladder";
+}
+
+// In the viewer's default width no formula wraps and no picture runs past the
+// right edge: the first viewer and the linked viewers are placed 9000 twips
+// wide.
+TEST_F(ExplanationContent, FormulaLinesFitTheViewersDefaultWidth) {
+  RtfView view(LinkScan::FirstViewer);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);  // long documents show it
+  view.resize(twipsToPixelsX(9000), 600);
+  view.show();
+  for (const auto& [name, doc] : docs_) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(view.loadFile(kvofile() + u'/' + name));
+    QApplication::processEvents();
+    QTextDocument* shown = view.document();
+    shown->setTextWidth(view.viewport()->width());
+    shown->adjustSize();
+    shown->setTextWidth(view.viewport()->width());
+    const double room = view.viewport()->width() - 2 * shown->documentMargin();
+    for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
+      const bool formulaLine = hasPicture(block) || block.blockFormat().leftMargin() > 0;
+      if (!formulaLine || block.text().trimmed().isEmpty()) continue;
+      const QTextLayout* layout = block.layout();
+      if (hasPicture(block) || block.charFormat().foreground().color() == AnswerColour ||
+          block.blockFormat().textIndent() == 0) {
+        const bool bullet = block.text().startsWith(u'・');
+        if (bullet && !hasPicture(block)) continue;  // bullets are sentences and may wrap
+        EXPECT_EQ(layout->lineCount(), 1) << plainFormula(readableText(block)).toStdString();
+        if (layout->lineCount() >= 1)
+          EXPECT_LE(block.blockFormat().leftMargin() + layout->lineAt(0).naturalTextWidth(), room)
+              << plainFormula(readableText(block)).toStdString();
+      }
+    }
+  }
+}
+
+bool isJapanese(QChar c) {
+  return c.unicode() > 0x3000 && !(c.unicode() >= 0xFF10 && c.unicode() <= 0xFF19);
+}
+
+// Japanese sentences run on without blanks; a half-width blank beside a link
+// word or between two Japanese characters reads as a gap, and a link stays
+// recognisable by its colour alone.
+TEST_F(ExplanationContent, NoHalfWidthBlankInsideJapaneseText) {
+  for (const auto& [name, doc] : docs_) {
+    SCOPED_TRACE(name.toStdString());
+    const LinkText text = LinkText::fromDocument(*doc);
+    const QString& t = text.text;
+    for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+      if (t[i] != u' ') continue;
+      const bool linkBeside = text.isLink(i - 1) || text.isLink(i + 1);
+      const bool between = isJapanese(t[i - 1]) && isJapanese(t[i + 1]);
+      EXPECT_FALSE(linkBeside || between) << t.mid(std::max<qsizetype>(0, i - 8), 17).toStdString();
+    }
+  }
+}
+
+// The value of a formula in the page's notation: numbers, + - × ÷, brackets
+// ( ) and { }, \frac{a}{b} and ^n; nullopt for anything else (words, letters).
+class FormulaValue {
+ public:
+  static std::optional<double> of(const QString& text) {
+    FormulaValue v(text);
+    const std::optional<double> value = v.sum();
+    return value && v.m_i == v.m_s.size() ? value : std::nullopt;
+  }
+
+ private:
+  explicit FormulaValue(QString s) : m_s(std::move(s)) {
+    m_s.replace(QChar(0x2212), u'-');
+    m_s.remove(u' ');
+  }
+  QChar peek() const { return m_i < m_s.size() ? m_s[m_i] : QChar(); }
+  bool take(QChar c) { return peek() == c ? (++m_i, true) : false; }
+  std::optional<double> sum() {
+    std::optional<double> v = product();
+    while (v && (peek() == u'+' || peek() == u'-')) {
+      const bool plus = m_s[m_i++] == u'+';
+      const std::optional<double> w = product();
+      v = w ? std::optional(plus ? *v + *w : *v - *w) : std::nullopt;
+    }
+    return v;
+  }
+  std::optional<double> product() {
+    std::optional<double> v = unary();
+    while (v && (peek() == u'×' || peek() == u'÷')) {
+      const bool times = m_s[m_i++] == u'×';
+      const std::optional<double> w = unary();
+      v = w ? std::optional(times ? *v * *w : *v / *w) : std::nullopt;
+    }
+    return v;
+  }
+  std::optional<double> unary() {
+    if (take(u'-')) {
+      const std::optional<double> v = unary();
+      return v ? std::optional(-*v) : std::nullopt;
+    }
+    if (take(u'+')) return unary();
+    std::optional<double> v = primary();
+    if (v && take(u'^')) {
+      if (!peek().isDigit()) return std::nullopt;
+      v = std::pow(*v, m_s[m_i++].digitValue());
+    }
+    return v;
+  }
+  std::optional<double> group(QChar close) {
+    const std::optional<double> v = sum();
+    return v && take(close) ? v : std::nullopt;
+  }
+  std::optional<double> primary() {
+    if (take(u'(')) return group(u')');
+    if (take(u'{')) return group(u'}');
+    if (m_s.mid(m_i, 6) == u"\\frac{"_s) {
+      m_i += 6;
+      const std::optional<double> top = group(u'}');
+      if (!top || !take(u'{')) return std::nullopt;
+      const std::optional<double> bottom = group(u'}');
+      return bottom ? std::optional(*top / *bottom) : std::nullopt;
+    }
+    const qsizetype start = m_i;
+    while (peek().isDigit() || peek() == u'.') ++m_i;
+    bool ok = false;
+    const double v = m_s.mid(start, m_i - start).toDouble(&ok);
+    return ok ? std::optional(v) : std::nullopt;
+  }
+  QString m_s;
+  qsizetype m_i = 0;
+};
+
+// Every formula picture keeps its value from one side of "=" to the other, a
+// line that opens with "=" goes on from the last formula before it, and "<"
+// and ">" hold: a step with a slip of sign or a wrong reduction fails here.
+TEST_F(ExplanationContent, FormulaStepsKeepTheirValue) {
+  int checked = 0;
+  for (const auto& [name, doc] : docs_) {
+    std::optional<double> last;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        if (!it.fragment().charFormat().isImageFormat()) continue;
+        const PictureText picture = pictureText(*doc, it.fragment().charFormat());
+        if (picture.kind != u"Formula"_s) continue;
+        SCOPED_TRACE(name.toStdString() + ": " + picture.text.toStdString());
+        static const QRegularExpression relation(u"([=<>])"_s);
+        QStringList parts;
+        QStringList relations;
+        qsizetype from = 0;
+        for (auto m = relation.globalMatch(picture.text); m.hasNext();) {
+          const QRegularExpressionMatch r = m.next();
+          parts << picture.text.mid(from, r.capturedStart() - from);
+          relations << r.captured(1);
+          from = r.capturedEnd();
+        }
+        parts << picture.text.mid(from);
+        std::vector<std::optional<double>> values;
+        for (const QString& part : parts)
+          values.push_back(part.isEmpty() ? last : FormulaValue::of(part));
+        if (std::any_of(values.begin(), values.end(), [](auto v) { return !v; })) {
+          last.reset();  // words or letters: not a chain of numbers
+          continue;
+        }
+        for (qsizetype i = 0; i < relations.size(); ++i) {
+          const double a = *values[i], b = *values[i + 1];
+          if (relations[i] == u"="_s) EXPECT_NEAR(a, b, 1e-9) << "side " << i;
+          if (relations[i] == u"<"_s) EXPECT_LT(a, b) << "side " << i;
+          if (relations[i] == u">"_s) EXPECT_GT(a, b) << "side " << i;
+          ++checked;
+        }
+        last = values.back();
+      }
+    }
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -15,26 +15,46 @@ Header lines:
 
 Body, one paragraph per line:
     # text     document title          ## text   section heading
-    > text     formula line            = text    answer line
-    - text     bullet                  (empty)   empty line
+    > formula  formula line (a picture) = text    answer line
+    | picture  a drawn picture         - text    bullet
+    (empty)    empty line
+A drawn picture is "numberline" or "ladder" and its settings, as
+make_explanation_pictures.cpp describes them:
+    | numberline range=-6,4 dots=-5,3 moves=0>-5:-5,-5>3:+8
+    | ladder 72 2,2,2,3
 Inline:
     [[word]]   link to the document requested as "word.rtf"
     **text**   bold
-    $text$     formula text: ASCII digits, signs and brackets become
-               full-width; ^x raises the single character x
+    $text$     formula text: digits and signs stay half-width, "-" is printed
+               as the minus sign; ^x raises the single character x; a formula
+               with \\frac{numerator}{denominator} becomes a picture
+
+Formulas are written in the page's notation (content/page1.json): \\frac{a}{b}
+stacks a over b, ^x raises x. A formula line holds one equals step, so that
+no formula wraps in the viewer. Formula lines and number lines become
+pictures drawn by make_explanation_pictures (see CMakeLists.txt here), kept
+in pictures/ under a name taken from their content; the documents embed them
+as PNG. When a picture is missing the script stops and names it:
+
+    python3 tools/explanations/generate.py --manifest LIST   # pictures to draw
 
 Output: RTF with code page 932 bytes (\\'xx escapes, as a Windows word
-processor saves Japanese text), the map "KvoData1.dat" (code page 932, CR LF,
-"Key,FileName" per line), and \\u-escaped copies of a few documents as
-test fixtures.
+processor saves Japanese text; the minus sign, which code page 932 lacks, as
+\\u8722 with the full-width hyphen as its fallback), the map "KvoData1.dat"
+(code page 932, CR LF, "Key,FileName" per line), and \\u-escaped copies of a
+few documents as test fixtures.
 """
 
+import hashlib
 import pathlib
 import re
+import struct
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-DOCS = pathlib.Path(__file__).resolve().parent / "docs"
+HERE = pathlib.Path(__file__).resolve().parent
+DOCS = HERE / "docs"
+PICTURES = HERE / "pictures"
 KVOFILE = ROOT / "content" / "program" / "Kvofile"
 MAP_FILE = ROOT / "content" / "program" / "data" / "KvoData1.dat"
 FIXTURES = ROOT / "tests" / "explain" / "fixtures"
@@ -42,10 +62,10 @@ FIXTURES = ROOT / "tests" / "explain" / "fixtures"
 UNICODE_FIXTURES = {"K_kahou.rtf": "content_kahou_u.rtf", "F15_1_13.rtf": "content_f15_1_13_uc2.rtf"}
 
 MAX_LINK = 19  # a click reads at most 19 link-coloured characters
+PICTURE_SCALE = 2  # pictures are drawn at twice their on-screen size
+TWIPS_PER_PIXEL = 15  # on a screen of 96 pixels per inch
 
-FULL_WIDTH = str.maketrans(
-    "0123456789+-=()[]{}<>./,ABCDEFabcx",
-    "０１２３４５６７８９＋－＝（）［］｛｝＜＞．／，ＡＢＣＤＥＦａｂｃｘ")
+MINUS = "\u2212"  # the minus sign, as the worksheet's typesetter prints "-"
 
 # Colour table entries (index 0 is the automatic colour).
 BLACK, LINK, BLUE, RED = 1, 2, 3, 4
@@ -56,6 +76,10 @@ MINCHO, GOTHIC = "ＭＳ 明朝", "ＭＳ ゴシック"
 
 class SourceError(Exception):
     pass
+
+
+def is_japanese(ch):
+    return ch >= "\u3000" and ch not in "　" and not ("\uff10" <= ch <= "\uff19")
 
 
 class Doc:
@@ -81,16 +105,69 @@ class Doc:
         if not self.file or not self.key:
             raise SourceError(f"{path.name}: needs file and key")
         self.lines = body.rstrip("\n").split("\n")
-        if "\\" in body:
-            # A backslash shows as a yen sign in the Japanese fonts.
-            raise SourceError(f"{path.name}: a backslash in the text")
+        for line in self.lines:
+            # A backslash shows as a yen sign in the Japanese fonts; only the
+            # fraction notation of a formula may use one.
+            if "\\" in re.sub(r"\\frac\{", "", line):
+                raise SourceError(f"{path.name}: a backslash in the text: {line!r}")
+            if not line.startswith(("> ", "| ")):
+                check_spacing(path.name, re.sub(r"^(#+|=|-) ", "", line))
 
 
-# A paragraph is a list of runs (text, style) with style a set of names.
+def check_spacing(name, line):
+    # Japanese text runs on without blanks: a half-width blank beside a
+    # Japanese character (a link word, a number set in the text) reads as a
+    # gap in the sentence.
+    plain = re.sub(r"\[\[(.+?)\]\]", r"\1", line).replace("**", "")
+    plain = re.sub(r"\$(.+?)\$", lambda m: "0" * len(m.group(1)), plain)
+    for i, ch in enumerate(plain):
+        if ch != " ":
+            continue
+        before = plain[i - 1] if i > 0 else ""
+        after = plain[i + 1] if i + 1 < len(plain) else ""
+        if (before and is_japanese(before)) or (after and is_japanese(after)):
+            raise SourceError(f"{name}: a half-width blank in Japanese text: {line!r}")
+
+
+# A paragraph is a list of runs (text, style) with style a set of names; a
+# picture run has the text "" and the style entry "picture:<name>".
 INLINE = re.compile(r"\[\[(.+?)\]\]|\*\*(.+?)\*\*|\$(.+?)\$")
 
 
-def formula_runs(text, style):
+def picture_name(kind, spec):
+    digest = hashlib.sha1(f"{kind}\t{spec}".encode("utf-8")).hexdigest()[:12]
+    return f"{kind[0]}_{digest}"
+
+
+class Pictures:
+    """The pictures the documents need, in the order they are met."""
+
+    def __init__(self):
+        self.wanted = {}
+
+    def want(self, kind, spec):
+        name = picture_name(kind, spec)
+        self.wanted[name] = (kind, spec)
+        return name
+
+    def manifest(self):
+        return "".join(f"{name}\t{kind}\t{spec}\n" for name, (kind, spec) in self.wanted.items())
+
+    def missing(self):
+        return [n for n in self.wanted if not (PICTURES / f"{n}.png").exists()]
+
+
+def picture_run(pictures, kind, spec, style):
+    return ("", style | {"picture:" + pictures.want(kind, spec)})
+
+
+def formula_text(text):
+    return text.replace("-", MINUS)
+
+
+def formula_runs(text, style, pictures):
+    if "\\frac" in text:
+        return [picture_run(pictures, "formula", text, style)]
     runs = []
     i = 0
     while i < len(text):
@@ -101,12 +178,12 @@ def formula_runs(text, style):
         j = i
         while j < len(text) and text[j] != "^":
             j += 1
-        runs.append((text[i:j].translate(FULL_WIDTH), style))
+        runs.append((formula_text(text[i:j]), style))
         i = j
     return runs
 
 
-def inline_runs(text, style, doc, names):
+def inline_runs(text, style, doc, names, pictures):
     runs = []
     pos = 0
     for m in INLINE.finditer(text):
@@ -120,13 +197,20 @@ def inline_runs(text, style, doc, names):
                 raise SourceError(f"{doc.path.name}: link {word!r} cannot be clicked")
             runs.append((word, style | {"link"}))
         elif m.group(2) is not None:
-            runs.extend(inline_runs(m.group(2), style | {"bold"}, doc, names))
+            runs.extend(inline_runs(m.group(2), style | {"bold"}, doc, names, pictures))
         else:
-            runs.extend(formula_runs(m.group(3), style))
+            runs.extend(formula_runs(m.group(3), style, pictures))
         pos = m.end()
     if pos < len(text):
         runs.append((text[pos:], style))
-    return [r for r in runs if r[0]]
+    return [r for r in runs if r[0] or picture_of(r[1])]
+
+
+def picture_of(style):
+    for entry in style:
+        if entry.startswith("picture:"):
+            return entry[len("picture:"):]
+    return None
 
 
 def check_link_boundaries(doc, runs):
@@ -138,7 +222,8 @@ def check_link_boundaries(doc, runs):
             continue
         before = runs[i - 1] if i > 0 else None
         after = runs[i + 1] if i + 1 < len(runs) else None
-        if before is None or "link" in before[1] or after is None or "link" in after[1]:
+        if before is None or "link" in before[1] or after is None or "link" in after[1] \
+                or picture_of(before[1]) or picture_of(after[1]):
             raise SourceError(f"{doc.path.name}: link {text!r} needs plain text on both sides")
 
 
@@ -146,12 +231,13 @@ PARAGRAPH_KINDS = {
     "# ": ("title", {"bold", "gothic", "blue"}),
     "## ": ("heading", {"bold", "gothic", "blue"}),
     "> ": ("formula", {"formula"}),
+    "| ": ("drawing", set()),
     "= ": ("answer", {"bold", "red", "formula"}),
     "- ": ("bullet", set()),
 }
 
 
-def paragraphs(doc, names):
+def paragraphs(doc, names, pictures):
     result = []
     for line in doc.lines:
         kind, style, text = "body", set(), line
@@ -160,16 +246,21 @@ def paragraphs(doc, names):
                 kind, style, text = k, set(s), line[len(prefix):]
                 break
         if kind == "formula":
-            runs = [("　", style)] + formula_runs(text, style)
+            runs = [picture_run(pictures, "formula", text, style)]
+        elif kind == "drawing":
+            picture_kind, _, settings = text.partition(" ")
+            if picture_kind not in ("numberline", "ladder"):
+                raise SourceError(f"{doc.path.name}: no picture kind {picture_kind!r}")
+            runs = [picture_run(pictures, picture_kind, settings, style)]
         elif kind == "answer":
-            runs = [("　", style)] + inline_runs(text, style, doc, names)
+            runs = [("　", style)] + inline_runs(text, style, doc, names, pictures)
         elif kind == "bullet":
-            runs = [("・", style)] + inline_runs(text, style, doc, names)
+            runs = [("・", style)] + inline_runs(text, style, doc, names, pictures)
         elif kind == "body" and text:
             # A Japanese paragraph opens with a full-width blank.
-            runs = [("　", style)] + inline_runs(text, style, doc, names)
+            runs = [("　", style)] + inline_runs(text, style, doc, names, pictures)
         else:
-            runs = inline_runs(text, style, doc, names)
+            runs = inline_runs(text, style, doc, names, pictures)
         check_link_boundaries(doc, runs)
         result.append((kind, runs))
     return result
@@ -179,11 +270,20 @@ PARAGRAPH_FORMAT = {
     "title": r"\pard\sa200\qc",
     "heading": r"\pard\sb160\sa80",
     "formula": r"\pard\li480\sa60",
+    "drawing": r"\pard\li240\sb60\sa120",
     "answer": r"\pard\li480\sb60\sa120",
     "bullet": r"\pard\li480\fi-240\sa60",
     "body": r"\pard\sa80",
 }
 SIZES = {"title": 36, "heading": 28, "formula": 28, "answer": 28}
+
+
+def cp932_char(ch):
+    try:
+        data = ch.encode("cp932")
+    except UnicodeEncodeError:
+        raise SourceError(f"character {ch!r} has no code page 932 form")
+    return "".join(f"\\'{b:02x}" for b in data)
 
 
 def escape_cp932(text):
@@ -193,12 +293,12 @@ def escape_cp932(text):
             out.append("\\" + ch)
         elif ord(ch) < 0x80:
             out.append(ch)
+        elif ch == MINUS:
+            # Code page 932 has no minus sign of its own: the Unicode escape,
+            # with the full-width hyphen for readers without Unicode.
+            out.append(r"{\uc2\u8722" + cp932_char(ch) + "}")
         else:
-            try:
-                data = ch.encode("cp932")
-            except UnicodeEncodeError:
-                raise SourceError(f"character {ch!r} has no code page 932 form")
-            out.append("".join(f"\\'{b:02x}" for b in data))
+            out.append(cp932_char(ch))
     return "".join(out)
 
 
@@ -219,6 +319,28 @@ def escape_unicode(text, uc):
     return "".join(out)
 
 
+def png_size(data, name):
+    if data[:8] != b"\x89PNG\r\n\x1a\n" or data[12:16] != b"IHDR":
+        raise SourceError(f"pictures/{name}.png is no PNG")
+    return struct.unpack(">II", data[16:24])
+
+
+def picture_rtf(name):
+    path = PICTURES / f"{name}.png"
+    if not path.exists():
+        raise SourceError(f"pictures/{name}.png is missing: draw it (see --manifest)")
+    data = path.read_bytes()
+    width, height = png_size(data, name)
+    hexdata = data.hex()
+    lines = [hexdata[i:i + 128] for i in range(0, len(hexdata), 128)]
+    # The goal size is the size on a screen of 96 pixels per inch, half the
+    # picture's own, so the picture stays sharp on denser screens and paper.
+    return (r"{\pict\pngblip" + f"\\picw{width}\\pich{height}"
+            + f"\\picwgoal{width * TWIPS_PER_PIXEL // PICTURE_SCALE}"
+            + f"\\pichgoal{height * TWIPS_PER_PIXEL // PICTURE_SCALE}" + "\r\n"
+            + "\r\n".join(lines) + "}")
+
+
 def run_rtf(text, style, kind, escape):
     size = SIZES.get(kind, 24)
     codes = [r"\f1" if "gothic" in style else r"\f0", f"\\fs{size}"]
@@ -231,13 +353,15 @@ def run_rtf(text, style, kind, escape):
         codes.append(r"\ul")
     if "super" in style:
         codes.append(r"\super")
-    return "{" + "".join(codes) + " " + escape(text) + "}"
+    picture = picture_of(style)
+    content = picture_rtf(picture) if picture else escape(text)
+    return "{" + "".join(codes) + " " + content + "}"
 
 
 def merge_runs(runs):
     merged = []
     for text, style in runs:
-        if merged and merged[-1][1] == style:
+        if merged and merged[-1][1] == style and not picture_of(style):
             merged[-1] = (merged[-1][0] + text, style)
         else:
             merged.append((text, style))
@@ -249,11 +373,11 @@ def font_table(escape):
             r"{\f1\fmodern\fprq1\fcharset128 " + escape(GOTHIC) + ";}}")
 
 
-def render(doc, names, escape, uc=1):
+def render(doc, names, pictures, escape, uc=1):
     lines = [r"{\rtf1\ansi\ansicpg932\deff0\deflang1033\deflangfe1041" + font_table(escape),
              COLOURS,
              r"{\*\generator Mikuta explanations;}\viewkind4" + f"\\uc{uc}"]
-    for kind, runs in paragraphs(doc, names):
+    for kind, runs in paragraphs(doc, names, pictures):
         runs = merge_runs(runs)
         body = "".join(run_rtf(t, s, kind, escape) for t, s in runs)
         lines.append(PARAGRAPH_FORMAT[kind] + r"\lang1041\f0\fs24 " + body + r"\par")
@@ -279,33 +403,54 @@ def map_bytes(docs):
     return ("\r\n".join(lines) + "\r\n").encode("cp932")
 
 
+def wanted_pictures():
+    docs, names = load_docs()
+    pictures = Pictures()
+    for doc in docs:
+        paragraphs(doc, names, pictures)
+    return pictures
+
+
 def outputs():
     docs, names = load_docs()
+    pictures = Pictures()
     files = {MAP_FILE: map_bytes(docs)}
     for doc in docs:
-        files[KVOFILE / doc.file] = render(doc, names, escape_cp932)
+        files[KVOFILE / doc.file] = render(doc, names, pictures, escape_cp932)
         if doc.file in UNICODE_FIXTURES:
             uc = 2 if "_uc2" in UNICODE_FIXTURES[doc.file] else 1
             files[FIXTURES / UNICODE_FIXTURES[doc.file]] = render(
-                doc, names, lambda t: escape_unicode(t, uc), uc)
-    return files
+                doc, names, pictures, lambda t: escape_unicode(t, uc), uc)
+    unused = [p for p in PICTURES.glob("*.png") if p.stem not in pictures.wanted]
+    return files, unused
 
 
 def main():
+    args = sys.argv[1:]
     try:
-        files = outputs()
+        if "--manifest" in args:
+            target = pathlib.Path(args[args.index("--manifest") + 1])
+            pictures = wanted_pictures()
+            target.parent.mkdir(parents=True, exist_ok=True)
+            target.write_text(pictures.manifest(), encoding="utf-8")
+            print(f"{len(pictures.wanted)} pictures, {len(pictures.missing())} missing")
+            return 0
+        files, unused = outputs()
     except SourceError as error:
         print(f"error: {error}", file=sys.stderr)
         return 1
-    if "--check" in sys.argv[1:]:
+    if "--check" in args:
         stale = [p for p, data in files.items() if not p.exists() or p.read_bytes() != data]
         stale += [p for p in KVOFILE.glob("*.rtf") if p not in files]
+        stale += unused
         for p in stale:
             print(f"out of date: {p.relative_to(ROOT)}", file=sys.stderr)
         return 1 if stale else 0
     for old in KVOFILE.glob("*.rtf"):
         if old not in files:
             old.unlink()
+    for old in unused:
+        old.unlink()
     for path, data in files.items():
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
