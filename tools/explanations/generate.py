@@ -167,7 +167,8 @@ def formula_text(text):
 
 def formula_runs(text, style, pictures):
     if "\\frac" in text:
-        return [picture_run(pictures, "formula", text, style)]
+        kind = "answer" if "red" in style else "formula"
+        return [picture_run(pictures, kind, text, style)]
     runs = []
     i = 0
     while i < len(text):

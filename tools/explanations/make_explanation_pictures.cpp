@@ -7,6 +7,7 @@
 //   name  formula     notation   a displayed formula in the page's notation
 //                                (\frac{numerator}{denominator}, ^x), set by the
 //                                worksheet's own typesetter
+//   name  answer      notation   the same in the red of the answer lines
 //   name  numberline  settings   a number line, settings separated by blanks:
 //     range=-6,4          the first and the last whole number on the line
 //     dots=-5,3:Ａ         points, each with an optional name shown above it
@@ -22,6 +23,7 @@
 // Each picture keeps its notation or settings in the PNG text "Formula" or
 // "NumberLine" ("Ladder" for a ladder), so a test can tell what a picture shows.
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -73,7 +75,9 @@ QImage blankImage(double width, double height) {
   return image;
 }
 
-QImage formulaPicture(const QString& notation) {
+const QColor AnswerRed(204, 0, 0);  // the colour of the documents' answer lines
+
+QImage formulaPicture(const QString& notation, const QColor& colour) {
   const mk::page::FormulaRow row = mk::page::parseFormula(notation);
   const QFont font = pictureFont(FormulaPoints, true);
   const mk::page::FormulaExtent ext = mk::page::measureFormula(row, font);
@@ -87,7 +91,7 @@ QImage formulaPicture(const QString& notation) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(Scale, Scale);
-  p.setPen(Qt::black);
+  p.setPen(colour);
   mk::page::drawFormula(p, row, font, QPointF(2, ascent));
   p.end();
   image.setText(QStringLiteral("Formula"), notation);
@@ -340,6 +344,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const QString folder = QString::fromLocal8Bit(argv[2]);
+  QDir().mkpath(folder);
   QTextStream in(&list);
   in.setEncoding(QStringConverter::Utf8);
   int written = 0, failed = 0;
@@ -352,7 +357,9 @@ int main(int argc, char** argv) {
     if (fields.size() != 3)
       error = QStringLiteral("a line needs three fields");
     else if (fields[1] == u"formula")
-      image = formulaPicture(fields[2]);
+      image = formulaPicture(fields[2], Qt::black);
+    else if (fields[1] == u"answer")
+      image = formulaPicture(fields[2], AnswerRed);
     else if (fields[1] == u"numberline")
       image = numberLinePicture(fields[2], error);
     else if (fields[1] == u"ladder")
@@ -369,7 +376,7 @@ int main(int argc, char** argv) {
       const QString notation = image.text(QStringLiteral("Formula"));
       image = image.convertToFormat(QImage::Format_Grayscale8);
       image.setText(QStringLiteral("Formula"), notation);
-    } else {
+    } else {  // colour
       const QStringList keys = image.textKeys();
       const QString key = keys.value(0), settings = image.text(key);
       image = image.convertToFormat(QImage::Format_RGB32);
