@@ -379,22 +379,19 @@ TEST_F(ExplanationContent, FormulaLinesFitTheViewersDefaultWidth) {
     QApplication::processEvents();
     QTextDocument* shown = view.document();
     shown->setTextWidth(view.viewport()->width());
-    shown->adjustSize();
-    shown->setTextWidth(view.viewport()->width());
     const double room = view.viewport()->width() - 2 * shown->documentMargin();
     for (QTextBlock block = shown->begin(); block.isValid(); block = block.next()) {
-      const bool formulaLine = hasPicture(block) || block.blockFormat().leftMargin() > 0;
-      if (!formulaLine || block.text().trimmed().isEmpty()) continue;
+      // Formula and answer lines are indented; bullets, indented too, hang
+      // their first line out and are sentences that may wrap.
+      const bool bullet = block.blockFormat().textIndent() < 0;
+      const bool formula = hasPicture(block) || (block.blockFormat().leftMargin() > 0 && !bullet);
+      if (!formula || block.text().trimmed().isEmpty()) continue;
       const QTextLayout* layout = block.layout();
-      if (hasPicture(block) || block.charFormat().foreground().color() == AnswerColour ||
-          block.blockFormat().textIndent() == 0) {
-        const bool bullet = block.text().startsWith(u'・');
-        if (bullet && !hasPicture(block)) continue;  // bullets are sentences and may wrap
-        EXPECT_EQ(layout->lineCount(), 1) << plainFormula(readableText(block)).toStdString();
-        if (layout->lineCount() >= 1)
-          EXPECT_LE(block.blockFormat().leftMargin() + layout->lineAt(0).naturalTextWidth(), room)
-              << plainFormula(readableText(block)).toStdString();
-      }
+      const std::string shownText = plainFormula(readableText(block)).toStdString();
+      ASSERT_GE(layout->lineCount(), 1) << shownText;
+      EXPECT_EQ(layout->lineCount(), 1) << shownText;
+      EXPECT_LE(block.blockFormat().leftMargin() + layout->lineAt(0).naturalTextWidth(), room)
+          << shownText;
     }
   }
 }
