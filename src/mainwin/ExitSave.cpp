@@ -20,6 +20,9 @@ namespace {
 const QString Question = QStringLiteral("「問題」を終了してもよろしいですか？");
 const QString FloppyQuestion = QStringLiteral("正しい　フロッピ-デイスク  が入っていますか・？");
 const QString NotSavedMessage = QStringLiteral("データの保存ができませんでした。終了します。");
+const QString KeptForNextStartMessage = QStringLiteral(
+    "答のデータの一部を保存できませんでした。\r\n"
+    "データは残してあり、次に起動したときにもう一度保存します。");
 constexpr int MediumChecks = 3;
 
 bool g_closing = false;
@@ -55,10 +58,10 @@ int copyWithProgress(int total) {
       g_progress->showProgress(static_cast<int>(copied * 100.0 / total));
     letPendingEventsRun();
   });
-  SaveAnswerCounts(locations().StudentFolder);
+  const bool countsSaved = SaveAnswerCounts(locations().StudentFolder);
   if (g_progress) g_progress->close();
   letPendingEventsRun();
-  return failed;
+  return failed + (countsSaved ? 0 : 1);
 }
 
 SaveOutcome saveWorkArea() {
@@ -66,12 +69,18 @@ SaveOutcome saveWorkArea() {
   const WorkAreaFiles files = ListWorkArea(root);
   const int total = static_cast<int>(files.changedPageData.size() + files.answers.size());
   if (total == 0) {
-    SaveAnswerCounts(locations().StudentFolder);
+    // Nothing of this run to carry: the counts are the folder's own already,
+    // so a failed write here loses nothing.
+    (void)SaveAnswerCounts(locations().StudentFolder);
     letPendingEventsRun();
-    EmptyWorkArea(root);
+    (void)EmptyWorkArea(root);  // only unchanged copies: what stays is never carried
     return SaveOutcome::NothingToCopy;
   }
-  if (copyWithProgress(total) != 0) return SaveOutcome::CopyFailed;
+  if (copyWithProgress(total) != 0) {
+    // The work area and its marker stay: the next start carries them again.
+    showMessage(KeptForNextStartMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+    return SaveOutcome::CopyFailed;
+  }
   // Only now is the student's folder the full copy; a work area that could
   // not be carried stays, marked with its owner, for the next start.
   EmptyWorkArea(root);

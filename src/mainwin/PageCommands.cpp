@@ -37,10 +37,23 @@ void Command1_Click() {
   Caret().CaretActive = true;
 }
 
+const QString UnclaimedAnswersMessage = QStringLiteral(
+    "前回の答のデータに、だれの答かわからないものがありました。\r\n"
+    "「KvoKeep」フォルダーに残してあります。先生に知らせてください。");
+
 bool SettleWorkAreaAtStart() {
-  if (RecoverWorkArea() != RecoveryResult::Failed) return true;
-  showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
-  return false;
+  switch (RecoverWorkArea()) {
+    case RecoveryResult::Failed:
+      showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
+      return false;
+    case RecoveryResult::KeptAsideUnclaimed:
+      // Answers whose student cannot be named are kept, never dropped in
+      // silence: a teacher can give them back.
+      showMessage(UnclaimedAnswersMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+      return true;
+    default:
+      return true;
+  }
 }
 
 void installExitAndNotices() {

@@ -32,7 +32,7 @@ std::optional<KeyGlyph> parseGlyphLine(const QString& line);
 
 // Writes the glyphs as a record or key file, replacing any file of that name
 // (atomically). An empty list gives an empty file. False on failure.
-bool writeGlyphFile(const QString& path, const GlyphList& glyphs);
+[[nodiscard]] bool writeGlyphFile(const QString& path, const GlyphList& glyphs);
 
 struct GlyphFileRead {
   bool readable = false;  // the file exists and could be read

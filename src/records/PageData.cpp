@@ -41,9 +41,12 @@ void setUpEmptyBoxes() {
   Caret().CaretDrawY = m.Boxes[0].BoxBaseY;
 }
 
+// The work copy when it reads completely, else the content's file.
 QString choosePageDataFile() {
   const QString work = workCopyPath();
-  if (IsUsableFolder(locations().UserRoot) && QFileInfo(work).isFile()) return work;
+  if (IsUsableFolder(locations().UserRoot) && QFileInfo(work).isFile() &&
+      readPageDataFile(work).complete())
+    return work;
   return findContentDataFile(pageDataFileName());
 }
 
@@ -61,7 +64,13 @@ PrepareResult loadAnswerKey() {
         return PrepareResult::KeyMissing;
       }
       const GlyphFileRead key = readGlyphFile(path);
-      if (!key.readable) return PrepareResult::Abandoned;
+      // A key that does not read completely would judge every answer wrong:
+      // it is as good as missing.
+      if (!key.complete || key.glyphs.empty()) {
+        showMessage(NoKeyMessage);
+        if (recordsHooks().endProgramNow) recordsHooks().endProgramNow();
+        return PrepareResult::KeyMissing;
+      }
       r.AnswerKey[k][a] = key.glyphs;
     }
   }
@@ -118,18 +127,17 @@ PrepareResult PreparePage() {
   if (recordsHooks().focusBox) recordsHooks().focusBox(0);
 
   const QString path = choosePageDataFile();
-  if (path.isEmpty()) {
+  const PageDataRead data = path.isEmpty() ? PageDataRead{} : readPageDataFile(path);
+  // Page data that does not read completely would judge every answer against
+  // no key: it is treated as missing.
+  if (!data.complete()) {
     showMessage(NoPageDataMessage);
     CloseMainWindow();
     setScreenPointer(Pointer::Default);
     return PrepareResult::NoPageData;
   }
-  const PageDataRead data = readPageDataFile(path);
   RecordsState& r = Records();
   for (std::size_t k = 0; k < data.records.size(); ++k) r.PageData[k] = data.records[k];
-  // A damaged page data file stops the preparation here, without a message;
-  // the boxes are ready, but no key is loaded for them.
-  if (!data.readable || data.abandoned) return PrepareResult::Abandoned;
 
   const PrepareResult keys = loadAnswerKey();
   if (keys != PrepareResult::Prepared) return keys;

@@ -25,7 +25,7 @@ void CloseMainWindow();
 
 // Writes the page data of boxes 0..LastBox to the work copy and marks it
 // changed for the exit. False when it could not be written.
-bool SavePageDataWork();
+[[nodiscard]] bool SavePageDataWork();
 
 // Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
 // their number; the slots after them are emptied (Text "", FontSize 16, normal

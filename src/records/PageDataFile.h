@@ -26,13 +26,18 @@ struct PageDataRead {
   bool readable = false;                // the file exists and could be read
   std::vector<PageDataRecord> records;  // the lines before the first bad one
   bool abandoned = false;               // a bad line, or more lines than the 31 boxes
+  // Every line read and one for each box of the page: a copy that is not
+  // complete never replaces one that is.
+  bool complete() const {
+    return readable && !abandoned && records.size() >= static_cast<std::size_t>(PageLastBox + 1);
+  }
 };
 
 // Reads a page data file. Empty lines at the end are ignored.
 PageDataRead readPageDataFile(const QString& path);
 
 // Writes the records of boxes 0..lastBox (atomically). False on failure.
-bool writePageDataFile(const QString& path, const std::array<PageDataRecord, BoxCount>& data,
-                       int lastBox);
+[[nodiscard]] bool writePageDataFile(const QString& path,
+                                     const std::array<PageDataRecord, BoxCount>& data, int lastBox);
 
 }  // namespace mk

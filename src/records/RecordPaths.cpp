@@ -1,9 +1,13 @@
 #include "records/RecordPaths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
 
 #include "startup/Locations.h"
+#include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/Platform.h"
 
@@ -33,6 +37,35 @@ QString findRecord(int box, int n) {
   QString path = existingFile(locations().UserRoot, name);
   if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
   return path;
+}
+
+std::array<int, BoxCount> highestRecordsIn(const QString& root) {
+  std::array<int, BoxCount> highest{};
+  if (!IsUsableFolder(root)) return highest;
+  static const QRegularExpression recordName(
+      QStringLiteral("^yk15_%1_(\\d{1,2})_(\\d{1,5})\\.dat$").arg(WorksheetPage),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString folder = resolvePath(root, QStringLiteral("kaitou"));
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+    const QRegularExpressionMatch m = recordName.match(name);
+    if (!m.hasMatch()) continue;
+    const int box = m.captured(1).toInt(), n = m.captured(2).toInt();
+    if (box < BoxCount && n <= MaxAnswerCount) highest[box] = std::max(highest[box], n);
+  }
+  return highest;
+}
+
+std::array<int, BoxCount> HighestRecordNumbers() {
+  std::array<int, BoxCount> highest = highestRecordsIn(locations().UserRoot);
+  const std::array<int, BoxCount> saved = highestRecordsIn(locations().StudentFolder);
+  for (int b = 0; b < BoxCount; ++b) highest[b] = std::max(highest[b], saved[b]);
+  return highest;
+}
+
+int NextRecordNumber(int box, int count) {
+  int n = std::max(count, 0) + 1;
+  while (n <= MaxAnswerCount && !findRecord(box, n).isEmpty()) ++n;
+  return n <= MaxAnswerCount ? n : 0;
 }
 
 QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }

@@ -10,6 +10,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+
+#include "answer/AnswerModel.h"
 
 namespace mk {
 
@@ -20,6 +23,14 @@ QString recordPath(const QString& root, int box, int n);
 // The latest place holding that record: the work area first, then the student
 // folder; "" when neither holds it (always so for n < 1).
 QString findRecord(int box, int n);
+
+// The highest answer number n of each box's records present in the work area
+// and the student folder (0 when a box has none).
+std::array<int, BoxCount> HighestRecordNumbers();
+// The number of the next record of `box` after `count`: past every record
+// present in either place, so a record file is never replaced. 0 when no
+// number is left.
+int NextRecordNumber(int box, int count);
 
 QString pageDataFileName();  // "DK15_1.dat"
 QString workCopyPath();      // UserRoot + "/KVOTemp/DK15_1.dat"
@@ -43,7 +54,8 @@ QStringList ChangedWorkCopies(const QString& userRoot);
 bool IsWorkCopyChanged(const QString& userRoot, const QString& fileName);
 // Sets or clears the changed mark of one work copy. False when the list could
 // not be written.
-bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName, bool changed);
+[[nodiscard]] bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName,
+                                       bool changed);
 // Removes the list (after the work area has been emptied).
 bool ClearChangedMarks(const QString& userRoot);
 

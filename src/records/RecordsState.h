@@ -47,6 +47,9 @@ struct RecordsState {
   std::array<std::int16_t, BoxCount> ProgressStep{};
   // Whether the red "○" Label1(n) of box n is shown.
   std::array<bool, BoxCount> MarkShown{};
+  // Boxes whose flags the saved page data could not give (it was damaged):
+  // the restore rebuilds them from each box's latest record.
+  std::array<bool, BoxCount> FlagsUnread{};
   bool FirstRestoreDone = false;
 };
 

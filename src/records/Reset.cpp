@@ -30,12 +30,12 @@ void ResetAllAnswers() {
   }
   // Not writable: the page still starts over; the cleared flags then reach no
   // file, as the work area cannot take any answer either.
-  SavePageDataWork();
+  (void)SavePageDataWork();
   // The zero counts go into the work area at once: a run that ends abruptly
   // after a reset is carried into the student folder with the counts it had,
   // so the old answers do not come back at the next start.
   EnsureUserSubfolder(QStringLiteral("kaitou"));
-  SaveAnswerCounts(locations().UserRoot);
+  (void)SaveAnswerCounts(locations().UserRoot);  // not writable: as the page data above
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(b);
   Caret().CaretDrawX = m.Boxes[0].BoxStartX;
   Caret().CaretDrawY = m.Boxes[0].BoxBaseY;

@@ -1,6 +1,7 @@
 #include "records/Restore.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
@@ -62,27 +63,60 @@ bool loadRecord(int box, int n) {
   return true;
 }
 
+// Flags rebuilt from the records replace the damaged saved copy at exit: the
+// work copy carries them, marked changed. Should that write fail, the next
+// start rebuilds them again from the same records.
+void rewriteRebuiltFlags() {
+  RecordsState& r = Records();
+  if (std::none_of(r.FlagsUnread.begin(), r.FlagsUnread.end(), [](bool b) { return b; })) return;
+  r.FlagsUnread.fill(false);
+  (void)SavePageDataWork();
+}
+
 }  // namespace
 
 void MergeSavedMarks() {
+  RecordsState& r = Records();
+  r.FlagsUnread.fill(false);
   if (!confirmDataMedium()) return;
   const QString saved = savedCopyPath();
   if (!IsUsableFolder(locations().StudentFolder) || !QFileInfo(saved).isFile()) return;
   // Only the flags come from the saved copy; the alternatives stay as the
-  // content gives them. A damaged saved copy gives its flags up to the first
-  // bad line.
+  // content gives them. A damaged saved copy gives its flags up to the damage;
+  // those of the later boxes are rebuilt by the restore from their records.
   const PageDataRead read = readPageDataFile(saved);
-  RecordsState& r = Records();
   for (std::size_t k = 0; k < read.records.size(); ++k) {
     r.PageData[k].Correct = read.records[k].Correct;
     r.PageData[k].Answered = read.records[k].Answered;
     r.PageData[k].ExtraFlag = read.records[k].ExtraFlag;
   }
+  if (!read.complete())
+    for (int k = static_cast<int>(read.records.size()); k <= PageLastBox; ++k)
+      r.FlagsUnread[k] = true;
   const QString root = locations().UserRoot;
   if (!IsUsableFolder(root)) return;
   EnsureFolder(resolvePath(root, QStringLiteral("KVOTemp")));
+  // The work copy mirrors the saved one and is not carried back at exit; one
+  // that cannot be written now is written at the next submission.
   if (writePageDataFile(workCopyPath(), r.PageData, Answers().LastBox))
-    MarkWorkCopyChanged(root, pageDataFileName(), false);
+    (void)MarkWorkCopyChanged(root, pageDataFileName(), false);
+}
+
+void ReconcileAnswerCounts(CountFileState state) {
+  const std::array<int, BoxCount> highest = HighestRecordNumbers();
+  bool changed = false;
+  for (int b = 0; b <= PageLastBox; ++b) {
+    std::int16_t& count = AnswerCount[b][WorksheetPage];
+    const bool rebuild = state == CountFileState::Damaged ||
+                         (state == CountFileState::Missing && highest[b] > 0) ||
+                         (count > 0 && findRecord(b, count).isEmpty());
+    if (!rebuild || count == highest[b]) continue;
+    count = static_cast<std::int16_t>(highest[b]);
+    changed = true;
+  }
+  // The work copy of the counts carries the rebuilt ones to the student's
+  // folder at exit; should it fail, the next start rebuilds them again.
+  if (changed) (void)SaveAnswerCounts(locations().UserRoot);
 }
 
 RestoreResult RestoreAnswers() {
@@ -103,9 +137,15 @@ RestoreResult RestoreAnswers() {
     DrawCurrentBox();
     const Verdict verdict = JudgeAnswer(j);
     SetMark(j, verdict == Verdict::Right);
+    if (Records().FlagsUnread[j]) {
+      PageDataRecord& data = Records().PageData[j];
+      data.Answered = true;
+      data.Correct = data.Correct || verdict == Verdict::Right;
+    }
     if (verdict != Verdict::Right && first == -1) first = j;
   }
   m.CurrentBox = static_cast<std::int16_t>(first == -1 || first > m.LastBox ? 0 : first);
+  rewriteRebuiltFlags();
   Caret().CaretActive = true;
   focusBox(m.CurrentBox);
   letPendingEventsRun();
@@ -136,8 +176,14 @@ FirstStep restoreOnce() {
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
   Answers().CurrentPage = 1;
-  // Without its answer key the program has been told to end: nothing more.
-  if (PreparePage() == PrepareResult::KeyMissing) {
+  // Without its answer key the program has been told to end, without its page
+  // data to close: nothing more, and no student file is written.
+  const PrepareResult prepared = PreparePage();
+  if (prepared == PrepareResult::KeyMissing) {
+    r.FirstRestoreDone = true;
+    return FirstStep::Ending;
+  }
+  if (prepared == PrepareResult::NoPageData) {
     r.FirstRestoreDone = true;
     return FirstStep::Ending;
   }
@@ -145,7 +191,7 @@ FirstStep restoreOnce() {
   MergeSavedMarks();
   setScreenPointer(Pointer::Default);
   showAnswerBoxes();
-  LoadAnswerCounts();
+  ReconcileAnswerCounts(LoadAnswerCounts());
   RestoreAnswers();
   letPendingEventsRun();
   r.FirstRestoreDone = true;

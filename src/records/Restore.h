@@ -2,6 +2,8 @@
 // Bringing the page back: the student's saved marks, the latest answer of
 // every box judged again, and the first display of the page after start-up.
 
+#include "startup/StatusFiles.h"
+
 namespace mk {
 
 // Confirms the data medium (up to three tries, the student may cancel), takes
@@ -9,6 +11,13 @@ namespace mk {
 // into the page data and writes the work copy from it, unmarked: a copy that
 // only mirrors the saved one is not carried back at exit.
 void MergeSavedMarks();
+
+// Makes the answer counts agree with the records present in the work area and
+// the student folder, after the count file was read in `state`: a damaged
+// file, a missing one beside records, or a count that names a record that is
+// not there is rebuilt as the highest record number of each box. A count of 0
+// beside records stays: that is a page started over (初期化).
+void ReconcileAnswerCounts(CountFileState state);
 
 enum class RestoreResult { Restored, PageHidden };
 

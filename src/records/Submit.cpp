@@ -11,6 +11,7 @@
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
 #include "records/RecordsHooks.h"
+#include "records/WorkArea.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
@@ -31,16 +32,21 @@ GlyphList answerGlyphs(const AnswerBox& b) {
   return glyphs;
 }
 
-// Writes the next record of box b. The count is only raised for a record that
-// was written: a count without its record would hide every earlier answer of
-// the box from the restore.
+// Writes the next record of box b, numbered past every record present so that
+// none is ever replaced. The count is only raised for a record that was
+// written: a count without its record would hide every earlier answer of the
+// box from the restore.
+const QString RecordNotWrittenMessage = QStringLiteral(
+    "答を保存できませんでした。もう一度「書き込み」をしてください。\r\n"
+    "何度やってもできないときは、先生に知らせてください。");
+
 bool writeNextRecord(int b) {
   std::int16_t& count = AnswerCount[b][WorksheetPage];
-  if (count == std::numeric_limits<std::int16_t>::max()) return false;
   const QString root = locations().UserRoot;
-  if (!IsUsableFolder(root)) return false;
-  EnsureFolder(resolvePath(root, QStringLiteral("kaitou")));
-  const int n = count + 1;
+  // The work area may have been removed while the program ran: make it again.
+  if (!EnsureWorkArea()) return false;
+  const int n = NextRecordNumber(b, count);
+  if (n == 0) return false;
   if (!writeGlyphFile(recordPath(root, b, n), answerGlyphs(Answers().Boxes[b]))) return false;
   count = static_cast<std::int16_t>(n);
   return true;
@@ -87,12 +93,16 @@ void SubmitAnswer() {
     focusBox(b);
     return;
   }
-  // A failed step ends the submission silently, as every run-time failure of
-  // the submission does; what was done before it stays done.
-  if (!writeNextRecord(b)) return;
-  EnsureUserSubfolder(QStringLiteral("kaitou"));
-  if (QFileInfo(resolvePath(locations().UserRoot, QStringLiteral("kaitou"))).isDir())
-    SaveAnswerCounts(locations().UserRoot);
+  // An answer that could not be written is not lost silently: the student is
+  // told, and the answer stays in the box with its mark and count unchanged.
+  if (!writeNextRecord(b)) {
+    showMessage(RecordNotWrittenMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+    focusBox(b);
+    return;
+  }
+  // A count file that could not be written is rebuilt from the records at the
+  // next start; the record itself is safe.
+  (void)SaveAnswerCounts(locations().UserRoot);
 
   PageDataRecord& data = Records().PageData[b];
   if (JudgeAnswer(b) == Verdict::Right) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 
+#include "records/PageDataFile.h"
 #include "records/RecordPaths.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
@@ -65,26 +66,11 @@ QString reachableFolder(const WorkAreaOwner& owner) {
   if (owner.StudentNumber == loc.StudentNumber && !owner.StudentNumber.isEmpty())
     return currentFolderConfirmed() ? loc.StudentFolder : QString();
   if (owner.OnFloppy || !IsUsableFolder(loc.UserRoot) ||
-      !CanFormStudentFolderName(owner.StudentNumber) || owner.StudentNumber.isEmpty())
+      !IsAcceptableStudentNumber(owner.StudentNumber))
     return QString();
   const QString folder =
       StripTrailingBackslash(loc.UserRoot) + QStringLiteral("/d") + owner.StudentNumber;
   return ensureTree(folder) ? folder : QString();
-}
-
-// The answer counts of a count file, by (page, box); empty when it is missing.
-std::map<std::pair<int, int>, int> readCounts(const QString& path) {
-  std::map<std::pair<int, int>, int> counts;
-  const QStringList lines = readTextLines(path).value_or(QStringList());
-  static const QRegularExpression separators(QStringLiteral("[ ,]+"));
-  for (const QString& line : lines) {
-    const QStringList f = line.split(separators, Qt::SkipEmptyParts);
-    if (f.size() < 3) continue;
-    bool ok1 = false, ok2 = false, ok3 = false;
-    const int page = f[0].toInt(&ok1), box = f[1].toInt(&ok2), count = f[2].toInt(&ok3);
-    if (ok1 && ok2 && ok3) counts[{page, box}] = count;
-  }
-  return counts;
 }
 
 bool writeCounts(const QString& path, std::map<std::pair<int, int>, int> counts) {
@@ -97,6 +83,10 @@ bool writeCounts(const QString& path, std::map<std::pair<int, int>, int> counts)
 
 // Moves one file into `folder` under its own name (copies and deletes when it
 // cannot be renamed there).
+bool pageDataReadsCompletely(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isFile() && readPageDataFile(path).complete();
+}
+
 bool moveInto(const QString& file, const QString& folder) {
   const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
   if (QFile::rename(file, target)) return true;
@@ -153,8 +143,25 @@ bool carryInto(const QString& root, const QString& folder) {
 
 QString workMarkerPath(const QString& userRoot) { return sub(userRoot, MarkerName); }
 
+bool EnsureWorkArea() {
+  const QString root = locations().UserRoot;
+  if (!IsUsableFolder(root)) return false;
+  QDir().mkpath(root);
+  const QString answers = sub(root, QStringLiteral("kaitou"));
+  const QString temp = sub(root, QStringLiteral("KVOTemp"));
+  QDir().mkpath(answers);
+  QDir().mkpath(temp);
+  // A work area made again needs its owner named, or a run that ends now
+  // would leave answers that nobody can claim.
+  if (!QFileInfo::exists(workMarkerPath(root)))
+    (void)WriteWorkMarker(root, currentOwner());  // the answers still count without it
+  return QFileInfo(answers).isDir() && QFileInfo(temp).isDir();
+}
+
 bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner) {
-  if (!IsUsableFolder(userRoot)) return false;
+  // A number the marker could not give back as the same student is never
+  // written: its answers would be carried to someone else.
+  if (!IsUsableFolder(userRoot) || !IsAcceptableStudentNumber(owner.StudentNumber)) return false;
   const QByteArray text = "student=" + owner.StudentNumber.toUtf8() +
                           "\r\nmedium=" + (owner.OnFloppy ? "floppy" : "disk") + "\r\n";
   return writeFileAtomic(workMarkerPath(userRoot), text);
@@ -164,16 +171,25 @@ std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot) {
   if (!IsUsableFolder(userRoot)) return std::nullopt;
   QFile file(workMarkerPath(userRoot));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
   std::optional<WorkAreaOwner> owner;
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
-    if (line.startsWith("student=")) {
-      if (!owner) owner.emplace();
-      owner->StudentNumber = QString::fromUtf8(line.mid(8));
-    } else if (line.startsWith("medium=") && owner) {
-      owner->OnFloppy = line.mid(7) == "floppy";
+  bool mediumRead = false;
+  // Any line end counts, so a marker whose line ends were converted (CR alone,
+  // LF alone) still names its owner and nothing more.
+  for (const QByteArray& line : bytes.split('\n')) {
+    for (const QByteArray& part : line.split('\r')) {
+      if (part.startsWith("student=") && !owner) {
+        owner.emplace();
+        owner->StudentNumber = QString::fromUtf8(part.mid(8));
+      } else if (part.startsWith("medium=") && owner && !mediumRead) {
+        owner->OnFloppy = part.mid(7) == "floppy";
+        mediumRead = true;
+      }
     }
   }
+  // A marker must name a student the dialog would have taken.
+  if (owner && !IsAcceptableStudentNumber(owner->StudentNumber)) return std::nullopt;
   return owner;
 }
 
@@ -217,11 +233,31 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
     ++copied;
   };
   for (const QString& file : files.pageData) {
-    if (files.changedPageData.contains(file)) copyInto(file, QStringLiteral("data"));
+    if (files.changedPageData.contains(file)) {
+      const QString target =
+          usable ? resolvePath(studentFolder, QStringLiteral("data\\") + QFileInfo(file).fileName())
+                 : QString();
+      // A damaged copy never replaces one that reads completely: the flags it
+      // lost are rebuilt from the records at the next restore.
+      if (!target.isEmpty() && !pageDataReadsCompletely(file) && pageDataReadsCompletely(target))
+        ++copied;
+      else
+        copyInto(file, QStringLiteral("data"));
+    }
     if (afterFile) afterFile(copied);
   }
   for (const QString& file : files.answers) {
-    copyInto(file, QStringLiteral("kaitou"));
+    const bool countFile =
+        QFileInfo(file).fileName().compare(CountFileName, Qt::CaseInsensitive) == 0;
+    const QString target =
+        usable ? resolvePath(studentFolder, QStringLiteral("kaitou\\") + CountFileName) : QString();
+    // Nor does a damaged count file replace a good one: the counts are
+    // settled from the records carried.
+    if (countFile && !target.isEmpty() && !readAnswerCountFile(file).complete &&
+        readAnswerCountFile(target).complete)
+      ++copied;
+    else
+      copyInto(file, QStringLiteral("kaitou"));
     if (afterFile) afterFile(copied);
   }
   return failed;
@@ -243,14 +279,14 @@ bool EmptyWorkArea(const QString& root) {
 bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
   const WorkAreaFiles files = ListWorkArea(root);
   if (files.answers.isEmpty()) return true;
-  for (const QString& f : files.answers)
-    if (QFileInfo(f).fileName().compare(CountFileName, Qt::CaseInsensitive) == 0)
-      return true;  // carried with the records: it counts every one of them
+  const QString ownCount = resolvePath(root, QStringLiteral("kaitou\\") + CountFileName);
+  // Carried with the records, a complete count file counts every one of them.
+  if (readAnswerCountFile(ownCount).complete) return true;
   const QString countPath = resolvePath(studentFolder, QStringLiteral("kaitou\\") + CountFileName);
-  auto counts = readCounts(countPath);
+  auto counts = readAnswerCountFile(countPath).counts;
   for (int box = 0; box <= WorksheetLastBox; ++box) {
     int& count = counts[{WorksheetPage, box}];
-    while (QFileInfo(recordPath(root, box, count + 1)).isFile()) ++count;
+    while (count < MaxAnswerCount && QFileInfo(recordPath(root, box, count + 1)).isFile()) ++count;
   }
   return writeCounts(countPath, counts);
 }
@@ -294,12 +330,14 @@ RecoveryResult RecoverWorkArea() {
       result = RecoveryResult::Carried;
     } else {
       if (!keepAside(root, owner)) return RecoveryResult::Failed;
-      result = RecoveryResult::KeptAside;
+      result = owner ? RecoveryResult::KeptAside : RecoveryResult::KeptAsideUnclaimed;
     }
   }
   // Left now: only work copies nobody changed, which the exit would delete too.
   if (!EmptyWorkArea(root) && !ListWorkArea(root).isEmpty()) return RecoveryResult::Failed;
-  WriteWorkMarker(root, current);
+  // Without its marker a crash of this run would leave answers nobody can
+  // claim: a run that cannot name its work area does not start.
+  if (!WriteWorkMarker(root, current)) return RecoveryResult::Failed;
   return result;
 }
 

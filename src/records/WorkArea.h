@@ -29,10 +29,15 @@ struct WorkAreaOwner {
 };
 
 QString workMarkerPath(const QString& userRoot);  // userRoot + "/KvoWork.lst"
-bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner);
+[[nodiscard]] bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner);
 // nullopt when there is no marker or it cannot be read.
 std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot);
 bool RemoveWorkMarker(const QString& userRoot);
+
+// Makes the work area's folders ("kaitou", "KVOTemp") and its marker again
+// when they went missing while the program ran. False when the folders still
+// cannot be made.
+[[nodiscard]] bool EnsureWorkArea();
 
 // The files of a work area (root is UserRoot or a kept folder), full paths, in
 // name order.
@@ -49,7 +54,7 @@ struct WorkAreaFiles {
 WorkAreaFiles ListWorkArea(const QString& root);
 
 // Copies `source` over `target` (atomically: a new file renamed over the old).
-bool CopyDataFile(const QString& source, const QString& target);
+[[nodiscard]] bool CopyDataFile(const QString& source, const QString& target);
 
 // Copies a work area into a student folder by the exit's rules: every changed
 // page data copy into "data/", then every answer file into "kaitou/", each under
@@ -71,10 +76,11 @@ bool EmptyWorkArea(const QString& root);
 bool SettleCarriedCounts(const QString& root, const QString& studentFolder);
 
 enum class RecoveryResult {
-  Clean,      // nothing was left; the marker of this run is written
-  Carried,    // a leftover went into its owner's folder
-  KeptAside,  // a leftover was kept aside for a student not reachable now
-  Failed,     // the work area could not be cleared: the run must not use it
+  Clean,               // nothing was left; the marker of this run is written
+  Carried,             // a leftover went into its owner's folder
+  KeptAside,           // a leftover was kept aside for a student not reachable now
+  KeptAsideUnclaimed,  // a leftover whose marker names no student was kept aside
+  Failed,              // the work area could not be cleared: the run must not use it
 };
 
 // The start-up's settling of the work area, once UserRoot, StudentNumber,

@@ -31,6 +31,14 @@ bool CanFormStudentFolderName(const QString& number) {
          !number.contains(QChar(0));
 }
 
+bool IsAcceptableStudentNumber(const QString& number) {
+  if (number.isEmpty() || !CanFormStudentFolderName(number)) return false;
+  for (const QChar ch : number)
+    if (ch.unicode() < 32 || ch.unicode() == 127) return false;
+  // File systems take names of at most 255 bytes.
+  return (QStringLiteral("d") + number).toUtf8().size() <= 255;
+}
+
 QString StudentFolderOnDisk() {
   const Locations& loc = locations();
   if (!IsUsableFolder(loc.UserRoot) || !CanFormStudentFolderName(loc.StudentNumber))
@@ -51,24 +59,30 @@ bool IsWritableFolder(const QString& folder) {
   return test.remove();
 }
 
-void FindUserRoot() {
+bool FindUserRoot() {
   Platform& platform = Platform::instance();
   const QString documents = platform.documentsFolder();
+  // A documents folder that does not exist yet (a new account) is made; one
+  // that cannot be written is left as it is.
+  if (IsUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
   if (IsWritableFolder(documents)) {
     const QString root = resolvePath(documents, QStringLiteral("KvoSoft1"));
-    // A root that cannot be created shows up later as writes that fail.
     EnsureFolder(root);
-    locations().UserRoot = root;
-    return;
+    if (IsWritableFolder(root)) {
+      locations().UserRoot = root;
+      return true;
+    }
   }
   const QString program = platform.programFolder();
   if (IsWritableFolder(program)) {
     locations().UserRoot = program;
-    return;
+    return true;
   }
   showMessage(QStringLiteral(" My Documents に書き込みができません。\rまた、") +
               QDir::toNativeSeparators(program) +
               QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
+  locations().UserRoot.clear();
+  return false;
 }
 
 bool EnsureFolder(const QString& path) {

@@ -32,6 +32,12 @@ bool IsUsableFolder(const QString& path);
 // True when "d" + number names one folder directly below UserRoot: no "/", "\"
 // or NUL in it, and not "." or "..".
 bool CanFormStudentFolderName(const QString& number);
+
+// The one rule for a student number, in the dialog and wherever a number is
+// read back (the work area's marker): not empty, no control character (codes
+// below 32, and 127: a pasted line feed would split it), no "/", "\" or NUL,
+// and short enough that "d" + number is a valid folder name.
+bool IsAcceptableStudentNumber(const QString& number);
 // StripTrailingBackslash(UserRoot) + "/d" + StudentNumber, or UnusableFolder()
 // when there is no user root or the number cannot form a folder name.
 QString StudentFolderOnDisk();
@@ -42,9 +48,11 @@ QString StripTrailingBackslash(const QString& path);
 // Creates and removes folder + "/KvoTest.dat"; true when both succeed.
 bool IsWritableFolder(const QString& folder);
 
-// Sets UserRoot: documents folder + "/KvoSoft1" (created when missing), else the
-// program folder, else leaves it and tells the user that neither is writable.
-void FindUserRoot();
+// Sets UserRoot: documents folder + "/KvoSoft1" (both created when missing),
+// else the program folder when the documents folder cannot be written; else
+// tells the user that neither is writable and returns false: the program must
+// not start a run whose answers could go nowhere.
+bool FindUserRoot();
 
 // Creates the folder (one level) when the path is usable and nothing exists
 // there yet; false when it had to be created and could not be.

@@ -91,7 +91,7 @@ void showSplash() {
 
 StartupOutcome runMain() {
   if (!Platform::instance().acquireInstanceLock()) return StartupOutcome::End;
-  FindUserRoot();
+  if (!FindUserRoot()) return StartupOutcome::End;
   showStudentNumberDialog();
   if (locations().StudentNumber.isEmpty()) return StartupOutcome::End;
   if (!settleMedia()) return StartupOutcome::End;
@@ -99,7 +99,8 @@ StartupOutcome runMain() {
   ClearAnswerCounts();
   LoadExplanationMap();
   showSplash();
-  LoadAnswerCounts();
+  // The counts are checked against the records at the first restore.
+  (void)LoadAnswerCounts();
   setWindowPointer(g_splash, Pointer::Hourglass);
   g_splash->Timer1.setInterval(1000);
   return StartupOutcome::Continue;

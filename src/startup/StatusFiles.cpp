@@ -30,23 +30,40 @@ void ClearAnswerCounts() {
   for (auto& box : AnswerCount) box.fill(0);
 }
 
-void LoadAnswerCounts() {
-  const QString path = resolvePath(locations().StudentFolder, CountFile);
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return;  // a new student
+AnswerCountFile readAnswerCountFile(const QString& path) {
+  AnswerCountFile out;
+  if (path.isEmpty() || !QFileInfo(path).isFile()) return out;
+  out.exists = true;
   const std::optional<QStringList> lines = readTextLines(path);
-  if (!lines) return;
+  if (!lines) return out;
   static const QRegularExpression separators(QStringLiteral("[ ,\t]+"));
   const QStringList numbers = lines->join(QLatin1Char(' ')).split(separators, Qt::SkipEmptyParts);
+  // A file the program wrote holds whole triples of numbers in range; a count
+  // beyond 16 bits, a negative one or anything else marks the file damaged.
+  bool clean = !numbers.isEmpty() && numbers.size() % 3 == 0;
   for (qsizetype i = 0; i + 2 < numbers.size(); i += 3) {
     bool pageOk = false, boxOk = false, countOk = false;
     const int page = numbers[i].toInt(&pageOk);
     const int box = numbers[i + 1].toInt(&boxOk);
     const int count = numbers[i + 2].toInt(&countOk);
     if (!pageOk || !boxOk || !countOk || page < 0 || page >= AnswerCountPages || box < 0 ||
-        box >= AnswerCountBoxes || count < INT16_MIN || count > INT16_MAX)
-      continue;
-    AnswerCount[box][page] = static_cast<std::int16_t>(count);
+        box >= AnswerCountBoxes || count < 0 || count > MaxAnswerCount) {
+      clean = false;
+      break;
+    }
+    out.counts[{page, box}] = count;
   }
+  out.complete = clean;
+  return out;
+}
+
+CountFileState LoadAnswerCounts() {
+  const AnswerCountFile file =
+      readAnswerCountFile(resolvePath(locations().StudentFolder, CountFile));
+  if (!file.exists) return CountFileState::Missing;  // a new student
+  for (const auto& [cell, count] : file.counts)
+    AnswerCount[cell.second][cell.first] = static_cast<std::int16_t>(count);
+  return file.complete ? CountFileState::Complete : CountFileState::Damaged;
 }
 
 QString AnswerCountLine(int page, int box, int count) {

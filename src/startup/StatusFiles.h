@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 namespace mk {
 
@@ -25,17 +27,32 @@ inline std::array<ExplanationEntry, ExplanationMapSize> ExplanationMap;
 // Sets every count to 0.
 void ClearAnswerCounts();
 
+constexpr int MaxAnswerCount = 32767;  // counts are 16-bit
+
+// A count file as read: the (page, box) → count cells of its leading whole
+// triples. Complete when every value was a whole number in range (page 0..6,
+// box 0..30, count 0..32767) in whole triples and there was at least one:
+// an empty, cut or garbled file is damaged.
+struct AnswerCountFile {
+  bool exists = false;
+  bool complete = false;
+  std::map<std::pair<int, int>, int> counts;
+};
+AnswerCountFile readAnswerCountFile(const QString& path);
+
+enum class CountFileState { Missing, Complete, Damaged };
+
 // Reads StudentFolder + "/kaitou/YKNo_15.dat" when it exists: every (page, box,
-// count) triple sets that cell; other cells keep their values. Triples naming a
-// box outside 0..30 or a page outside 0..6, or holding something other than
-// whole numbers, are skipped.
-void LoadAnswerCounts();
+// count) triple read sets that cell; other cells keep their values. A damaged
+// file gives its cells up to the damage; the caller rebuilds the counts from
+// the records present.
+CountFileState LoadAnswerCounts();
 
 // Writes target + "/kaitou/YKNo_15.dat" (target is UserRoot or StudentFolder):
 // 26 lines " page  box  count " with CR LF for page 1 boxes 0..23, page 2 box 0
 // and page 3 box 0. For UserRoot the "kaitou" folder is created when missing;
 // elsewhere nothing is written without it. False when nothing was written.
-bool SaveAnswerCounts(const QString& target);
+[[nodiscard]] bool SaveAnswerCounts(const QString& target);
 
 // The text of one line of the answer count file (without CR LF).
 QString AnswerCountLine(int page, int box, int count);

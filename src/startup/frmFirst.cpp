@@ -62,8 +62,7 @@ QPixmap programIcon(int size) {
 
 // Not kept above other windows: the first restore may ask for the disc or the
 // floppy while the splash is still up, and its question must not hide behind it.
-frmFirst::frmFirst(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmFirst::frmFirst(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmFirst"));
   setWindowTitle(QStringLiteral("　ロルカ"));
   setFixedSize(twipsToPixelsX(7830), twipsToPixelsY(4335));

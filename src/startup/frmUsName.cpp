@@ -83,12 +83,20 @@ void frmUsName::createControls() {
 
 void frmUsName::Command1_Click() {
   locations().StudentNumber = Text1->text();
-  if (!locations().StudentNumber.isEmpty()) {
+  if (IsAcceptableStudentNumber(locations().StudentNumber)) {
     accept();
     return;
   }
-  showMessage(QStringLiteral("生徒番号を入れてください！"), MsgButtons::Ok, MsgIcon::Exclamation);
-  if (Text1->isVisible()) Text1->setFocus();
+  // A number that cannot name a folder of its own (a pasted line break, a "/")
+  // would send the answers nowhere, or into another student's folder.
+  if (locations().StudentNumber.isEmpty())
+    showMessage(QStringLiteral("生徒番号を入れてください！"), MsgButtons::Ok, MsgIcon::Exclamation);
+  else
+    showMessage(UnusableNumberMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+  if (Text1->isVisible()) {
+    Text1->setFocus();
+    Text1->selectAll();
+  }
 }
 
 void frmUsName::Command2_Click() {

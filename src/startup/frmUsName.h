@@ -3,12 +3,18 @@
 // folder. Every change of the box is copied into StudentNumber.
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace mk {
+
+// Shown when the number holds a line break, another control character, "/"
+// or "\": the dialog asks again.
+inline const QString UnusableNumberMessage = QStringLiteral(
+    "この番号は使えません。\r\n「/」「\\」や改行などを入れずに、番号を入れ直してください。");
 
 class frmUsName : public QDialog {
   Q_OBJECT

@@ -1,12 +1,15 @@
 #include "ui/Files.h"
 
+#include <fcntl.h>
 #include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
+#include <cstdlib>
 
 namespace mk {
 
@@ -117,23 +120,47 @@ QString fromCp932(const QByteArray& bytes) {
   return QString::fromUtf8(convert("UTF-8", "CP932", bytes));
 }
 
+QStringList splitTextLines(const QByteArray& raw) {
+  // A file saved by another editor may be UTF-16 (with its byte-order mark)
+  // or have had its line ends converted: read it all the same.
+  QString utf16;
+  const bool littleEndian = raw.startsWith("\xFF\xFE");
+  const bool bigEndian = raw.startsWith("\xFE\xFF");
+  if (littleEndian || bigEndian) {
+    const QByteArray body = raw.mid(2);
+    const qsizetype units = body.size() / 2;
+    utf16.resize(units);
+    for (qsizetype i = 0; i < units; ++i) {
+      const auto a = static_cast<unsigned char>(body[2 * i]);
+      const auto b = static_cast<unsigned char>(body[2 * i + 1]);
+      utf16[i] = QChar(static_cast<char16_t>(littleEndian ? (b << 8 | a) : (a << 8 | b)));
+    }
+  }
+  const bool decoded = littleEndian || bigEndian;
+  const QByteArray bytes = raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw;
+  QStringList lines;
+  const qsizetype size = decoded ? utf16.size() : bytes.size();
+  const auto at = [&](qsizetype i) -> char16_t {
+    return decoded ? utf16[i].unicode() : static_cast<unsigned char>(bytes[i]);
+  };
+  qsizetype start = 0;
+  while (start < size) {
+    qsizetype end = start;
+    while (end < size && at(end) != u'\r' && at(end) != u'\n') ++end;
+    lines << (decoded ? utf16.mid(start, end - start) : fromCp932(bytes.mid(start, end - start)));
+    if (end < size && at(end) == u'\r' && end + 1 < size && at(end + 1) == u'\n') ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::optional<QStringList> readTextLines(const QString& path) {
   if (isUnusable(path)) return std::nullopt;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return std::nullopt;
-  QStringList lines;
-  qsizetype start = 0;
-  while (start < bytes.size()) {
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
-    qsizetype stop = end;
-    if (stop > start && bytes.at(stop - 1) == '\r') --stop;
-    lines << fromCp932(bytes.mid(start, stop - start));
-    start = end + 1;
-  }
-  return lines;
+  return splitTextLines(bytes);
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {
@@ -142,16 +169,84 @@ bool writeTextLines(const QString& path, const QStringList& lines) {
   return writeFileAtomic(path, bytes);
 }
 
+namespace {
+
+std::function<int(const QString&)> g_writeFault;
+
+// The error a write of file data into `path` meets: what the installed fault
+// says, else what the system says.
+ssize_t writeSome(int fd, const QString& path, const char* data, size_t size) {
+  if (g_writeFault) {
+    if (const int error = g_writeFault(path)) {
+      errno = error;
+      return -1;
+    }
+  }
+  return ::write(fd, data, size);
+}
+
+bool writeAll(int fd, const QString& path, const QByteArray& bytes) {
+  const char* data = bytes.constData();
+  size_t left = static_cast<size_t>(bytes.size());
+  while (left > 0) {
+    const ssize_t n = writeSome(fd, path, data, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// Makes a rename in `folder` last through a power cut. A file system that
+// cannot sync a folder still renamed the file: that is not a failure.
+void syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);  // best effort, see above
+  ::close(fd);
+}
+
+// A replaced file keeps its permissions; a new one gets what the user's
+// umask gives every new file.
+mode_t newFileMode(const QString& path) {
+  struct stat st {};
+  if (::stat(QFile::encodeName(path).constData(), &st) == 0) return st.st_mode & 07777;
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+WriteFaultOverride::WriteFaultOverride(std::function<int(const QString& path)> fault)
+    : m_previous(std::move(g_writeFault)) {
+  g_writeFault = std::move(fault);
+}
+
+WriteFaultOverride::~WriteFaultOverride() { g_writeFault = std::move(m_previous); }
+
 bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
   if (isUnusable(path)) return false;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
+  const QFileInfo target(path);
+  if (target.isDir()) return false;
+  const QByteArray folder = QFile::encodeName(target.absolutePath());
+  QByteArray temp = folder + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // Every step must succeed before the old file is replaced: a full disk or
+  // a failing medium leaves the old file as it was and the caller told.
+  bool ok = writeAll(fd, path, bytes);
+  ok = ok && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  ok = ok && ::chmod(temp.constData(), newFileMode(path)) == 0;
+  ok = ok && ::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath())) == 0;
+  if (!ok) {
+    ::unlink(temp.constData());
     return false;
   }
-  return file.commit();
+  syncFolder(folder);
+  return true;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace mk {
@@ -26,17 +27,36 @@ QString findExisting(const QString& path);
 QByteArray toCp932(const QString& text);
 QString fromCp932(const QByteArray& bytes);
 
-// Reads a text file in code page 932 into lines; accepts CR LF, LF alone and a
-// last line without line end. nullopt when the file cannot be read.
+// Reads a text file in code page 932 into lines; accepts CR LF, LF alone, CR
+// alone and a last line without line end, and a file in UTF-16 or UTF-8 that
+// begins with its byte-order mark. nullopt when the file cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
+// The same on bytes already read.
+QStringList splitTextLines(const QByteArray& bytes);
 
 // Writes lines in code page 932, each ended by CR LF. Writes a new file beside
-// the target, flushes it and renames it over the target, so a crash never
-// leaves a truncated file. False on any failure (the old file then stays).
-bool writeTextLines(const QString& path, const QStringList& lines);
+// the target, syncs it to the disk and renames it over the target, so neither a
+// crash nor a full disk ever leaves a truncated file. False when any write,
+// sync, close or the rename failed: the old file then stays as it was and no
+// temporary file is left.
+[[nodiscard]] bool writeTextLines(const QString& path, const QStringList& lines);
 
 // Writes bytes the same atomic way.
-bool writeFileAtomic(const QString& path, const QByteArray& bytes);
+[[nodiscard]] bool writeFileAtomic(const QString& path, const QByteArray& bytes);
+
+// Tests stand in for a failing disk: while an override lives, every write of
+// file data asks `fault` with the target's path first; a non-zero errno value
+// (ENOSPC for a full disk) makes that write fail as the system would.
+class WriteFaultOverride {
+ public:
+  explicit WriteFaultOverride(std::function<int(const QString& path)> fault);
+  ~WriteFaultOverride();
+  WriteFaultOverride(const WriteFaultOverride&) = delete;
+  WriteFaultOverride& operator=(const WriteFaultOverride&) = delete;
+
+ private:
+  std::function<int(const QString&)> m_previous;
+};
 
 // Splits comma-separated fields the way the program's data files are read:
 // fields separated by commas or line ends, double quotes around a field

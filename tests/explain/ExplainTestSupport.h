@@ -54,7 +54,7 @@ class TempProgram {
     QDir(m_dir.path()).mkpath("Kvofile");
     QDir(m_dir.path()).mkpath("CDROM/Kvofile");
     QDir(m_dir.path()).mkpath("data");
-    writeFileAtomic(path("data/CDFD.dat"), "\"No\",\"No\"\r\n");
+    EXPECT_TRUE(writeFileAtomic(path("data/CDFD.dat"), "\"No\",\"No\"\r\n"));
     locations().ContentRoot = path("CDROM");
     locations().ContentLabel = "ROLKAXM";
     clearMap();
@@ -75,10 +75,10 @@ class TempProgram {
   void addDocument(const QString& key, const QString& file, const QString& text,
                    const QString& folder = "Kvofile") {
     ExplanationMap[m_next++] = {key, file};
-    if (!folder.isEmpty()) writeFileAtomic(path(folder + "/" + file), linkedRtf(text));
+    if (!folder.isEmpty()) EXPECT_TRUE(writeFileAtomic(path(folder + "/" + file), linkedRtf(text)));
   }
   void addFileOnly(const QString& file, const QString& folder = "Kvofile") {
-    writeFileAtomic(path(folder + "/" + file), linkedRtf("x"));
+    EXPECT_TRUE(writeFileAtomic(path(folder + "/" + file), linkedRtf("x")));
   }
 
  private:

@@ -243,7 +243,8 @@ TEST_F(IndexWindow, PrintsEveryTitleInListOrder) {
 }
 
 TEST_F(IndexWindow, WrongContentDiscEndsTheProgram) {
-  writeFileAtomic(program.path("data/CDFD.dat"), "\"Yes\",\"No\"\r\n");  // a disc is needed
+  ASSERT_TRUE(
+      writeFileAtomic(program.path("data/CDFD.dat"), "\"Yes\",\"No\"\r\n"));  // a disc is needed
   int ended = 0;
   EndProgramHook = [&] { ++ended; };
   ShowExplanationIndex();

@@ -98,7 +98,10 @@ TEST(GlyphFile, DamagedFilesGiveTheValidLeadingPart) {
        "2,bunbo,False\r\n1,bunsi,False\r\n3,bunbo,False\r\n", 2},
       {"an empty text", "1,futuu,False\r\n,futuu,False\r\n", 1},
       {"LF line ends and no last line end", "1,futuu,False\n2,futuu,False", 2},
-      {"bytes that are not code page 932", "\xff\xfe,futuu,False\r\n", 1},
+      {"bytes that are not code page 932", "\xa0\xff,futuu,False\r\n", 1},
+      {"CR line ends alone", "1,futuu,False\r2,futuu,False\r", 2},
+      {"UTF-16 with its byte-order mark",
+       QByteArray("\xff\xfe", 2) + QByteArray("1\0,\0f\0u\0t\0u\0u\0,\0F\0a\0l\0s\0e\0", 26), 1},
   };
   QTemporaryDir dir;
   for (const Case& c : cases) {

@@ -124,21 +124,77 @@ TEST_F(PreparePageTest, MissingPageDataAsksToCloseMissingKeyEndsAtOnce) {
   EXPECT_EQ(m_closeRequests, 1);
 }
 
-TEST_F(PreparePageTest, DamagedPageDataAbandonsTheRestWithoutAMessage) {
+// The forms a damaged file takes on a school PC: cut in half, emptied, random
+// bytes, megabytes of garbage; and two that are damaged only in appearance:
+// saved as UTF-16 by an editor, or with its line ends converted to CR.
+QByteArray damagedForm(const QByteArray& good, const QString& form) {
+  if (form == "truncated half") return good.left(good.size() / 2);
+  if (form == "empty") return QByteArray();
+  if (form == "random bytes") {
+    QByteArray bytes;
+    for (int i = 0; i < 700; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+  }
+  if (form == "10 MB of garbage") return QByteArray(10 * 1024 * 1024, '\x8f');
+  if (form == "UTF-16") {
+    const QString text = fromCp932(good);
+    QByteArray bytes("\xff\xfe", 2);
+    for (const QChar ch : text) {
+      bytes += static_cast<char>(ch.unicode() & 0xff);
+      bytes += static_cast<char>(ch.unicode() >> 8);
+    }
+    return bytes;
+  }
+  if (form == "CR only") return QByteArray(good).replace("\r\n", "\r");
+  return good;
+}
+
+TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
+  struct Form {
+    const char* form;
+    bool readable;  // the content is intact, only its form differs
+  };
+  const std::vector<Form> forms = {{"truncated half", false}, {"empty", false},
+                                   {"random bytes", false},   {"10 MB of garbage", false},
+                                   {"UTF-16", true},          {"CR only", true}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.form);
+    // The page data file of the content.
+    writeSimpleContent();
+    writeBytes(program("data/DK15_1.dat"),
+               damagedForm(fileBytes(program("data/DK15_1.dat")), f.form));
+    scriptMessages();
+    const int closeRequests = m_closeRequests;
+    if (f.readable) {
+      EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+      EXPECT_EQ(Records().PageData[3].Tag, "Q4");
+      EXPECT_TRUE(m_messages->texts().isEmpty());
+    } else {
+      EXPECT_EQ(PreparePage(), PrepareResult::NoPageData);
+      EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});
+      EXPECT_EQ(m_closeRequests, closeRequests + 1);
+    }
+    // An answer key of the content.
+    writeSimpleContent();
+    const QString key = program("data/DA15_1_10_1.dat");
+    writeBytes(key, damagedForm(fileBytes(key), f.form));
+    scriptMessages();
+    const int endRequests = m_endRequests;
+    if (f.readable) {
+      EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+      EXPECT_EQ(Records().AnswerKey[9][1], notationGlyphs("3"));
+    } else {
+      EXPECT_EQ(PreparePage(), PrepareResult::KeyMissing);
+      ASSERT_EQ(m_messages->texts().size(), 1);
+      EXPECT_TRUE(m_messages->texts()[0].startsWith("DAファイルがありません。"));
+      EXPECT_EQ(m_endRequests, endRequests + 1);
+    }
+  }
+}
+
+TEST_F(PreparePageTest, MoreAlternativesThanTheKeyHoldsStopsTheKeyAtThatBox) {
   writeSimpleContent();
   QByteArray page = fileBytes(program("data/DK15_1.dat"));
-  page.replace("Q5, 0 , 0 , 0 , 2 ,", "Q5, 0 , 0 , 0 , two ,");
-  writeBytes(program("data/DK15_1.dat"), page);
-  Records().PageData[4].Tag = "old";
-  EXPECT_EQ(PreparePage(), PrepareResult::Abandoned);
-  EXPECT_EQ(Records().PageData[3].Tag, "Q4");
-  EXPECT_EQ(Records().PageData[4].Tag, "old");
-  EXPECT_TRUE(Records().AnswerKey[0][1].empty()) << "no key is loaded after a bad line";
-  EXPECT_TRUE(m_messages->texts().isEmpty());
-
-  // More alternatives than the key holds stops the key at that box.
-  writeSimpleContent();
-  page = fileBytes(program("data/DK15_1.dat"));
   page.replace("Q3, 0 , 0 , 0 , 2 ,", "Q3, 0 , 0 , 0 , 11 ,");
   writeBytes(program("data/DK15_1.dat"), page);
   for (int a = 1; a <= 11; ++a) writeKey(QStringLiteral("DA15_1_3_%1.dat").arg(a), "-0.5");

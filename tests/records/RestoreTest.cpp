@@ -364,14 +364,19 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   ASSERT_TRUE(counts.has_value());
   EXPECT_EQ(counts->value(0), " 1  0  0 ");
 
-  // The next answer to box 0 is record 1 again, and nothing is restored.
+  // The next answer to box 0 is numbered past the records still there, which
+  // stay as they were; only the new answer is restored.
+  const QByteArray oldFirst = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
   typeAnswer(0, "-4");
   SubmitAnswer();
-  EXPECT_EQ(AnswerCount[0][1], 1);
-  EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
+  EXPECT_EQ(AnswerCount[0][1], 3);
+  EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_3.dat")));
+  EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
+  EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), oldFirst);
   EXPECT_TRUE(Records().MarkShown[0]);
   RestoreAnswers();
   EXPECT_EQ(Answers().Boxes[21].GlyphCount, 0);
+  EXPECT_TRUE(Records().MarkShown[0]);
 }
 
 TEST_F(ResetTest, HiddenPageDoesNotEvenAsk) {

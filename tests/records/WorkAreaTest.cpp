@@ -175,7 +175,7 @@ TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
   put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), "whose?\r\n");
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAside);
+  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAsideUnclaimed) << "announced at the start";
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
   EXPECT_EQ(readAll(root + QStringLiteral("/KvoKeep/unknown/1/kaitou/Yk15_1_0_1.dat")),

@@ -27,17 +27,27 @@ using FindUserRootTest = StartupFixture;
 
 TEST_F(FindUserRootTest, UsesDocumentsFolderAndLeavesNoTestFile) {
   MessageScript script;
-  FindUserRoot();
+  EXPECT_TRUE(FindUserRoot());
   EXPECT_EQ(locations().UserRoot, dir.filePath("docs/KvoSoft1"));
   EXPECT_TRUE(QFileInfo(dir.filePath("docs/KvoSoft1")).isDir());
   EXPECT_FALSE(exists("docs/KvoTest.dat"));
   EXPECT_TRUE(script.shown().empty());
 }
 
-TEST_F(FindUserRootTest, FallsBackToProgramFolderSilently) {
-  platform.documents = dir.filePath("docs/missing");  // nothing can be written there
+TEST_F(FindUserRootTest, MakesAMissingDocumentsFolder) {
+  platform.documents = dir.filePath("home/new/Documents");  // a new account
   MessageScript script;
-  FindUserRoot();
+  EXPECT_TRUE(FindUserRoot());
+  EXPECT_EQ(locations().UserRoot, dir.filePath("home/new/Documents/KvoSoft1"));
+  EXPECT_TRUE(QFileInfo(locations().UserRoot).isDir());
+  EXPECT_TRUE(script.shown().empty());
+}
+
+TEST_F(FindUserRootTest, FallsBackToProgramFolderWhenDocumentsCannotBeMade) {
+  writeFile("plainfile", "");
+  platform.documents = dir.filePath("plainfile/Documents");  // below a file: never a folder
+  MessageScript script;
+  EXPECT_TRUE(FindUserRoot());
   EXPECT_EQ(locations().UserRoot, platform.program);
   EXPECT_FALSE(exists("program/KvoTest.dat"));
   EXPECT_TRUE(script.shown().empty());
@@ -48,7 +58,7 @@ TEST_F(FindUserRootTest, TellsOnceWhenNeitherIsWritable) {
   platform.documents = dir.filePath("plainfile");
   platform.program = dir.filePath("plainfile/program");
   MessageScript script;
-  FindUserRoot();
+  EXPECT_FALSE(FindUserRoot()) << "start-up ends before any answer is typed";
   EXPECT_EQ(locations().UserRoot, QString());
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_EQ(script.shown()[0].text,

@@ -31,16 +31,16 @@ TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
   EXPECT_TRUE(bytes.contains("\r\n 1  3  1 \r\n"));
 }
 
-TEST_F(AnswerCounts, NegativeCountsAndRoundTrip) {
-  AnswerCount[5][1] = -1;
+TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
+  AnswerCount[5][1] = 32767;
   AnswerCount[23][1] = 120;
   ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
-  EXPECT_TRUE(first.contains("\r\n 1  5 -1 \r\n"));
+  EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
   ClearAnswerCounts();
-  LoadAnswerCounts();
-  EXPECT_EQ(AnswerCount[5][1], -1);
+  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
+  EXPECT_EQ(AnswerCount[5][1], 32767);
   EXPECT_EQ(AnswerCount[23][1], 120);
   ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
   EXPECT_EQ(readFile("root/dstudent/kaitou/YKNo_15.dat"), first);
@@ -55,15 +55,45 @@ TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
 
 TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
   AnswerCount[7][1] = 9;
-  LoadAnswerCounts();  // a new student: no file, counts unchanged
+  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Missing);  // a new student: counts unchanged
   EXPECT_EQ(AnswerCount[7][1], 9);
-  writeFile("root/dstudent/kaitou/ykno_15.DAT",
-            " 1   2   4 \r\n1,3,5\n 1 40 7 \r\n 9 0 7 \r\n x 1 1 \r\n 2  0  6");
-  LoadAnswerCounts();
+  writeFile("root/dstudent/kaitou/ykno_15.DAT", " 1   2   4 \r\n1,3,5\n 2  0  6");
+  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
   EXPECT_EQ(AnswerCount[2][1], 4);
   EXPECT_EQ(AnswerCount[3][1], 5);
   EXPECT_EQ(AnswerCount[0][2], 6);
   EXPECT_EQ(AnswerCount[7][1], 9);  // not named in the file
+}
+
+// A count file that is not what the program writes is damaged: the caller
+// rebuilds the counts from the records instead of trusting zeros.
+TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int box2;  // the count of box 2 after loading (9 when not set)
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", 9},
+      {"CR only", "\r\r\r", 9},
+      {"UTF-16 garbage", QByteArray("\xff\xfe\x01\xd8\x02\xd8", 6), 9},
+      {"garbage", "\x8f\x8f rubbish", 9},
+      {"beyond 16 bits", " 1  2  4 \r\n 1  3  2147483647 \r\n", 4},
+      {"negative", " 1  2  4 \r\n 1  3 -1 \r\n", 4},
+      {"box out of range", " 1  2  4 \r\n 1  40  7 \r\n", 4},
+      {"page out of range", " 9  2  7 \r\n", 9},
+      {"cut inside a triple", " 1  2  4 \r\n 1  3", 4},
+      {"a letter", " 1  2  4 \r\n x 1 1 \r\n", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearAnswerCounts();
+    AnswerCount[2][1] = 9;
+    writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
+    EXPECT_EQ(LoadAnswerCounts(), CountFileState::Damaged);
+    EXPECT_EQ(AnswerCount[2][1], c.box2);
+    EXPECT_EQ(AnswerCount[3][1], 0);
+  }
 }
 
 using ExplanationMapTest = StartupFixture;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <memory>
 
 #include "ui/Files.h"
 
@@ -76,6 +80,23 @@ TEST(Cp932, RoundTripsJapaneseAndMarksUnknownCharacters) {
 TEST_F(FilesTest, ReadsAnyLineEndAndWritesCrLf) {
   writeRaw("mixed.dat", "one\r\ntwo\nthree");
   EXPECT_EQ(readTextLines(dir.filePath("mixed.dat")), QStringList({"one", "two", "three"}));
+  // Files whose line ends or encoding another editor changed.
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } forms[] = {
+      {"CR alone", "one\rtwo\rthree\r"},
+      {"CR alone and CR LF mixed", "one\r\ntwo\rthree"},
+      {"UTF-16 little-endian",
+       QByteArray("\xff\xfeo\0n\0e\0\r\0\n\0t\0w\0o\0\n\0t\0h\0r\0e\0e\0", 30)},
+      {"UTF-16 big-endian", QByteArray("\xfe\xff\0o\0n\0e\0\r\0t\0w\0o\0\r\0t\0h\0r\0e\0e", 28)},
+      {"UTF-8 with its mark", "\xef\xbb\xbfone\r\ntwo\r\nthree\r\n"},
+  };
+  for (const auto& f : forms) {
+    SCOPED_TRACE(f.name);
+    writeRaw("form.dat", f.bytes);
+    EXPECT_EQ(readTextLines(dir.filePath("form.dat")), QStringList({"one", "two", "three"}));
+  }
   writeRaw("empty.dat", "");
   EXPECT_EQ(readTextLines(dir.filePath("empty.dat")), QStringList());
   EXPECT_EQ(readTextLines(dir.filePath("none.dat")), std::nullopt);
@@ -92,6 +113,43 @@ TEST_F(FilesTest, AtomicWriteKeepsOldFileWhenItCannotWrite) {
   EXPECT_FALSE(writeFileAtomic(dir.filePath("nofolder/keep.dat"), "x"));
   // Nothing but the target is left in the folder.
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.dat"}));
+}
+
+// A full disk: the write fails partway. The old file must stay whole, no
+// temporary file may be left, and the caller must hear of it.
+TEST_F(FilesTest, FullDiskKeepsTheOldFileAndReportsTheFailure) {
+  writeRaw("counts.dat", "old counts");
+  {
+    WriteFaultOverride full([](const QString&) { return ENOSPC; });
+    EXPECT_FALSE(writeFileAtomic(dir.filePath("counts.dat"), QByteArray(5000, 'x')));
+    EXPECT_FALSE(writeTextLines(dir.filePath("counts.dat"), {"a", "b"}));
+    EXPECT_FALSE(writeFileAtomic(dir.filePath("new.dat"), "x"));
+  }
+  EXPECT_EQ(readRaw("counts.dat"), "old counts");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"counts.dat"}));
+  // Only the file the fault names fails.
+  WriteFaultOverride one([](const QString& path) { return path.endsWith("a.dat") ? EIO : 0; });
+  EXPECT_FALSE(writeFileAtomic(dir.filePath("a.dat"), "x"));
+  EXPECT_TRUE(writeFileAtomic(dir.filePath("b.dat"), "x"));
+}
+
+// The same on a real file system that is full, where the machine lets a test
+// mount a small one of its own.
+TEST_F(FilesTest, RealFullFileSystemKeepsTheOldFile) {
+  const QString mountPoint = dir.filePath("small");
+  QDir().mkpath(mountPoint);
+  const QByteArray target = QFile::encodeName(mountPoint);
+  if (::unshare(CLONE_NEWNS) != 0 ||
+      ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      ::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no small file system can be mounted here; the fault override covers it";
+  const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> unmount(
+      &target, [](const QByteArray* t) { ::umount(t->constData()); });
+  const QString file = mountPoint + "/YKNo_15.dat";
+  ASSERT_TRUE(writeFileAtomic(file, "good"));
+  EXPECT_FALSE(writeFileAtomic(file, QByteArray(200 * 1024, 'x')));
+  EXPECT_EQ(readTextLines(file), QStringList({"good"}));
+  EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList({"YKNo_15.dat"}));
 }
 
 TEST(SplitFields, ReadsCommaSeparatedFieldsAcrossLines) {
