@@ -3,6 +3,7 @@
 // be saved.
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 
 #include "mainwin/ExitFixture.h"
@@ -12,6 +13,7 @@
 #include "records/RecordPaths.h"
 #include "records/Submit.h"
 #include "records/WorkArea.h"
+#include "startup/StatusFiles.h"
 #include "ui/Files.h"
 
 namespace mk::test {
@@ -178,6 +180,50 @@ TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
   EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
   EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 3);
   EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+}
+
+// A student with saved answers exits on a full disk: nothing in the student's
+// folder is emptied or cut, the work area and its marker stay, the student is
+// told, and the next start carries everything.
+TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
+  start(false);
+  for (int n = 1; n <= 4; ++n)
+    writeBytes(student(QStringLiteral("kaitou/Yk15_1_0_%1.dat").arg(n)), "1,futuu,False\r\n");
+  writeBytes(student("kaitou/YKNo_15.dat"), " 1  0  4 \r\n");
+  writeBytes(student("data/DK15_1.dat"), "saved page data\r\n");
+  AnswerCount[0][1] = 4;
+  writeBytes(work("kaitou/Yk15_1_0_5.dat"), "5,futuu,False\r\n");
+  ASSERT_TRUE(SavePageDataWork());
+  const auto snapshot = [this] {
+    QStringList files;
+    for (const QString& f : {"kaitou/Yk15_1_0_1.dat", "kaitou/Yk15_1_0_4.dat", "kaitou/YKNo_15.dat",
+                             "data/DK15_1.dat"})
+      files << QString::fromLatin1(fileBytes(student(f)).toHex());
+    return files;
+  };
+  const QStringList before = snapshot();
+  {
+    const QString folder = locations().StudentFolder;
+    WriteFaultOverride full(
+        [folder](const QString& path) { return path.startsWith(folder) ? ENOSPC : 0; });
+    MessageScript script({MsgResult::Yes});
+    EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+    EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
+    ASSERT_EQ(script.shown().size(), 2u);
+    EXPECT_TRUE(script.shown()[1].text.startsWith(
+        QStringLiteral("答のデータの一部を保存できませんでした。")));
+  }
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(QFile::exists(student("kaitou/Yk15_1_0_5.dat")));
+  EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_5.dat")), "5,futuu,False\r\n");
+  EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+
+  // The disk has room again: the next start carries the answer.
+  MessageScript next;
+  ASSERT_TRUE(startAndRestore(QStringLiteral("5")));
+  EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_5.dat")), "5,futuu,False\r\n");
+  EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), "1,futuu,False\r\n");
+  EXPECT_EQ(AnswerCount[0][1], 5);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "startup/Locations.h"
 #include "startup/StartupFixture.h"
 #include "startup/frmFirst.h"
 #include "startup/frmUsName.h"
@@ -33,6 +34,36 @@ class StudentNumberDialog : public StartupFixture {
   }
   frmUsName dialog;
 };
+
+// A number that cannot name one folder of its own is refused and asked again:
+// a pasted line break would otherwise carry the answers into the folder of
+// the student named before it.
+TEST_F(StudentNumberDialog, NumberThatCannotNameItsOwnFolderIsAskedAgain) {
+  const QString hostile[] = {
+      "7\nX", "7\rX",  QString("7") + QChar(0x7f),    QString("7") + QChar(1),
+      "a/b",  "..\\x", QString("7") + QChar(0) + "x", "\t5"};
+  for (const QString& number : hostile) {
+    SCOPED_TRACE(QString(number).toUtf8().toHex().toStdString());
+    MessageScript script;
+    dialog.Text1->setText(number);
+    dialog.Command1_Click();
+    ASSERT_EQ(script.shown().size(), 1u);
+    EXPECT_EQ(script.shown()[0].text, UnusableNumberMessage);
+    EXPECT_EQ(script.shown()[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0) << "not accepted";
+  }
+  for (const QString& number : {QString("555"), QString("d.."), QString("田中"), QString(" 7 ")}) {
+    SCOPED_TRACE(number.toStdString());
+    EXPECT_TRUE(IsAcceptableStudentNumber(number));
+  }
+  MessageScript script;
+  dialog.Text1->setText("555");
+  dialog.Command1_Click();
+  EXPECT_TRUE(script.shown().empty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(locations().StudentNumber, "555");
+}
 
 TEST_F(StudentNumberDialog, ShowsItsCaptionAndTexts) {
   EXPECT_EQ(dialog.windowTitle(), "   ユーザ名");
