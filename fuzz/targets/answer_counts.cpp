@@ -1,0 +1,73 @@
+// The answer counts: a student folder and a work area of any files (the
+// input's sections, see FuzzSupport.h; an input without sections is the
+// student's count file). The counts are loaded at start, settled when a work
+// area is carried into the folder, and loaded again. Loading is a fixed
+// point: counts saved and loaded again are the counts that were saved.
+
+#include <QFileInfo>
+
+#include "FuzzSupport.h"
+#include "records/RecordPaths.h"
+#include "records/WorkArea.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+
+using namespace mk;
+using namespace mk::fuzz;
+
+namespace {
+
+using Counts = decltype(AnswerCount);
+
+QString differences(const Counts& a, const Counts& b) {
+  QStringList out;
+  for (int box = 0; box < AnswerCountBoxes; ++box)
+    for (int page = 0; page < AnswerCountPages; ++page)
+      if (a[box][page] != b[box][page])
+        out << QStringLiteral("page %1 box %2: %3 then %4")
+                   .arg(page)
+                   .arg(box)
+                   .arg(a[box][page])
+                   .arg(b[box][page]);
+  return out.join(QStringLiteral("; "));
+}
+
+// Saves the counts into the student folder, loads them from there afresh and
+// compares the cells the file holds (page 1 boxes 0..23, pages 2 and 3 box 0).
+void checkSavedCountsReadBack() {
+  const Counts before = AnswerCount;
+  if (!SaveAnswerCounts(locations().StudentFolder)) return;  // no kaitou folder
+  ClearAnswerCounts();
+  LoadAnswerCounts();
+  Counts expected{};
+  for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
+  expected[0][2] = before[0][2];
+  expected[0][3] = before[0][3];
+  FUZZ_CHECK(AnswerCount == expected, differences(expected, AnswerCount));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static Scratch scratch;
+  scratch.clear();
+  WorksheetSetting setting(scratch);
+  SplitInput input = splitInput(bytesOf(data, size));
+  if (input.files.empty())
+    input.files.push_back({QStringLiteral("user/d7/kaitou/YKNo_15.dat"), input.lead});
+  scratch.write(QStringLiteral("user/d7/kaitou/.keep"), {});
+  scratch.write(QStringLiteral("user/kaitou/.keep"), {});
+  scratch.writeAll(input.files);
+
+  LoadAnswerCounts();
+  checkSavedCountsReadBack();
+
+  const QString root = locations().UserRoot, folder = locations().StudentFolder;
+  // The settling of a carried work area, as the start-up's recovery runs it.
+  if (SettleCarriedCounts(root, folder)) {
+    ClearAnswerCounts();
+    LoadAnswerCounts();
+    checkSavedCountsReadBack();
+  }
+  return 0;
+}

@@ -1,0 +1,212 @@
+// The answer editor, driven by the input: each step takes a byte saying what
+// the student does and the bytes after it for the details:
+//   a keypad button (any of both panels, 全消し answered Yes or No),
+//   a key (a press, a release or both, with Shift and Ctrl held or not, from
+//   the keys a box handles, any Latin-1 character, or any character an input
+//   method could deliver),
+//   a click on another box, or 書き込み.
+// After every step every box keeps the shape of an answer, its cursor inside
+// it and its glyphs one character each; every submitted answer, written as a
+// record and read back, is the answer.
+
+#include <QKeyEvent>
+
+#include "FuzzSupport.h"
+#include "answer/AnswerShape.h"
+#include "answer/BoxSetup.h"
+#include "answer/Caret.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "answer/PageBoxes.h"
+#include "editing/Editing.h"
+#include "editing/EditingHooks.h"
+#include "editing/Keyboard.h"
+#include "editing/Keypad.h"
+#include "records/GlyphFile.h"
+
+using namespace mk;
+using namespace mk::fuzz;
+
+namespace {
+
+// The keys an answer box reacts to, and a few it must ignore.
+const int Keys[] = {Qt::Key_Left,  Qt::Key_Right,    Qt::Key_Up,     Qt::Key_Down,
+                    Qt::Key_Insert, Qt::Key_F6,      Qt::Key_Backspace, Qt::Key_Return,
+                    Qt::Key_Enter, Qt::Key_Escape,   Qt::Key_Tab,    Qt::Key_Delete,
+                    Qt::Key_Shift, Qt::Key_Control, Qt::Key_Space,  Qt::Key_Home};
+
+// The bytes of one input, read from the front; zeros once they run out.
+class Reader {
+ public:
+  Reader(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+  bool done() const { return m_pos >= m_size; }
+  std::uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+
+ private:
+  const std::uint8_t* m_data;
+  std::size_t m_size;
+  std::size_t m_pos = 0;
+};
+
+void select(int box) {
+  AnswerModel& model = Answers();
+  model.CurrentBox = static_cast<std::int16_t>(box);
+  LayoutCurrentBox();
+  AnswerBox& b = model.current();
+  if (b.Cursor == 0) {
+    b.CaretX[0] = b.BoxStartX;
+    b.CaretY[0] = b.BoxBaseY;
+    b.CaretHeight[0] = GlyphHeight;
+  }
+}
+
+QString describe(const AnswerBox& b) {
+  QStringList parts;
+  for (int i = 0; i < b.GlyphCount; ++i)
+    parts << QStringLiteral("[%1|%2|%3]")
+                 .arg(b.Glyphs[i].Text, kindName(b.Glyphs[i].Kind))
+                 .arg(b.Glyphs[i].Exponent);
+  return parts.join(QLatin1Char(' ')) + QStringLiteral(" cursor %1").arg(b.Cursor);
+}
+
+GlyphList glyphsOf(const AnswerBox& b) {
+  GlyphList glyphs;
+  for (int i = 0; i < b.GlyphCount; ++i)
+    glyphs.push_back({b.Glyphs[i].Text, b.Glyphs[i].Kind, b.Glyphs[i].Exponent});
+  return glyphs;
+}
+
+void checkRecordRoundTrip(Scratch& scratch) {
+  const AnswerBox& b = Answers().current();
+  const GlyphList written = glyphsOf(b);
+  const QString path = scratch.path(QStringLiteral("Yk15_1_0_1.dat"));
+  FUZZ_CHECK(writeGlyphFile(path, written), path);
+  const GlyphFileRead back = readGlyphFile(path);
+  FUZZ_CHECK(back.readable && back.complete, describe(b));
+  FUZZ_CHECK(back.glyphs == written, describe(b));
+}
+
+void checkBoxes(int step) {
+  const AnswerModel& model = Answers();
+  for (int box = 0; box <= PageLastBox; ++box) {
+    const AnswerBox& b = model.Boxes[box];
+    const QString where = QStringLiteral("step %1 box %2: ").arg(step).arg(box) + describe(b);
+    FUZZ_CHECK(b.GlyphCount >= 0 && b.GlyphCount <= MaxGlyphs, where);
+    FUZZ_CHECK(b.Cursor >= 0 && b.Cursor <= b.GlyphCount, where);
+    FUZZ_CHECK(shapeHolds(glyphKinds(b)), where);
+    for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where);
+  }
+  const AnswerBox& current = Answers().current();
+  if (BlankPending)
+    FUZZ_CHECK(current.Cursor > 0 && current.Glyphs[current.Cursor - 1].Text == QStringLiteral(" "),
+               QStringLiteral("blank pending at step %1: ").arg(step) + describe(current));
+}
+
+void keyStep(Reader& in) {
+  const std::uint8_t how = in.byte();
+  const std::uint8_t which = in.byte();
+  int key = 0;
+  QString text;
+  switch (how % 3) {
+    case 0:  // a key of the table, with the text Qt gives it
+      key = Keys[which % std::size(Keys)];
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) text = QStringLiteral("\r");
+      if (key == Qt::Key_Backspace) text = QStringLiteral("\b");
+      if (key == Qt::Key_Escape) text = QStringLiteral("\x1b");
+      if (key == Qt::Key_Tab) text = QStringLiteral("\t");
+      if (key == Qt::Key_Space) text = QStringLiteral(" ");
+      break;
+    case 1:  // a Latin-1 character
+      text = QString(QChar(which));
+      key = QChar(which).toUpper().unicode();
+      break;
+    default:  // any character an input method could commit
+      text = QString(QChar(static_cast<char16_t>(which << 8 | in.byte())));
+      key = Qt::Key_unknown;
+      break;
+  }
+  Qt::KeyboardModifiers mods;
+  if (how & 0x08) mods |= Qt::ShiftModifier;
+  if (how & 0x10) mods |= Qt::ControlModifier;
+  const bool autoRepeat = how & 0x80;
+  const int box = Answers().CurrentBox;
+  if (!(how & 0x40)) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text, autoRepeat);
+    RecordKeyModifiers(press.modifiers());
+    AnswerKeyEvent(box, press);
+  }
+  if (!(how & 0x20)) {
+    // Shift or Ctrl may be let go before the key itself.
+    if (how & 0x04) mods = Qt::NoModifier;
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text, autoRepeat);
+    RecordKeyModifiers(release.modifiers());
+    AnswerKeyEvent(box, release);
+  }
+}
+
+void step(Reader& in, MessageScript& script) {
+  const std::uint8_t what = in.byte();
+  switch (what % 8) {
+    case 0:
+    case 1:
+    case 2: {  // a keypad button
+      const std::vector<KeypadButton>& buttons = keypadButtons();
+      const KeypadButton& button = buttons[in.byte() % buttons.size()];
+      script.answerNext(what & 0x80 ? MsgResult::Yes : MsgResult::No);
+      KeypadCommand(button.command);
+      break;
+    }
+    case 3:
+    case 4:
+    case 5:
+      keyStep(in);
+      break;
+    case 6: {  // a click on another box
+      const int box = in.byte() % (PageLastBox + 1);
+      if (MaySelectBox(box)) select(box);
+      break;
+    }
+    default:
+      KeypadPressed(QStringLiteral("書き込み"));
+      break;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  startQt(QtNeed::Gui);
+  static Scratch scratch;
+  AnswerModel& model = Answers();
+  model = AnswerModel{};
+  for (int i = 0; i < PageBoxCount; ++i) {
+    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
+    EmptyBox(i);
+  }
+  model.CurrentPage = 1;
+  model.LastBox = PageLastBox;
+  ResetEditingState();
+  ShiftHeld = CtrlHeld = false;
+  Caret() = CaretState{};
+  Caret().CaretActive = true;
+  pageVisible = [] { return true; };
+  focusCurrentBox = nullptr;
+  MessageScript script;
+  EditingHooks& hooks = editingHooks();
+  hooks.selectBox = [](int index) { select(index); };
+  hooks.submitAnswer = [] {
+    // As the submission does: a pending blank refuses it.
+    if (!BlankPending) checkRecordRoundTrip(scratch);
+  };
+  hooks.hideMark = [](int) {};
+
+  Reader in(data, size);
+  select(in.byte() % (PageLastBox + 1));
+  for (int n = 0; !in.done() && n < 4000; ++n) {
+    step(in, script);
+    checkBoxes(n);
+  }
+  if (!BlankPending) checkRecordRoundTrip(scratch);
+  editingHooks() = EditingHooks{};
+  return 0;
+}
