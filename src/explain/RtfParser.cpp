@@ -17,7 +17,6 @@ constexpr std::size_t kMaxDepth = 512;
 // Destinations whose contents are never shown, starred or not.
 const QSet<QByteArray>& skippedDestinations() {
   static const QSet<QByteArray> names = {"info",
-                                         "stylesheet",
                                          "header",
                                          "headerl",
                                          "headerr",
@@ -70,12 +69,7 @@ const QSet<QByteArray>& skippedDestinations() {
                                          "pntxta",
                                          "pntxtb",
                                          "userprops",
-                                         "shpinst",
-                                         "sp",
-                                         "sn",
-                                         "sv",
                                          "do",
-                                         "upr",
                                          "passwordhash",
                                          "fchars",
                                          "lchars",
@@ -83,18 +77,69 @@ const QSet<QByteArray>& skippedDestinations() {
                                          "panose",
                                          "falt",
                                          "fontemb",
-                                         "fontfile"};
+                                         "fontfile",
+                                         "nonesttables",
+                                         "shptxt"};
   return names;
+}
+
+// What a control word is about, found with one look-up so that the reader
+// does not try each group of words in turn.
+enum class WordKind : unsigned char {
+  Unknown,
+  Destination,
+  Character,
+  Paragraph,
+  Table,
+  Special,
+  Document,
+  Unicode,
+  Style
+};
+
+WordKind wordKind(const QByteArray& word) {
+  static const QHash<QByteArray, WordKind> kinds = [] {
+    QHash<QByteArray, WordKind> k;
+    for (const char* w : {"upr", "pict", "fonttbl", "colortbl", "stylesheet", "nesttableprops",
+                          "shp", "shpinst", "shprslt"})
+      k.insert(w, WordKind::Destination);
+    for (const QByteArray& w : skippedDestinations()) k.insert(w, WordKind::Destination);
+    for (const char* w :
+         {"plain",  "f",       "fs",    "cf",   "cb",         "chcbpat", "highlight", "b",
+          "i",      "dbch",    "loch",  "hich", "af",         "afs",     "ab",        "ai",
+          "strike", "striked", "super", "sub",  "nosupersub", "up",      "dn"})
+      k.insert(w, WordKind::Character);
+    for (const char* w : {"pard", "ql", "qc", "qr", "qj", "li", "lin", "ri", "rin", "fi", "sb",
+                          "sa", "intbl", "itap"})
+      k.insert(w, WordKind::Paragraph);
+    for (const char* w : {"cell", "nestcell", "row", "nestrow", "trowd", "cellx", "trleft",
+                          "trgaph", "clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr", "trbrdrt",
+                          "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv", "box"})
+      k.insert(w, WordKind::Table);
+    for (const char* w :
+         {"tab", "line", "emdash", "endash", "bullet", "lquote", "rquote", "ldblquote", "rdblquote",
+          "emspace", "enspace", "qmspace", "zwj", "zwnj", "lbr", "par", "sect", "page"})
+      k.insert(w, WordKind::Special);
+    for (const char* w : {"ansicpg", "ansi", "mac", "pc", "pca", "deff", "uc"})
+      k.insert(w, WordKind::Document);
+    k.insert("u", WordKind::Unicode);
+    k.insert("s", WordKind::Style);
+    return k;
+  }();
+  if (auto it = kinds.constFind(word); it != kinds.constEnd()) return *it;
+  if (word.startsWith("ul")) return WordKind::Character;
+  if (word.startsWith("brdr")) return WordKind::Table;
+  return WordKind::Unknown;
 }
 
 bool isHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 bool isAlpha(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isSyntax(char c) { return c == '{' || c == '}' || c == '\\'; }
 
 }  // namespace
 
-Parser::Parser(QTextDocument* document, RtfReadInfo* info)
-    : m_doc(document), m_info(info), m_cursor(document) {
+Parser::Parser(QTextDocument* document, RtfReadInfo* info) : m_doc(document), m_info(info) {
   m_stack.emplace_back();
 }
 
@@ -115,8 +160,15 @@ void Parser::parse(const QByteArray& data) {
       ++i;
       if (m_stack.size() <= 1 && m_overflow == 0) {
         if (m_info) m_info->unbalanced = true;  // a "}" without its "{": read on
-      } else {
-        closeGroup();
+        continue;
+      }
+      closeGroup();
+      if (m_stack.size() == 1 && m_overflow == 0) {
+        // The document's group is closed. Line ends and NUL bytes that
+        // follow are no text; only more groups or control words are read.
+        qsizetype next = i;
+        while (next < n && !isSyntax(data[next])) ++next;
+        if (next >= n) break;
       }
     } else if (c == '\\') {
       ++i;
@@ -146,6 +198,12 @@ void Parser::parse(const QByteArray& data) {
         if (i + 2 < n && isHex(data[i + 1]) && isHex(data[i + 2])) {
           textByte(char(QByteArray::fromHex(data.mid(i + 1, 2)).at(0)));
           i += 3;
+        } else if (m_skipFallback > 0) {
+          // A damaged escape standing for a \u's fallback: it and the two
+          // characters it was meant to hold are that fallback.
+          ++i;
+          for (int k = 0; k < 2 && i < n && !isSyntax(data[i]); ++k) ++i;
+          --m_skipFallback;
         } else {
           ++i;  // bad hex: the escape is dropped and the rest read as text
         }
@@ -159,6 +217,8 @@ void Parser::parse(const QByteArray& data) {
           textChar(QChar(0x00A0));
         } else if (d == '_') {
           textChar(QChar(0x2011));
+        } else if (d == '-') {
+          if (!skipping()) textChar(QChar(0x00AD));
         } else if (d == '\r' || d == '\n') {
           if (top().dest == Dest::Text) endParagraph();
         }
@@ -167,7 +227,7 @@ void Parser::parse(const QByteArray& data) {
       ++i;
       if (c == '\t') {
         textChar(QChar('\t'));
-      } else if (c != '\r' && c != '\n') {
+      } else if (c != '\r' && c != '\n' && c != '\0') {
         textByte(c);
       }
     }
@@ -178,7 +238,10 @@ void Parser::parse(const QByteArray& data) {
     while (m_stack.size() > 1) closeGroup();
   }
   flushText();
-  m_cursor.setBlockFormat(blockFormat());
+  // The last paragraph needs no \par to be shown.
+  setDepth(0);
+  m_items.push_back(takeParagraph());
+  writeDocument(m_doc, m_items);
 }
 
 void Parser::openGroup() {
@@ -190,6 +253,12 @@ void Parser::openGroup() {
     return;
   }
   m_stack.push_back(m_stack.back());
+  if (top().dest == Dest::StyleSheet && m_stack.size() == m_styleSheetLevel + 1) {
+    m_style = Style();
+    m_styleNumber = 0;
+    m_styleIsParagraph = true;
+    m_styleOpen = true;
+  }
 }
 
 void Parser::closeGroup() {
@@ -201,9 +270,16 @@ void Parser::closeGroup() {
     return;
   }
   const Dest closing = top().dest;
+  if (closing == Dest::StyleSheet && m_stack.size() == m_styleSheetLevel + 1 && m_styleOpen)
+    styleSheetText(';');
   m_stack.pop_back();
-  if (closing == Dest::Picture && top().dest != Dest::Picture) emitPicture();
-  if (closing == Dest::FontTable && !m_fontName.isEmpty()) fontTableText(';');
+  if (closing == Dest::Picture && top().dest != Dest::Picture) {
+    if (top().dest == Dest::ShapePicture && top().shape >= 0)
+      m_shapeShown[std::size_t(top().shape)] = true;
+    emitPicture();
+  }
+  if (closing == Dest::FontTable && !(m_fontName.isEmpty() && m_fontText.isEmpty()))
+    fontTableText(';');
 }
 
 bool Parser::skipping() {
@@ -215,61 +291,156 @@ bool Parser::skipping() {
 void Parser::controlWord(const QByteArray& word, bool hasParam, long long param) {
   if (skipping()) return;
   Group& g = top();
-  if (m_ignorable) {
-    m_ignorable = false;
-    // Pictures for newer readers come starred; everything else starred that
-    // this reader does not know is skipped, as the format intends.
-    if (word != "shppict" && g.dest != Dest::Skip) g.dest = Dest::Skip;
+  const bool starred = m_ignorable;
+  m_ignorable = false;
+  if (g.inUpr && word == "ud") {
+    // The Unicode variant of an {\upr ...} group is the one to read.
+    g.dest = g.uprDest;
+    g.inUpr = false;
+    return;
   }
   if (g.dest == Dest::Skip) return;
-  if (word == "fonttbl") {
-    g.dest = Dest::FontTable;
-  } else if (word == "colortbl") {
-    g.dest = Dest::ColourTable;
-    m_colours.clear();
+  const WordKind kind = wordKind(word);
+  if (kind == WordKind::Destination && destinationWord(word)) return;
+  // Pictures for newer readers come starred; everything else starred that
+  // this reader does not know is skipped, as the format intends.
+  if (starred && word != "shppict") {
+    g.dest = Dest::Skip;
+    return;
+  }
+  if (kind == WordKind::Unicode && g.dest == Dest::FontTable) {
+    // Font names written in Unicode, as Word writes Japanese ones.
+    m_fontText +=
+        decodeCodePage(m_fontName, m_fontCharsetCodePage ? m_fontCharsetCodePage : m_codePage);
+    m_fontName.clear();
+    m_fontText += QChar(ushort(param < 0 ? param + 65536 : param));
+    m_skipFallback = g.unicodeSkip;
+    return;
+  }
+  switch (g.dest) {
+    case Dest::FontTable:
+      if (word == "f")
+        m_fontNumber = int(param), m_fontName.clear(), m_fontText.clear(),
+        m_fontCharsetCodePage = 0, m_fontCharset = 0;
+      else if (word == "fcharset")
+        m_fontCharset = int(param), m_fontCharsetCodePage = codePageForCharset(int(param));
+      else if (word == "cpg")
+        m_fontCharsetCodePage = int(param);
+      return;
+    case Dest::ColourTable: {
+      const int value = int(std::clamp(param, 0LL, 255LL));
+      if (word == "red")
+        m_red = value, m_colourSeen = true;
+      else if (word == "green")
+        m_green = value, m_colourSeen = true;
+      else if (word == "blue")
+        m_blue = value, m_colourSeen = true;
+      return;
+    }
+    case Dest::StyleSheet:
+      styleSheetWord(word, hasParam, param);
+      return;
+    case Dest::Picture:
+      pictureWord(word, hasParam, param);
+      return;
+    case Dest::TableProps:
+      tableWord(word, hasParam, param);
+      return;
+    case Dest::ShapeInstance:
+      if (word == "sn")
+        g.dest = Dest::ShapeName, m_shapeName.clear();
+      else if (word == "sv")
+        g.dest = m_shapeName == "pib" ? Dest::ShapePicture : Dest::Skip;
+      return;
+    case Dest::ShapeName:
+    case Dest::ShapePicture:
+    case Dest::Skip:
+      return;
+    case Dest::Text:
+      break;
+  }
+  switch (kind) {
+    case WordKind::Unicode:
+      textChar(QChar(ushort(param < 0 ? param + 65536 : param)));
+      m_skipFallback = g.unicodeSkip;
+      return;
+    case WordKind::Unknown:
+    case WordKind::Destination:
+      return;  // changes nothing this reader shows
+    default:
+      break;
+  }
+  flushText();
+  switch (kind) {
+    case WordKind::Style:
+      applyStyle(int(param));
+      break;
+    case WordKind::Character:
+      characterWord(top().ch, word, hasParam, param);
+      break;
+    case WordKind::Paragraph:
+      paragraphWord(top().para, word, hasParam, param);
+      break;
+    case WordKind::Table:
+      tableWord(word, hasParam, param);
+      break;
+    case WordKind::Special:
+      specialCharacterWord(word);
+      break;
+    default:
+      documentWord(word, hasParam, param);
+      break;
+  }
+}
+
+// Words that change what the group's text is: tables of fonts, colours and
+// styles, pictures, shapes and the groups never shown.
+bool Parser::destinationWord(const QByteArray& word) {
+  Group& g = top();
+  if (word == "upr") {
+    g.inUpr = true;
+    g.uprDest = g.dest;
+    g.dest = Dest::Skip;
+  } else if (g.dest != Dest::Text && g.dest != Dest::ShapePicture) {
+    return false;
   } else if (word == "pict") {
     flushText();
     g.dest = Dest::Picture;
     m_picture = Picture();
+  } else if (g.dest == Dest::ShapePicture) {
+    return false;
+  } else if (word == "fonttbl") {
+    g.dest = Dest::FontTable;
+  } else if (word == "colortbl") {
+    g.dest = Dest::ColourTable;
+    m_colours.clear();
+  } else if (word == "stylesheet") {
+    g.dest = Dest::StyleSheet;
+    m_styleSheetLevel = m_stack.size();
+    m_styleOpen = false;
+  } else if (word == "nesttableprops") {
+    flushText();
+    g.dest = Dest::TableProps;
+  } else if (word == "shp") {
+    g.shape = int(m_shapeShown.size());
+    m_shapeShown.push_back(false);
+  } else if (word == "shpinst") {
+    g.dest = Dest::ShapeInstance;
+  } else if (word == "shprslt") {
+    // A shape whose picture is shown needs no stand-in for older readers.
+    if (g.shape >= 0 && m_shapeShown[std::size_t(g.shape)]) g.dest = Dest::Skip;
   } else if (skippedDestinations().contains(word)) {
     g.dest = Dest::Skip;
-  } else if (g.dest == Dest::FontTable) {
-    if (word == "f")
-      m_fontNumber = int(param), m_fontName.clear(), m_fontCharsetCodePage = 0;
-    else if (word == "fcharset")
-      m_fontCharsetCodePage = codePageForCharset(int(param));
-    else if (word == "cpg")
-      m_fontCharsetCodePage = int(param);
-  } else if (g.dest == Dest::ColourTable) {
-    const int value = int(std::clamp(param, 0LL, 255LL));
-    if (word == "red")
-      m_red = value, m_colourSeen = true;
-    else if (word == "green")
-      m_green = value, m_colourSeen = true;
-    else if (word == "blue")
-      m_blue = value, m_colourSeen = true;
-  } else if (g.dest == Dest::Picture) {
-    pictureWord(word, hasParam, param);
-  } else if (word == "u") {
-    textChar(QChar(ushort(param < 0 ? param + 65536 : param)));
-    m_skipFallback = g.unicodeSkip;
   } else {
-    flushText();
-    if (!characterWord(word, hasParam, param) && !paragraphWord(word, hasParam, param) &&
-        !specialCharacterWord(word))
-      documentWord(word, hasParam, param);
+    return false;
   }
+  return true;
 }
 
 void Parser::textByte(char byte) {
   if (skipping()) return;
   switch (top().dest) {
     case Dest::Text:
-      if (m_pendingCells > 0) {
-        flushBytes();
-        m_text += QChar('\t');
-        m_pendingCells = 0;
-      }
       m_bytes.append(byte);
       break;
     case Dest::FontTable:
@@ -278,9 +449,18 @@ void Parser::textByte(char byte) {
     case Dest::ColourTable:
       colourTableText(byte);
       break;
+    case Dest::StyleSheet:
+      styleSheetText(byte);
+      break;
     case Dest::Picture:
       if (isHex(byte)) m_picture.hex.append(byte);
       break;
+    case Dest::ShapeName:
+      if (m_shapeName.size() < 64) m_shapeName.append(byte);
+      break;
+    case Dest::TableProps:
+    case Dest::ShapeInstance:
+    case Dest::ShapePicture:
     case Dest::Skip:
       break;
   }
@@ -289,28 +469,38 @@ void Parser::textByte(char byte) {
 void Parser::textChar(QChar c) {
   if (top().dest != Dest::Text) return;
   flushBytes();
-  if (m_pendingCells > 0) {
-    m_text += QChar('\t');
-    m_pendingCells = 0;
+  // The document's own frame marks are never text.
+  if (c.unicode() >= 0xFDD0 && c.unicode() <= 0xFDEF) c = QChar(QChar::ReplacementCharacter);
+  if (c.unicode() >= 0xF020 && c.unicode() <= 0xF0FF) {
+    const SymbolFont symbol = currentSymbolFont();
+    c = symbolCharacter(symbol == SymbolFont::None ? SymbolFont::Symbol : symbol,
+                        c.unicode() - 0xF000);
   }
   m_text += c;
 }
 
 void Parser::fontTableText(char byte) {
   if (byte != ';') {
-    m_fontName.append(byte);
+    if (m_fontName.size() < 256) m_fontName.append(byte);
     return;
   }
   Font font;
   font.codePage = m_fontCharsetCodePage;
-  font.name = decodeCodePage(m_fontName, font.codePage ? font.codePage : m_codePage).trimmed();
+  font.name = (m_fontText + decodeCodePage(m_fontName, font.codePage ? font.codePage : m_codePage))
+                  .trimmed();
+  font.symbol = symbolFontFor(font.name, m_fontCharset);
   m_fonts.insert(m_fontNumber, font);
   m_fontName.clear();
+  m_fontText.clear();
+  m_formats.clear();
+  m_formatValid = false;
 }
 
 void Parser::colourTableText(char byte) {
   if (byte != ';') return;
   m_colours.push_back(m_colourSeen ? QColor(m_red, m_green, m_blue) : QColor());
+  m_formats.clear();
+  m_formatValid = false;
   m_red = m_green = m_blue = 0;
   m_colourSeen = false;
 }
@@ -324,34 +514,76 @@ int CharState::effectiveHalfPoints() const {
   return doubleByte && assocHalfPoints > 1 ? assocHalfPoints : halfPoints;
 }
 
+size_t qHash(const CharState& s, size_t seed) {
+  return qHashMulti(seed, s.font, s.foreground, s.background, s.bold, s.italic, s.underline,
+                    s.strike, s.raised, s.shift, s.halfPoints, s.doubleByte, s.assocFont,
+                    s.assocHalfPoints, s.assocBold, s.assocItalic);
+}
+
+int ParaState::depth() const { return std::max(nesting, inTable ? 1 : 0); }
+
 int Parser::currentCodePage() const {
   const int font = top().ch.effectiveFont(m_defaultFont);
   auto it = m_fonts.constFind(font);
   return it != m_fonts.constEnd() && it->codePage ? it->codePage : m_codePage;
 }
 
+SymbolFont Parser::currentSymbolFont() const {
+  auto it = m_fonts.constFind(top().ch.effectiveFont(m_defaultFont));
+  return it != m_fonts.constEnd() ? it->symbol : SymbolFont::None;
+}
+
 void Parser::flushBytes() {
   if (m_bytes.isEmpty()) return;
-  m_text += decodeCodePage(m_bytes, currentCodePage());
+  if (const SymbolFont symbol = currentSymbolFont(); symbol != SymbolFont::None) {
+    // A symbol font's bytes are its pictures, not letters of a code page.
+    for (char byte : std::as_const(m_bytes))
+      m_text += symbolCharacter(symbol, static_cast<unsigned char>(byte));
+  } else {
+    m_text += decodeCodePage(m_bytes, currentCodePage());
+  }
   m_bytes.clear();
 }
 
 void Parser::flushText() {
   flushBytes();
   if (m_text.isEmpty()) return;
-  m_cursor.insertText(m_text, charFormat());
+  appendRun(m_text, charFormat());
   m_text.clear();
+}
+
+void Parser::appendRun(const QString& text, const QTextCharFormat& format) {
+  if (!m_para.runs.empty() && m_para.runs.back().format == format) {
+    m_para.runs.back().length += int(text.size());
+  } else {
+    m_para.runs.push_back({int(text.size()), format});
+  }
+  m_para.text += text;
+}
+
+Item Parser::takeParagraph() {
+  Item item;
+  item.paragraph = std::move(m_para);
+  item.paragraph.format = blockFormat();
+  item.paragraph.mark = charFormat();
+  m_para = Paragraph();
+  return item;
 }
 
 void Parser::endParagraph() {
   flushText();
-  if (!top().para.inTable) m_inTable = false;
-  m_cursor.setBlockFormat(blockFormat());
-  m_cursor.insertBlock();
+  setDepth(top().para.depth());
+  container().push_back(takeParagraph());
 }
 
-QTextCharFormat Parser::charFormat() const {
+QTextCharFormat Parser::charFormat() {
   const CharState& ch = top().ch;
+  if (m_formatValid && ch == m_formatState) return m_format;
+  if (auto it = m_formats.constFind(ch); it != m_formats.constEnd()) {
+    m_format = *it;
+    m_formatState = ch;
+    return m_format;
+  }
   QTextCharFormat f;
   auto font = m_fonts.constFind(ch.effectiveFont(m_defaultFont));
   if (font != m_fonts.constEnd() && !font->name.isEmpty()) f.setFontFamilies({font->name});
@@ -362,24 +594,41 @@ QTextCharFormat Parser::charFormat() const {
   if (ch.strike) f.setFontStrikeOut(true);
   if (ch.raised > 0) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
   if (ch.raised < 0) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+  // \up and \dn move the text by half-points without making it smaller; the
+  // offset is a percentage of the text's own height.
+  if (ch.raised == 0 && ch.shift != 0)
+    f.setBaselineOffset(100.0 * ch.shift / std::max(2, ch.effectiveHalfPoints()));
+  // An entry left empty in the colour table (usually the first) stands for
+  // the automatic colour.
   auto colour = [this](int index) {
-    return index > 0 && std::size_t(index) < m_colours.size() ? m_colours[index] : QColor();
+    return index >= 0 && std::size_t(index) < m_colours.size() ? m_colours[index] : QColor();
   };
   if (QColor c = colour(ch.foreground); c.isValid()) f.setForeground(c);
   if (QColor c = colour(ch.background); c.isValid()) f.setBackground(c);
+  m_format = f;
+  m_formatState = ch;
+  m_formatValid = true;
+  if (m_formats.size() > 4096) m_formats.clear();
+  m_formats.insert(ch, f);
   return f;
 }
 
 QTextBlockFormat Parser::blockFormat() const {
   const ParaState& p = top().para;
   QTextBlockFormat f;
-  f.setAlignment(p.align);
+  // Only what differs from a plain paragraph is set: a plain block format
+  // costs the document nothing to apply.
+  if (p.align != Qt::AlignLeft) f.setAlignment(p.align);
+  // A hanging first line (a list item's bullet) may reach left of the text
+  // but not off the page: the text moves right until the bullet fits.
+  int left = std::max(0, p.leftIndent);
+  if (left + p.firstIndent < 0) left = -p.firstIndent;
   // Twips to the document's pixels of 96 per inch.
-  f.setLeftMargin(p.leftIndent / 15.0);
-  f.setRightMargin(p.rightIndent / 15.0);
-  f.setTextIndent(p.firstIndent / 15.0);
-  f.setTopMargin(p.spaceBefore / 15.0);
-  f.setBottomMargin(p.spaceAfter / 15.0);
+  if (left) f.setLeftMargin(left / 15.0);
+  if (p.rightIndent > 0) f.setRightMargin(p.rightIndent / 15.0);
+  if (p.firstIndent) f.setTextIndent(p.firstIndent / 15.0);
+  if (p.spaceBefore > 0) f.setTopMargin(p.spaceBefore / 15.0);
+  if (p.spaceAfter > 0) f.setBottomMargin(p.spaceAfter / 15.0);
   return f;
 }
 

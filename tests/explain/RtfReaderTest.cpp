@@ -66,15 +66,15 @@ TEST(RtfReader, Cp932BytesRawAndEscapedWithFontAndColourTables) {
 }
 
 TEST(RtfReader, ExponentsAreRaisedUntilTheGroupOrNoSuperSubEnds) {
-  auto doc = readRtf(QByteArrayLiteral(
-      "{\\rtf1\\ansi x{\\super 2}+y\\super 3\\nosupersub z\\sub 5\\plain w}"));
+  auto doc = readRtf(
+      QByteArrayLiteral("{\\rtf1\\ansi x{\\super 2}+y\\super 3\\nosupersub z\\sub 5\\plain w}"));
   EXPECT_EQ(plain(*doc), u"x2+y3z5w"_s);
   const struct {
     const char* text;
     QTextCharFormat::VerticalAlignment align;
-  } rows[] = {{"x", QTextCharFormat::AlignNormal},  {"2", QTextCharFormat::AlignSuperScript},
-              {"+", QTextCharFormat::AlignNormal},  {"3", QTextCharFormat::AlignSuperScript},
-              {"z", QTextCharFormat::AlignNormal},  {"5", QTextCharFormat::AlignSubScript},
+  } rows[] = {{"x", QTextCharFormat::AlignNormal}, {"2", QTextCharFormat::AlignSuperScript},
+              {"+", QTextCharFormat::AlignNormal}, {"3", QTextCharFormat::AlignSuperScript},
+              {"z", QTextCharFormat::AlignNormal}, {"5", QTextCharFormat::AlignSubScript},
               {"w", QTextCharFormat::AlignNormal}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
@@ -94,8 +94,8 @@ TEST(RtfReader, SavedByWordProcessorKeepsTextColoursTableAndPicture) {
   EXPECT_FALSE(hasLinkColour(*doc, u"青い字"_s));
   EXPECT_TRUE(formatOf(*doc, u"太字"_s).font().bold());
   EXPECT_TRUE(formatOf(*doc, u"斜体"_s).fontItalic());
-  // The table's rows as lines, cells apart.
-  EXPECT_TRUE(text.contains(u"数\t符号\n+3\t正\n"_s)) << text.toStdString();
+  // The table's cells, each a paragraph of its own.
+  EXPECT_TRUE(text.contains(u"数\n符号\n+3\n正\n"_s)) << text.toStdString();
   EXPECT_EQ(info.tables, 1);
   // The PNG is shown; its metafile twin for older readers is not.
   EXPECT_EQ(info.pictures, 1);
