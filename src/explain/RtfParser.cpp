@@ -586,7 +586,10 @@ QTextCharFormat Parser::charFormat() {
   }
   QTextCharFormat f;
   auto font = m_fonts.constFind(ch.effectiveFont(m_defaultFont));
-  if (font != m_fonts.constEnd() && !font->name.isEmpty()) f.setFontFamilies({font->name});
+  // A symbol font's characters are read as the Unicode characters they draw,
+  // which ordinary fonts show; the symbol font itself would not.
+  if (font != m_fonts.constEnd() && !font->name.isEmpty() && font->symbol == SymbolFont::None)
+    f.setFontFamilies({font->name});
   f.setFontPointSize(ch.effectiveHalfPoints() / 2.0);
   if (ch.bold || (ch.doubleByte && ch.assocBold)) f.setFontWeight(QFont::Bold);
   if (ch.italic || (ch.doubleByte && ch.assocItalic)) f.setFontItalic(true);

@@ -299,6 +299,10 @@ TEST(RtfWordProcessors, SmallerFidelityPoints) {
   });
   auto doc = readRtf(mac);
   EXPECT_EQ(formatAt(*doc, u"abc"_s).fontFamilies().toStringList(), QStringList{u"ＭＳ Gothic"_s});
+  // A bullet read from a symbol font is drawn by an ordinary font.
+  auto bullet = readRtf("{\\rtf1{\\fonttbl{\\f1\\fnil\\fcharset2 Symbol;}}{\\f1 \\'b7}}");
+  EXPECT_EQ(bullet->toRawText(), u"•"_s);
+  EXPECT_TRUE(formatAt(*bullet, u"•"_s).fontFamilies().toStringList().isEmpty());
 }
 
 TEST(RtfWordProcessors, StylesAndListIndents) {
