@@ -12,11 +12,6 @@
 
 namespace mk {
 
-QRect twipsRect(int left, int top, int width, int height) {
-  return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-               twipsToPixelsY(height));
-}
-
 namespace {
 
 // A push button whose caption wraps to the button's width, as the tall

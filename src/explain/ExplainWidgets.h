@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QString>
 
+#include "ui/Units.h"
+
 class QAbstractButton;
 class QPushButton;
 class QWidget;
@@ -15,9 +17,6 @@ namespace mk {
 // Button colours, &H00BBGGRR&: light yellow marks the button last used.
 constexpr unsigned ButtonLit = 0x00C0FFFF;
 constexpr unsigned ButtonUnlit = 0x00C0C0C0;
-
-// A rectangle given in twips, in pixels.
-QRect twipsRect(int left, int top, int width, int height);
 
 // A coloured button in "ＭＳ Ｐ明朝" bold at `points`, placed in twips; starts unlit.
 QPushButton* makeColouredButton(QWidget* parent, const QString& caption, double points,

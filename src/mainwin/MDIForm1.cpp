@@ -21,7 +21,6 @@
 #include "mainwin/PanelLayout.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
-#include "page/TwipsRect.h"
 #include "records/RecordsHooks.h"
 #include "records/RecordsState.h"
 #include "ui/Files.h"
@@ -45,6 +44,12 @@ void fillBackground(QWidget* w, QColor colour) {
   QPalette palette = w->palette();
   palette.setColor(QPalette::Window, colour);
   w->setPalette(palette);
+}
+
+// The exponent button shows a picture instead of a caption; the other
+// captionless keys type nothing.
+QString captionlessButtonName(const char* name) {
+  return qstrcmp(name, "Command42") == 0 ? QStringLiteral("指数") : QStringLiteral("（空き）");
 }
 
 }  // namespace
@@ -135,6 +140,9 @@ void MDIForm1::createButtons() {
     b->setFont(programFont(ButtonFontName, row.points, row.bold));
     b->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
     b->setToolTip(QString::fromUtf8(row.toolTip));
+    // The caption is the button's name for a screen reader and its tool tip the
+    // description; the buttons without a caption are named in words.
+    if (row.caption[0] == '\0') b->setAccessibleName(captionlessButtonName(row.name));
     // The panels are the student's keyboard: a click leaves the focus in the
     // answer box.
     b->setFocusPolicy(Qt::NoFocus);

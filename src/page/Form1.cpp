@@ -1,5 +1,6 @@
 #include "page/Form1.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFrame>
 #include <QKeyEvent>
@@ -13,10 +14,10 @@
 #include "editing/Editing.h"
 #include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
+#include "page/AnswerBoxNames.h"
 #include "page/HandCursor.h"
 #include "page/PageHooks.h"
 #include "page/PageTables.h"
-#include "page/TwipsRect.h"
 #include "records/Progress.h"
 #include "records/RecordsHooks.h"
 #include "ui/Files.h"
@@ -112,7 +113,15 @@ void Form1::installHooks() {
 }
 
 void Form1::showMark(int box, bool shown) {
-  if (box >= 0 && box < AnswerBoxCount) Label1[box]->setVisible(shown);
+  if (box < 0 || box >= AnswerBoxCount) return;
+  const bool appears = shown && Label1[box]->isHidden();
+  Label1[box]->setVisible(shown);
+  Picture1[box]->setMarked(shown);
+  // A student who cannot see the page hears the "○" come up as it is drawn.
+  if (appears) {
+    QAccessibleEvent event(Label1[box], QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void Form1::showAnswerBoxes(int lastBox) {
@@ -162,6 +171,7 @@ void Form1::createMarks() {
   for (int i = 0; i < AnswerBoxCount; ++i) {
     auto* mark = new QLabel(QStringLiteral("○"), this);
     mark->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+    mark->setAccessibleName(markAccessibleName(i));
     mark->setFont(programFont(PageFontName, 26.25, true));
     setTextColour(mark, MarkRed);
     mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);

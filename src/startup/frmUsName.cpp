@@ -14,12 +14,6 @@ namespace mk {
 
 namespace {
 
-// Left, top, width, height in twips.
-QRect twipsRect(int left, int top, int width, int height) {
-  return QRect(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width),
-               twipsToPixelsY(height));
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& text, unsigned colour, const QRect& place) {
   auto* label = new QLabel(text, parent);
   label->setFont(programFont(QStringLiteral("ＭＳ Ｐ明朝"), 11.25));

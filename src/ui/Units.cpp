@@ -35,6 +35,11 @@ int twipsToPixelsY(int twips) { return toPixels(twips, dpiY()); }
 int pixelsToTwipsX(int pixels) { return toTwips(pixels, dpiX()); }
 int pixelsToTwipsY(int pixels) { return toTwips(pixels, dpiY()); }
 
+QRect twipsRect(int left, int top, int width, int height) {
+  const int x = twipsToPixelsX(left), y = twipsToPixelsY(top);
+  return QRect(x, y, twipsToPixelsX(left + width) - x, twipsToPixelsY(top + height) - y);
+}
+
 QColor bgr(unsigned value) {
   return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>((value >> 16) & 0xFF));

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QRect>
 #include <QString>
 
 namespace mk {
@@ -12,6 +13,11 @@ int twipsToPixelsX(int twips);
 int twipsToPixelsY(int twips);
 int pixelsToTwipsX(int pixels);
 int pixelsToTwipsY(int pixels);
+
+// A place given in twips (left, top, width, height) as a widget rectangle in
+// pixels. Both edges are converted, so elements that touch in twips touch on
+// screen. The one conversion of places for every window.
+QRect twipsRect(int left, int top, int width, int height);
 
 // Colours are written &H00BBGGRR& (blue, green, red bytes).
 QColor bgr(unsigned value);

@@ -24,7 +24,6 @@
 #include "mainwin/Program.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
-#include "page/TwipsRect.h"
 #include "records/RecordsHooks.h"
 #include "ui/Units.h"
 

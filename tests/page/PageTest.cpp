@@ -10,10 +10,10 @@
 #include "page/HandCursor.h"
 #include "page/PageTables.h"
 #include "page/PageTestUtil.h"
-#include "page/TwipsRect.h"
 #include "records/RecordsHooks.h"
 #include "records/RecordsState.h"
 #include "ui/MessageBox.h"
+#include "ui/Units.h"
 
 namespace mk {
 namespace {
