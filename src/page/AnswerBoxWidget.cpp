@@ -1,5 +1,6 @@
 #include "page/AnswerBoxWidget.h"
 
+#include <QAccessibleWidget>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,19 +12,48 @@
 #include "answer/BoxSetup.h"
 #include "answer/BoxSurface.h"
 #include "answer/Drawing.h"
+#include "page/AnswerBoxNames.h"
 
 namespace mk::page {
 
+namespace {
+
+// Screen readers treat a box as a field the student types into.
+QAccessibleInterface* answerBoxAccessible(const QString& className, QObject* object) {
+  if (className == QLatin1String("mk::page::AnswerBoxWidget") && object->isWidgetType())
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
+  return nullptr;
+}
+
+}  // namespace
+
 AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), m_index(index) {
+  static const bool factoryInstalled = (QAccessible::installFactory(answerBoxAccessible), true);
+  Q_UNUSED(factoryInstalled);
   setObjectName(QStringLiteral("Picture1(%1)").arg(index));
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  boxSurface(index).changed = [this] { update(); };
+  // Every drawing of the answer may have changed what the box holds.
+  boxSurface(index).changed = [this] {
+    update();
+    updateAccessibleName();
+  };
+  updateAccessibleName();
 }
 
 AnswerBoxWidget::~AnswerBoxWidget() { boxSurface(m_index).changed = nullptr; }
+
+void AnswerBoxWidget::setMarked(bool marked) {
+  m_marked = marked;
+  updateAccessibleName();
+}
+
+void AnswerBoxWidget::updateAccessibleName() {
+  // setAccessibleName tells assistive technology of a change, and of nothing else.
+  setAccessibleName(answerBoxAccessibleName(m_index, Answers().Boxes[m_index], m_marked));
+}
 
 QRect AnswerBoxWidget::surfaceRect() const { return rect().adjusted(1, 1, -1, -1); }
 

@@ -3,7 +3,9 @@
 // surface of its box (answer/BoxSurface.h) inside a single border, repaints it
 // when uncovered and whenever the surface changes, and reports clicks, hover,
 // focus and keys to the page. Keys arrive raw: no input method composes them,
-// and Tab stays in the box instead of moving the focus.
+// and Tab stays in the box instead of moving the focus. For assistive
+// technology it is an edit field named by its problem and its answer in words
+// (page/AnswerBoxNames.h).
 
 #include <QWidget>
 
@@ -24,6 +26,11 @@ class AnswerBoxWidget : public QWidget {
 
   // The area the surface fills: inside the border, in widget pixels.
   QRect surfaceRect() const;
+
+  // Whether the box's "○" is shown; the accessible name says "正解" then.
+  void setMarked(bool marked);
+  // Names the box again after its answer or its mark changed.
+  void updateAccessibleName();
 
  signals:
   void clicked(int index);
@@ -49,6 +56,7 @@ class AnswerBoxWidget : public QWidget {
   int m_index;
   bool m_pressed = false;
   bool m_syncQueued = false;
+  bool m_marked = false;
 };
 
 }  // namespace mk::page
