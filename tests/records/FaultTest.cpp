@@ -24,24 +24,9 @@
 namespace mk::test {
 namespace {
 
-// The forms a damaged file takes: cut in half, emptied, random bytes, UTF-16
-// noise, line ends converted to CR, megabytes of garbage.
+// Damaged forms of a student's file (see damagedForm).
 const QStringList DamagedForms = {"truncated half", "empty",   "random bytes",
                                   "UTF-16 noise",   "CR only", "10 MB of garbage"};
-
-QByteArray damaged(const QByteArray& good, const QString& form) {
-  if (form == "truncated half") return good.left(good.size() / 2);
-  if (form == "empty") return QByteArray();
-  if (form == "random bytes") {
-    QByteArray bytes;
-    for (int i = 0; i < 500; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
-  }
-  if (form == "UTF-16 noise") return QByteArray("\xff\xfe\x01\xd8\x41\x00\x0d\x00", 8);
-  if (form == "CR only") return QByteArray(good).replace("\r\n", "\r");
-  if (form == "10 MB of garbage") return QByteArray(10 * 1024 * 1024, '\x8f');
-  return good;
-}
 
 class FaultTest : public RecordsFixture {
  protected:
@@ -92,7 +77,7 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
     const QByteArray good = fileBytes(student("kaitou/YKNo_15.dat"));
     writeBytes(student("kaitou/YKNo_15.dat"), form == "beyond 16 bits"
                                                   ? QByteArray(" 1  0  2147483647 \r\n")
-                                                  : damaged(good, form));
+                                                  : damagedForm(good, form));
     const QByteArray saved1 = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
     ClearAnswerCounts();
 
@@ -130,7 +115,7 @@ TEST_F(FaultTest, DamagedLeftoverWorkCopyNeverReplacesTheSavedCopy) {
   for (const QString& form : DamagedForms) {
     if (form == "CR only") continue;  // intact content: it is a good copy
     SCOPED_TRACE(form.toStdString());
-    writeBytes(work("KVOTemp/DK15_1.dat"), damaged(savedCopy, form));
+    writeBytes(work("KVOTemp/DK15_1.dat"), damagedForm(savedCopy, form));
     ASSERT_TRUE(MarkWorkCopyChanged(path("user"), "DK15_1.dat", true));
     writeRecord("user", 4, 1, "2.5");
     ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
@@ -228,7 +213,8 @@ TEST_F(FaultTest, DamagedContentRewritesNoStudentFile) {
   for (int b = 0; b < 24; ++b) good[b] = {"s", 0, 0, 0, 1, true, true, false};
   ASSERT_TRUE(writePageDataFile(student("data/DK15_1.dat"), good, 23));
   const QByteArray savedCopy = fileBytes(student("data/DK15_1.dat"));
-  writeBytes(program("data/DK15_1.dat"), damaged(fileBytes(program("data/DK15_1.dat")), "empty"));
+  writeBytes(program("data/DK15_1.dat"),
+             damagedForm(fileBytes(program("data/DK15_1.dat")), "empty"));
   Records().FirstRestoreDone = false;
   FirstRestore();
   EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});

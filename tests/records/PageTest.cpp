@@ -124,31 +124,6 @@ TEST_F(PreparePageTest, MissingPageDataAsksToCloseMissingKeyEndsAtOnce) {
   EXPECT_EQ(m_closeRequests, 1);
 }
 
-// The forms a damaged file takes on a school PC: cut in half, emptied, random
-// bytes, megabytes of garbage; and two that are damaged only in appearance:
-// saved as UTF-16 by an editor, or with its line ends converted to CR.
-QByteArray damagedForm(const QByteArray& good, const QString& form) {
-  if (form == "truncated half") return good.left(good.size() / 2);
-  if (form == "empty") return QByteArray();
-  if (form == "random bytes") {
-    QByteArray bytes;
-    for (int i = 0; i < 700; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
-    return bytes;
-  }
-  if (form == "10 MB of garbage") return QByteArray(10 * 1024 * 1024, '\x8f');
-  if (form == "UTF-16") {
-    const QString text = fromCp932(good);
-    QByteArray bytes("\xff\xfe", 2);
-    for (const QChar ch : text) {
-      bytes += static_cast<char>(ch.unicode() & 0xff);
-      bytes += static_cast<char>(ch.unicode() >> 8);
-    }
-    return bytes;
-  }
-  if (form == "CR only") return QByteArray(good).replace("\r\n", "\r");
-  return good;
-}
-
 TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
   struct Form {
     const char* form;

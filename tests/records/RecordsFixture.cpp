@@ -11,6 +11,7 @@
 #include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
+#include "ui/Files.h"
 
 namespace mk::test {
 
@@ -53,6 +54,28 @@ GlyphList notationGlyphs(const QString& notation) {
   GlyphList out;
   appendGlyphs(out, notation, PositionKind::Normal);
   return out;
+}
+
+QByteArray damagedForm(const QByteArray& good, const QString& form) {
+  if (form == "truncated half") return good.left(good.size() / 2);
+  if (form == "empty") return QByteArray();
+  if (form == "random bytes") {
+    QByteArray bytes;
+    for (int i = 0; i < 700; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251);
+    return bytes;
+  }
+  if (form == "UTF-16 noise") return QByteArray("\xff\xfe\x01\xd8\x41\x00\x0d\x00", 8);
+  if (form == "10 MB of garbage") return QByteArray(10 * 1024 * 1024, '\x8f');
+  if (form == "UTF-16") {
+    QByteArray bytes("\xff\xfe", 2);
+    for (const QChar ch : fromCp932(good)) {
+      bytes += static_cast<char>(ch.unicode() & 0xff);
+      bytes += static_cast<char>(ch.unicode() >> 8);
+    }
+    return bytes;
+  }
+  if (form == "CR only") return QByteArray(good).replace("\r\n", "\r");
+  return good;
 }
 
 QByteArray fileBytes(const QString& path) {

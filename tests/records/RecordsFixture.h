@@ -82,6 +82,12 @@ class RecordsFixture : public ::testing::Test {
   std::vector<QColor> m_buttonColours;
 };
 
+// The forms a damaged file takes on a school PC: "truncated half", "empty",
+// "random bytes", "UTF-16 noise", "10 MB of garbage"; and two forms that are
+// damaged only in appearance: "UTF-16" (the same text saved as UTF-16 by an
+// editor) and "CR only" (its line ends converted).
+QByteArray damagedForm(const QByteArray& good, const QString& form);
+
 // A right answer for every box of the page, in the notation of the content
 // file, mixing the accepted forms ("+3" and "3", a fraction with the sign in
 // its numerator, a number-line value written with a trailing zero) so that
