@@ -8,13 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "answer/AnswerModel.h"
-#include "answer/Caret.h"
-#include "answer/Drawing.h"
-#include "records/RecordsHooks.h"
-#include "records/RecordsState.h"
-#include "startup/Locations.h"
-#include "startup/StatusFiles.h"
 
 namespace mk::fuzz {
 
@@ -131,44 +124,6 @@ bool Scratch::write(const QString& relative, const QByteArray& bytes) {
 
 void Scratch::writeAll(const std::vector<InputFile>& files) {
   for (const InputFile& f : files) write(f.path, f.bytes);
-}
-
-WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
-  // The media scans show the busy pointer, which needs the GUI.
-  startQt(QtNeed::Gui);
-  platform.program = scratch.path(QStringLiteral("program"));
-  platform.documents = scratch.path(QStringLiteral("docs"));
-  m_override = std::make_unique<PlatformOverride>(platform);
-  m_script = std::make_unique<MessageScript>(std::vector<MsgResult>{}, answer);
-
-  Locations& loc = locations();
-  loc = Locations{};
-  loc.UserRoot = scratch.path(QStringLiteral("user"));
-  loc.StudentNumber = QStringLiteral("7");
-  loc.StudentFolder = scratch.path(QStringLiteral("user/d7"));
-  loc.ContentRoot = scratch.path(QStringLiteral("program/CDROM"));
-  loc.ContentLabel = QStringLiteral("ROLKAXM");
-  loc.DataMediumMark = QStringLiteral("KVO");
-  loc.InstallMode = QStringLiteral("NN");
-
-  Answers() = AnswerModel{};
-  Records() = RecordsState{};
-  Records().ProgressStep[0] = 1;
-  Caret() = CaretState{};
-  caretHooks() = CaretHooks{};
-  recordsHooks() = RecordsHooks{};
-  ClearAnswerCounts();
-  for (ExplanationEntry& e : ExplanationMap) e = {};
-  pageVisible = [] { return true; };
-}
-
-WorksheetSetting::~WorksheetSetting() {
-  recordsHooks() = RecordsHooks{};
-  caretHooks() = CaretHooks{};
-  pageVisible = nullptr;
-  m_script.reset();
-  m_override.reset();
-  locations() = Locations{};
 }
 
 }  // namespace mk::fuzz
