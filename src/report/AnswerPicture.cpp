@@ -1,0 +1,67 @@
+#include "report/AnswerPicture.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
+#include "answer/Drawing.h"
+#include "answer/Layout.h"
+#include "answer/PageBoxes.h"
+
+namespace mk::report {
+
+namespace {
+
+constexpr double TwipsPerPixel = 15.0;  // at 96 dpi
+constexpr int FullBoxHeight = 855;      // the height of the boxes that take fractions
+
+bool holdsFraction(const GlyphList& glyphs) {
+  return std::any_of(glyphs.begin(), glyphs.end(), [](const KeyGlyph& g) {
+    return g.Kind == PositionKind::Numerator || g.Kind == PositionKind::Denominator;
+  });
+}
+
+}  // namespace
+
+QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
+  const PageBox& place = PageBoxes[std::clamp(box, 0, PageBoxCount - 1)];
+  // A fraction in one of the low boxes would lose its numerator and
+  // denominator above and below the box: it is drawn in a box of full height.
+  const int heightTwips = holdsFraction(glyphs) ? std::max(place.height, FullBoxHeight) : place.height;
+  SetupBoxGeometry(ScratchBox, place.width, heightTwips);
+  EmptyBox(ScratchBox);
+  AnswerBox& board = Answers().Boxes[ScratchBox];
+  const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
+  for (int i = 0; i < count; ++i) {
+    board.Glyphs[i].Text = glyphs[i].Text;
+    board.Glyphs[i].Kind = glyphs[i].Kind;
+    board.Glyphs[i].Exponent = glyphs[i].Exponent;
+  }
+  board.GlyphCount = static_cast<std::int16_t>(count);
+  layoutBox(board);
+
+  const BoxScale scale = boxScale(board);
+  int rightEnd = 0;
+  for (int i = 0; i < count; ++i)
+    rightEnd = std::max(rightEnd, board.Glyphs[i].X + board.Glyphs[i].Width);
+  const double unitsWide = std::max<double>(scale.unitsWide, rightEnd + board.BoxStartX);
+  const double pixelsPerUnit = place.width / TwipsPerPixel * zoom / scale.unitsWide;
+  const QSize pixels(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)),
+                     static_cast<int>(std::lround(heightTwips / TwipsPerPixel * zoom)));
+  BoxSurface& surface = boxSurface(ScratchBox);
+  surface.setGeometry(pixels, 1.0, unitsWide, scale.top, scale.unitsHigh);
+  surface.setLogicalDpi(96.0 * zoom);
+  drawBox(ScratchBox);
+  QImage picture = surface.image().copy();
+  EmptyBox(ScratchBox);
+  surface.clear();
+
+  QPainter painter(&picture);
+  painter.setPen(Qt::black);
+  painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+  return picture;
+}
+
+}  // namespace mk::report

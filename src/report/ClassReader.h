@@ -1,0 +1,107 @@
+#pragma once
+// Reading a class: the answer keys of the page from the program folder, the
+// student folders below the folders a teacher names, and every student's
+// answer records judged again with the program's judge.
+//
+// Strictly read-only: folders are listed and files opened for reading, never
+// created, changed or locked, so the report can run while students work in
+// the same folders. Every file is read at most once (on a network share each
+// file costs a round trip). Nothing read here ever stops the report: what is
+// missing, damaged or disagreeing becomes a note on the student it concerns.
+//
+// Free of widgets; safe to run on any thread.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "records/RecordsState.h"
+#include "report/Problems.h"
+
+namespace mk::report {
+
+// The accepted answers of every problem, from the program folder's
+// "data/DK15_1.dat" and "data/DA15_1_<box+1>[_<a>].dat".
+struct AnswerKeys {
+  std::array<std::array<GlyphList, MaxAlternatives + 1>, ProblemCount> alternatives{};
+  std::array<int, ProblemCount> alternativeCount{};
+  QStringList problemsFound;  // what could not be read; empty when the keys are whole
+};
+AnswerKeys readAnswerKeys(const QString& programFolder);
+
+// How a student stands on one problem.
+enum class CellState { NotAnswered, RightFirst, RightLater, Wrong };
+
+struct Attempt {
+  GlyphList glyphs;       // as far as the record could be read
+  bool present = true;    // the record file was there and readable
+  bool complete = true;   // every line of it was read
+  bool right = false;     // judged right by the program's judge
+};
+
+struct ProblemResult {
+  std::vector<Attempt> attempts;  // answers 1..count, oldest first
+  int rightAt = 0;                // the first answer judged right (1-based), 0 when none
+  CellState state = CellState::NotAnswered;
+  const Attempt* lastAnswer() const { return attempts.empty() ? nullptr : &attempts.back(); }
+};
+
+struct StudentResult {
+  QString number;  // the student number, from the folder name "d<number>"
+  QString folder;  // the folder read
+  bool readable = false;
+  bool working = false;  // a run of this student is under way in the work area
+  std::array<ProblemResult, ProblemCount> problems{};
+  QStringList notes;  // the status line: what was missing, damaged or disagreed
+
+  int rightCount() const;       // problems whose final answer is right
+  int rightFirstCount() const;  // of those, right at the first answer
+  int attemptCount() const;     // answers written over all problems
+};
+
+// One student folder to read, with the work area of a run of that student
+// still under way ("" when none).
+struct StudentSource {
+  QString number;
+  QString folder;
+  QString workArea;
+};
+
+// The student folders named by `folders`: a folder holding "d<number>" folders
+// (a "KvoSoft1" folder, or any folder of such folders) gives each of them; a
+// "d<number>" folder or one holding "kaitou" or "data" is one student. A
+// folder whose work-area marker ("KvoWork.lst") names one of its students
+// gives that student its work area. What cannot be used goes to `notes`.
+std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes);
+
+// Reads and judges one student. The answers of a box are its records 1..count,
+// count as the program settles it: the count file, rebuilt from the records
+// present when the file is damaged or missing or names a record that is not
+// there. With a run under way, the work area's records and counts come first.
+StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys);
+
+// Judges one answer of problem `box` against the keys.
+bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys);
+
+struct ClassReport {
+  std::vector<StudentResult> students;  // in the order found
+  QStringList notes;                    // about the class: folders or keys not usable
+  bool cancelled = false;               // reading stopped before every student was read
+};
+
+// How a class is read: progress after each student (called on the reading
+// threads), a flag that stops the reading between students, and how many
+// folders are read at a time.
+struct ReadControl {
+  std::function<void(int done, int total)> progress;
+  const std::atomic_bool* cancel = nullptr;
+  int threads = 0;  // 0: as many as the machine has cores, at least 2
+};
+
+ClassReport readClass(const QStringList& folders, const AnswerKeys& keys,
+                      const ReadControl& control = {});
+
+}  // namespace mk::report

@@ -1,0 +1,190 @@
+#include "report/ClassTable.h"
+
+#include <QCollator>
+#include <QRegularExpression>
+
+#include "report/AnswerText.h"
+
+namespace mk::report {
+
+namespace {
+
+int sortRank(const ProblemResult& p) {
+  switch (p.state) {
+    case CellState::RightFirst: return 1;
+    case CellState::RightLater: return 1 + p.rightAt;
+    case CellState::Wrong: return 100000;
+    case CellState::NotAnswered: return 200000;
+  }
+  return 0;
+}
+
+QString cellToolTip(const StudentResult& s, int box) {
+  const ProblemResult& p = s.problems[box];
+  QString tip = QStringLiteral("%1  %2\n").arg(s.number, problems()[box].text);
+  if (p.attempts.empty()) return tip + QStringLiteral("解答なし");
+  tip += QStringLiteral("解答 %1 回").arg(p.attempts.size());
+  if (p.rightAt > 0) tip += QStringLiteral("、%1 回目で正解").arg(p.rightAt);
+  tip += QStringLiteral("\n最初: ") + answerText(p.attempts.front().glyphs);
+  tip += QStringLiteral("\n最後: ") + answerText(p.attempts.back().glyphs);
+  return tip;
+}
+
+QString stateName(const ProblemResult& p) {
+  switch (p.state) {
+    case CellState::RightFirst: return QStringLiteral("1回目で正解");
+    case CellState::RightLater: return QStringLiteral("%1回目で正解").arg(p.rightAt);
+    case CellState::Wrong: return QStringLiteral("不正解");
+    case CellState::NotAnswered: return QStringLiteral("解答なし");
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString cellSymbol(const ProblemResult& p) {
+  switch (p.state) {
+    case CellState::RightFirst: return QStringLiteral("◎");
+    case CellState::RightLater: return QStringLiteral("○%1").arg(p.rightAt);
+    case CellState::Wrong: return QStringLiteral("×");
+    case CellState::NotAnswered: return QStringLiteral("－");
+  }
+  return QString();
+}
+
+QColor cellColour(CellState state) {
+  switch (state) {
+    case CellState::RightFirst: return QColor(0x9c, 0xd6, 0x9c);
+    case CellState::RightLater: return QColor(0xe4, 0xf2, 0xb8);
+    case CellState::Wrong: return QColor(0xf4, 0xa8, 0xa0);
+    case CellState::NotAnswered: return QColor(0xe6, 0xe6, 0xe6);
+  }
+  return Qt::white;
+}
+
+void ClassTableModel::setStudents(std::vector<StudentResult> students) {
+  beginResetModel();
+  m_students = std::move(students);
+  endResetModel();
+}
+
+int ClassTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(m_students.size());
+}
+
+int ClassTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : ClassColumnCount;
+}
+
+QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) return {};
+  const StudentResult& s = m_students[index.row()];
+  const int column = index.column();
+  if (column >= FirstProblemColumn && column < NotesColumn) {
+    const ProblemResult& p = s.problems[column - FirstProblemColumn];
+    // A folder that could not be read sorts below every student read.
+    if (!s.readable) return role == SortRole ? QVariant(300000) : QVariant();
+    switch (role) {
+      case Qt::DisplayRole: return cellSymbol(p);
+      case Qt::BackgroundRole: return cellColour(p.state);
+      case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
+      case Qt::ToolTipRole: return cellToolTip(s, column - FirstProblemColumn);
+      case Qt::AccessibleTextRole: return stateName(p);
+      case SortRole: return sortRank(p);
+      default: return {};
+    }
+  }
+  const bool number = role == Qt::DisplayRole || role == SortRole;
+  switch (column) {
+    case NumberColumn:
+      if (role == Qt::DisplayRole || role == SortRole) return s.number;
+      break;
+    case RightColumn:
+      if (number && s.readable) return s.rightCount();
+      break;
+    case RightFirstColumn:
+      if (number && s.readable) return s.rightFirstCount();
+      break;
+    case AnswersColumn:
+      if (number && s.readable) return s.attemptCount();
+      break;
+    case NotesColumn:
+      if (role == Qt::DisplayRole || role == SortRole || role == Qt::ToolTipRole)
+        return s.notes.join(QStringLiteral("／"));
+      if (role == Qt::ForegroundRole && !s.readable) return QColor(Qt::darkRed);
+      break;
+    default: break;
+  }
+  if (role == Qt::TextAlignmentRole && column != NotesColumn)
+    return int(Qt::AlignRight | Qt::AlignVCenter);
+  return {};
+}
+
+QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) return {};
+  if (section >= FirstProblemColumn && section < NotesColumn) {
+    const Problem& p = problems()[section - FirstProblemColumn];
+    if (role == Qt::DisplayRole) {
+      QString label = p.label;
+      return label.replace(QStringLiteral("]"), QStringLiteral("]\n"));
+    }
+    if (role == Qt::ToolTipRole) return p.text;
+    return {};
+  }
+  if (role != Qt::DisplayRole) return {};
+  switch (section) {
+    case NumberColumn: return QStringLiteral("番号");
+    case RightColumn: return QStringLiteral("正解");
+    case RightFirstColumn: return QStringLiteral("1回で\n正解");
+    case AnswersColumn: return QStringLiteral("解答\n回数");
+    case NotesColumn: return QStringLiteral("状況");
+    default: return {};
+  }
+}
+
+ClassFilter::ClassFilter(QObject* parent) : QSortFilterProxyModel(parent) {
+  setSortRole(SortRole);
+  setSortLocaleAware(true);
+}
+
+void ClassFilter::setNumberFilter(const QString& filter) {
+  m_filter = filter.trimmed();
+  invalidateFilter();
+}
+
+bool ClassFilter::numberMatches(const QString& number, const QString& filter) {
+  static const QRegularExpression separators(QStringLiteral("[,、\\s]+"));
+  static const QRegularExpression range(QStringLiteral("^(\\d+)\\s*[-~～]\\s*(\\d+)$"));
+  const QStringList terms = filter.split(separators, Qt::SkipEmptyParts);
+  if (terms.isEmpty()) return true;
+  for (const QString& term : terms) {
+    const QRegularExpressionMatch m = range.match(term);
+    bool whole = false;
+    const qlonglong value = number.toLongLong(&whole);
+    if (m.hasMatch()) {
+      if (whole && value >= m.captured(1).toLongLong() && value <= m.captured(2).toLongLong())
+        return true;
+    } else if (number.contains(term, Qt::CaseInsensitive)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ClassFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const QVariant a = left.data(SortRole), b = right.data(SortRole);
+  if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
+    // Student numbers in their natural order: 2 before 10.
+    QCollator collator;
+    collator.setNumericMode(true);
+    return collator.compare(a.toString(), b.toString()) < 0;
+  }
+  return a.toLongLong() < b.toLongLong();
+}
+
+bool ClassFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+  const QModelIndex index = sourceModel()->index(sourceRow, NumberColumn, sourceParent);
+  return numberMatches(index.data().toString(), m_filter);
+}
+
+}  // namespace mk::report

@@ -1,0 +1,50 @@
+#include "report/CsvExport.h"
+
+#include <QStringList>
+
+#include "report/AnswerText.h"
+#include "ui/Files.h"
+
+namespace mk::report {
+
+namespace {
+
+QString field(const QString& text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+void addRow(QString& out, const QStringList& fields) {
+  QStringList quoted;
+  for (const QString& f : fields) quoted << field(f);
+  out += quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+}
+
+}  // namespace
+
+QByteArray classCsv(const ClassReport& report) {
+  QString out;
+  addRow(out, {QStringLiteral("番号"), QStringLiteral("問題"), QStringLiteral("解答回数"),
+               QStringLiteral("正解した回"), QStringLiteral("最後の解答")});
+  for (const StudentResult& s : report.students) {
+    if (!s.readable) continue;
+    for (int box = 0; box < ProblemCount; ++box) {
+      const ProblemResult& p = s.problems[box];
+      const Attempt* last = p.lastAnswer();
+      addRow(out, {s.number, problems()[box].label, QString::number(p.attempts.size()),
+                   p.rightAt > 0 ? QString::number(p.rightAt) : QString(),
+                   last ? answerText(last->glyphs) : QString()});
+    }
+  }
+  return QByteArray("\xEF\xBB\xBF") + out.toUtf8();
+}
+
+bool writeClassCsv(const QString& path, const ClassReport& report) {
+  return writeFileAtomic(path, classCsv(report));
+}
+
+}  // namespace mk::report

@@ -1,0 +1,21 @@
+#pragma once
+// The class as a table for spreadsheets: one row per student and problem with
+// the student number, the problem's label, the number of answers written, the
+// answer that was first judged right (empty when none was) and the last answer
+// as text. UTF-8 with a byte-order mark, so spreadsheet programs on Japanese
+// systems take it for UTF-8 and not for the system code page; CR LF line ends;
+// a field holding a comma, a quote or a line end is quoted.
+
+#include <QByteArray>
+#include <QString>
+
+#include "report/ClassReader.h"
+
+namespace mk::report {
+
+QByteArray classCsv(const ClassReport& report);
+
+// Writes the CSV (atomically). False when it could not be written.
+[[nodiscard]] bool writeClassCsv(const QString& path, const ClassReport& report);
+
+}  // namespace mk::report

@@ -1,0 +1,233 @@
+#include "report/ReportPrint.h"
+
+#include <QDateTime>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QPrinter>
+#include <memory>
+
+#include "report/AnswerPicture.h"
+#include "report/AnswerText.h"
+#include "report/ClassTable.h"
+#include "report/DifficultyChart.h"
+#include "report/ProblemDetail.h"
+#include "ui/Units.h"
+
+namespace mk::report {
+
+namespace {
+
+// Paints page after page into the paper's paint area, starting a new page
+// whenever the next piece does not fit.
+class Pages {
+ public:
+  Pages(QPainter& painter, QPrinter& printer)
+      : m_painter(painter),
+        m_printer(printer),
+        m_area(printer.pageLayout().paintRectPixels(printer.resolution())) {}
+
+  QPainter& painter() { return m_painter; }
+  double width() const { return m_area.width(); }
+  double y() const { return m_y; }
+  double room() const { return m_area.height() - m_y; }
+  bool failed() const { return m_failed; }
+
+  // Makes room for `height`; false only when the printer refused a new page.
+  bool need(double height) {
+    if (m_y > 0 && height > room()) return newPage();
+    return true;
+  }
+  bool newPage() {
+    if (!m_printer.newPage()) m_failed = true;
+    m_y = 0;
+    return !m_failed;
+  }
+  void advance(double height) { m_y += height; }
+
+  void text(const QString& line, const QFont& font, double gap = 4) {
+    m_painter.setFont(font);
+    const int flags = Qt::AlignLeft | Qt::TextWordWrap;
+    const QRectF used = m_painter.boundingRect(QRectF(0, 0, width(), 10000), flags, line);
+    need(used.height());
+    m_painter.setPen(Qt::black);
+    m_painter.drawText(QRectF(0, m_y, width(), used.height()), flags, line);
+    advance(used.height() + gap);
+  }
+
+ private:
+  QPainter& m_painter;
+  QPrinter& m_printer;
+  QRectF m_area;
+  double m_y = 0;
+  bool m_failed = false;
+};
+
+QFont gothic(double points, bool bold = false) {
+  return programFont(QStringLiteral("ＭＳ Ｐゴシック"), points, bold);
+}
+
+void printTable(Pages& pages, const ClassReport& report) {
+  QPainter& p = pages.painter();
+  const double numberWidth = 56, totalWidth = 30;
+  const double cellWidth = (pages.width() - numberWidth - 2 * totalWidth) / ProblemCount;
+  const double rowHeight = 17, headerHeight = 30;
+  auto header = [&] {
+    p.setFont(gothic(6.5, true));
+    double x = 0;
+    auto cell = [&](double w, const QString& text) {
+      p.setPen(Qt::black);
+      p.drawRect(QRectF(x, pages.y(), w, headerHeight));
+      p.drawText(QRectF(x, pages.y(), w, headerHeight), Qt::AlignCenter, text);
+      x += w;
+    };
+    cell(numberWidth, QStringLiteral("番号"));
+    cell(totalWidth, QStringLiteral("正解"));
+    cell(totalWidth, QStringLiteral("1回で\n正解"));
+    for (const Problem& pr : problems()) {
+      QString label = pr.label;
+      cell(cellWidth, label.replace(QStringLiteral("]"), QStringLiteral("]\n")));
+    }
+    pages.advance(headerHeight);
+  };
+  header();
+  for (const StudentResult& s : report.students) {
+    if (pages.room() < rowHeight) {
+      if (!pages.newPage()) return;
+      header();
+    }
+    double x = 0;
+    auto cell = [&](double w, const QString& text, QColor fill) {
+      const QRectF r(x, pages.y(), w, rowHeight);
+      p.fillRect(r, fill);
+      p.setPen(Qt::black);
+      p.drawRect(r);
+      p.drawText(r, Qt::AlignCenter, text);
+      x += w;
+    };
+    p.setFont(gothic(7.5));
+    cell(numberWidth, s.number, Qt::white);
+    cell(totalWidth, s.readable ? QString::number(s.rightCount()) : QString(), Qt::white);
+    cell(totalWidth, s.readable ? QString::number(s.rightFirstCount()) : QString(), Qt::white);
+    for (const ProblemResult& r : s.problems)
+      cell(cellWidth, s.readable ? cellSymbol(r) : QString(),
+           s.readable ? cellColour(r.state) : QColor(Qt::white));
+    pages.advance(rowHeight);
+  }
+  pages.advance(8);
+  pages.text(QStringLiteral("◎ 1回目で正解　○n n回目で正解　× 最後の解答が不正解　－ 解答なし"), gothic(8));
+}
+
+void printNotes(Pages& pages, const ClassReport& report) {
+  QStringList lines = report.notes;
+  for (const StudentResult& s : report.students)
+    if (!s.notes.isEmpty()) lines << s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
+  if (lines.isEmpty()) return;
+  pages.advance(8);
+  pages.text(QStringLiteral("状況"), gothic(10, true));
+  for (const QString& line : lines) pages.text(line, gothic(8), 2);
+}
+
+void printChart(Pages& pages, const std::array<ProblemStats, ProblemCount>& stats) {
+  if (!pages.newPage()) return;
+  QGraphicsScene scene;
+  QChart* chart = makeDifficultyChart(stats);
+  scene.addItem(chart);  // the scene owns the chart
+  const QSizeF size(pages.width(), std::min(pages.room(), pages.width() * 1.2));
+  chart->resize(size);
+  scene.setSceneRect(QRectF(QPointF(0, 0), size));
+  scene.render(&pages.painter(), QRectF(QPointF(0, pages.y()), size), scene.sceneRect());
+  pages.advance(size.height());
+}
+
+// One row of drawn answers with the number of students under each.
+void printAnswers(Pages& pages, const QString& heading, const std::vector<AnswerTally>& answers,
+                  int box) {
+  QPainter& p = pages.painter();
+  pages.text(heading, gothic(8.5, true), 2);
+  if (answers.empty()) {
+    pages.text(QStringLiteral("なし"), gothic(8));
+    return;
+  }
+  std::vector<QImage> pictures;
+  double height = 0;
+  for (const AnswerTally& t : answers) {
+    pictures.push_back(answerPicture(t.glyphs, box, 1.0));
+    height = std::max<double>(height, pictures.back().height());
+  }
+  const double labelHeight = 14, gap = 8;
+  const double slot = pages.width() / WrongAnswersShown;
+  pages.need(height + labelHeight);
+  p.setFont(gothic(7.5));
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    const QImage& picture = pictures[i];
+    const double x = slot * static_cast<double>(i);
+    const double w = std::min<double>(picture.width(), slot - gap);
+    p.drawImage(QRectF(x, pages.y(), w, picture.height() * w / picture.width()), picture);
+    p.drawText(QRectF(x, pages.y() + height, slot - gap, labelHeight),
+               Qt::AlignLeft | Qt::AlignVCenter, tallyText(answers[i]));
+  }
+  pages.advance(height + labelHeight + 6);
+}
+
+void printProblem(Pages& pages, const ProblemStats& s, const AnswerKeys& keys) {
+  const QImage key = answerPicture(keys.alternatives[s.box][1], s.box, 1.0);
+  // A block: heading, figures, the accepted answer, two rows of answers.
+  pages.need(40 + key.height() + 2 * (key.height() + 40));
+  pages.text(problems()[s.box].text, gothic(10.5, true), 2);
+  pages.text(QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
+                 .arg(s.percentRight(), 0, 'f', 0)
+                 .arg(s.percentRightFirst(), 0, 'f', 0)
+                 .arg(s.meanAttempts(), 0, 'f', 1)
+                 .arg(s.students)
+                 .arg(s.answered),
+             gothic(8));
+  QPainter& p = pages.painter();
+  p.setFont(gothic(8.5, true));
+  p.drawText(QRectF(0, pages.y(), 40, key.height()), Qt::AlignLeft | Qt::AlignVCenter,
+             QStringLiteral("正解"));
+  p.drawImage(QPointF(40, pages.y()), key);
+  pages.advance(key.height() + 4);
+  printAnswers(pages, QStringLiteral("間違った最後の解答（多い順）"), s.wrongLast, s.box);
+  printAnswers(pages, QStringLiteral("間違った最初の解答（多い順）"), s.wrongFirst, s.box);
+  pages.advance(10);
+}
+
+}  // namespace
+
+PrintResult printClassReport(const ClassReport& report, const AnswerKeys& keys) {
+  QPainter painter;
+  if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
+  Pages pages(painter, currentPrinter());
+  const std::array<ProblemStats, ProblemCount> stats = problemStats(report.students);
+  int readable = 0;
+  for (const StudentResult& s : report.students) readable += s.readable ? 1 : 0;
+  pages.text(QStringLiteral("ミクタ 成績表　%1人　%2")
+                 .arg(readable)
+                 .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+             gothic(12, true), 8);
+  printTable(pages, report);
+  printNotes(pages, report);
+  printChart(pages, stats);
+  if (!pages.newPage()) return PrintResult::PrinterError;
+  pages.text(QStringLiteral("問題別のよくある間違い（難しい順）"), gothic(12, true), 8);
+  for (int box : byDifficulty(stats)) {
+    printProblem(pages, stats[box], keys);
+    if (pages.failed()) break;
+  }
+  const bool ended = painter.end();
+  return ended && !pages.failed() ? PrintResult::Printed : PrintResult::PrinterError;
+}
+
+PrintResult writeClassPdf(const QString& path, const ClassReport& report, const AnswerKeys& keys) {
+  QPrinter& printer = currentPrinter();
+  const QPrinter::OutputFormat format = printer.outputFormat();
+  const QString previous = printer.outputFileName();
+  usePdfOutput(path);
+  const PrintResult result = printClassReport(report, keys);
+  // Later printouts go where they went before this export.
+  printer.setOutputFileName(previous);
+  printer.setOutputFormat(format);
+  return result;
+}
+
+}  // namespace mk::report
