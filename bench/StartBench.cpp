@@ -1,0 +1,132 @@
+// Whole processes: the program's start-up to the student-number dialog and to
+// the worksheet page, and its peak memory with every box filled, each against
+// the bare Qt program run in turn with it; and the peak memory of reading the
+// 2 MB explanation document against `unrtf --html`.
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QStandardPaths>
+
+#include "BenchSupport.h"
+#include "RtfSamples.h"
+
+namespace mk::bench {
+namespace {
+
+QString harness() { return benchFolder() + QStringLiteral("/mikuta_bench_start"); }
+QString bare() { return benchFolder() + QStringLiteral("/mikuta_bench_bare"); }
+
+// A documents folder as a first start finds it: empty.
+QString freshDocuments() {
+  const QString docs = machine().path(QStringLiteral("start-docs"));
+  QDir(docs).removeRecursively();
+  QDir().mkpath(docs);
+  return docs;
+}
+
+enum class Compare { Time, Memory };
+
+// Runs the bare program and the harness in `mode` in turn, `state`'s
+// iterations times, and reports the figure.
+void againstBare(benchmark::State& state, const QString& mode, Compare compare,
+                 const std::string& name, double goal, const std::string& goalText) {
+  std::vector<double> ours, reference;
+  std::string failure;
+  for (auto _ : state) {
+    const QString docs = freshDocuments();
+    const ProcessRun ref = runProcess(bare(), {});
+    const ProcessRun run = runProcess(harness(), {mode, docs});
+    if (ref.exitCode != 0 || run.exitCode != 0) {
+      failure = "exit codes: bare " + std::to_string(ref.exitCode) + ", program " +
+                std::to_string(run.exitCode);
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+    if (compare == Compare::Time) {
+      ours.push_back(run.seconds);
+      reference.push_back(ref.seconds);
+    } else {
+      ours.push_back(static_cast<double>(run.peakKilobytes));
+      reference.push_back(static_cast<double>(ref.peakKilobytes));
+    }
+  }
+  if (!failure.empty() || ours.empty()) {
+    state.SkipWithError("a process failed");
+    reportFailure(name, failure);
+    return;
+  }
+  Figure f;
+  f.name = name;
+  f.quantity = compare == Compare::Time ? Quantity::Seconds : Quantity::Kilobytes;
+  f.ours = median(ours);
+  f.reference = median(reference);
+  f.referenceName = "bare Qt dialog";
+  f.ratio = medianRatio(ours, reference);
+  f.goal = goal;
+  f.goalText = goalText;
+  report(f);
+}
+
+void BM_StartToDialog(benchmark::State& state) {
+  againstBare(state, QStringLiteral("dialog"), Compare::Time,
+              "start to the student-number dialog painted", 1.2, "≤ 1.2×");
+}
+BENCHMARK(BM_StartToDialog)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_StartToPage(benchmark::State& state) {
+  againstBare(state, QStringLiteral("page"), Compare::Time,
+              "start to the page painted (splash second left out)", 2.0, "≤ 2×");
+}
+BENCHMARK(BM_StartToPage)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+
+void BM_PeakMemory(benchmark::State& state) {
+  againstBare(state, QStringLiteral("memory"), Compare::Memory,
+              "peak memory, page shown, every box filled", 1.3, "≤ 1.3×");
+}
+BENCHMARK(BM_PeakMemory)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_RtfMemory(benchmark::State& state) {
+  const std::string name = "RTF 2 MB peak memory";
+  const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
+  if (unrtf.isEmpty()) {
+    state.SkipWithError("unrtf is not installed");
+    reportFailure(name, "unrtf is not installed");
+    return;
+  }
+  const QString file = machine().path(QStringLiteral("rtf/memory.rtf"));
+  writeBytes(file, makeRtf(RtfShape::Ordinary));
+  std::vector<double> ours, reference;
+  std::string failure;
+  for (auto _ : state) {
+    const ProcessRun ref = runProcess(unrtf, {QStringLiteral("--html"), file});
+    const ProcessRun run = runProcess(harness(), {QStringLiteral("rtf"), file});
+    if (run.exitCode != 0 || !ref.started) {
+      failure = "the viewer ended with " + std::to_string(run.exitCode);
+      break;
+    }
+    state.SetIterationTime(run.seconds);
+    ours.push_back(static_cast<double>(run.peakKilobytes));
+    reference.push_back(static_cast<double>(ref.peakKilobytes));
+  }
+  if (!failure.empty() || ours.empty()) {
+    state.SkipWithError("a process failed");
+    reportFailure(name, failure);
+    return;
+  }
+  Figure f;
+  f.name = name;
+  f.quantity = Quantity::Kilobytes;
+  f.ours = median(ours);
+  f.reference = median(reference);
+  f.referenceName = "unrtf --html";
+  f.ratio = medianRatio(ours, reference);
+  f.goal = 1.5;
+  f.goalText = "≤ 1.5×";
+  f.note = "whole processes; ours is the viewer's text view in a Qt program";
+  report(f);
+}
+BENCHMARK(BM_RtfMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace mk::bench
