@@ -23,7 +23,6 @@ const QString NotSavedMessage = QStringLiteral("データの保存ができま�
 const QString KeptForNextStartMessage = QStringLiteral(
     "答のデータの一部を保存できませんでした。\r\n"
     "データは残してあり、次に起動したときにもう一度保存します。");
-constexpr int MediumChecks = 3;
 
 bool g_closing = false;
 SaveOutcome g_outcome = SaveOutcome::Cancelled;
@@ -33,17 +32,12 @@ void colourExitButton(const QColor& colour) {
   if (exitHooks().setExitButtonColour) exitHooks().setExitButtonColour(colour);
 }
 
-enum class Medium { Confirmed, Cancelled, Missing };
-
-Medium checkDataMedium() {
-  for (int check = 0; check < MediumChecks; ++check) {
-    RediscoverMedia();
-    if (locations().DataMediumMark == QLatin1String("KVO")) return Medium::Confirmed;
-    if (showMessage(FloppyQuestion, MsgButtons::RetryCancel) == MsgResult::Cancel)
-      return Medium::Cancelled;
-  }
-  showMessage(NotSavedMessage);
-  return Medium::Missing;
+MediumAnswer checkDataMedium() {
+  const MediumAnswer answer = AskForMedium(
+      &RediscoverMedia, [] { return locations().DataMediumMark == QLatin1String("KVO"); },
+      FloppyQuestion);
+  if (answer == MediumAnswer::Missed) showMessage(NotSavedMessage);
+  return answer;
 }
 
 // Copies the work area with the progress window; the number of failed copies.
@@ -117,13 +111,13 @@ CloseDecision QueryUnloadMain() {
     return CloseDecision::Cancel;
   }
   switch (checkDataMedium()) {
-    case Medium::Cancelled:
+    case MediumAnswer::Cancelled:
       g_closing = false;  // 終了 stays lit, as the question is still open for the student
       return CloseDecision::Cancel;
-    case Medium::Missing:
+    case MediumAnswer::Missed:
       g_outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
       break;
-    case Medium::Confirmed:
+    case MediumAnswer::Confirmed:
       g_outcome = saveWorkArea();
       break;
   }

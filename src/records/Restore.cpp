@@ -28,7 +28,6 @@ const QString FloppyQuestion = QStringLiteral("正しい　フロッピ-デイ�
 const QString CdQuestion = QStringLiteral("正しい　CD-ROM が入っていますか・？");
 const QString CannotWriteMessage = QStringLiteral("あなたの答のデータの書き込みなどができません。");
 const QString DataMediumConfirmed = QStringLiteral("KVO");
-inline constexpr int MediumTries = 3;
 
 void focusBox(int box) {
   if (recordsHooks().focusBox) recordsHooks().focusBox(box);
@@ -40,15 +39,12 @@ void showAnswerBoxes() {
 
 // False when the student cancelled; true when confirmed or after three tries.
 bool confirmDataMedium() {
-  for (int attempt = 1; attempt <= MediumTries; ++attempt) {
-    RediscoverMedia();
-    if (locations().DataMediumMark == DataMediumConfirmed) return true;
-    if (showMessage(FloppyQuestion, MsgButtons::RetryCancel) == MsgResult::Cancel) {
-      showMessage(CannotWriteMessage);
-      return false;
-    }
-  }
-  return true;
+  const MediumAnswer answer = AskForMedium(
+      &RediscoverMedia, [] { return locations().DataMediumMark == DataMediumConfirmed; },
+      FloppyQuestion);
+  if (answer != MediumAnswer::Cancelled) return true;
+  showMessage(CannotWriteMessage);
+  return false;
 }
 
 // The box's latest record, loaded into the model; false when there is none or

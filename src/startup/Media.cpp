@@ -122,4 +122,16 @@ void RediscoverMedia() {
   FindDataFloppy();
 }
 
+MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
+                          const QString& question, const std::function<bool()>& stop) {
+  for (int attempt = 0; attempt < MediumTries; ++attempt) {
+    find();
+    if (stop && stop()) return MediumAnswer::Cancelled;
+    if (found()) return MediumAnswer::Confirmed;
+    if (showMessage(question, MsgButtons::RetryCancel) == MsgResult::Cancel)
+      return MediumAnswer::Cancelled;
+  }
+  return MediumAnswer::Missed;
+}
+
 }  // namespace mk

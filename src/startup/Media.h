@@ -3,6 +3,7 @@
 // floppy. Nothing is cached: every call reads the file and the drives again.
 
 #include <QString>
+#include <functional>
 
 namespace mk {
 
@@ -32,5 +33,17 @@ void FindDataFloppy();
 // both scans again. The content disc is confirmed when IsContentLabel(ContentLabel),
 // the data medium when DataMediumMark is "KVO".
 void RediscoverMedia();
+
+// How asking for a medium ended.
+enum class MediumAnswer { Confirmed, Cancelled, Missed };
+inline constexpr int MediumTries = 3;
+
+// The one way the program asks for its disc or floppy: up to three times it
+// runs `find` and checks `found`; after each miss it asks `question` with
+// Retry and Cancel. Missed when the third try found nothing; what follows
+// then (going on, ending, "not saved") is the caller's. `stop` (optional)
+// ends the asking at once when a scan has asked the program to end.
+MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
+                          const QString& question, const std::function<bool()>& stop = {});
 
 }  // namespace mk

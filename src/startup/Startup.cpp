@@ -18,18 +18,10 @@ namespace {
 
 QPointer<frmFirst> g_splash;
 
-constexpr int Attempts = 3;
-
-// Runs `find` until `found` holds, asking the user to insert the medium after
-// each miss; false when the user cancels or three attempts failed.
+// Start-up goes on only with the medium found: a cancel or three misses end it.
 bool confirmMedium(void (*find)(), bool (*found)(), const QString& request) {
-  for (int attempt = 0; attempt < Attempts; ++attempt) {
-    find();
-    if (startupState().endRequested) return false;
-    if (found()) return true;
-    if (showMessage(request, MsgButtons::RetryCancel) == MsgResult::Cancel) return false;
-  }
-  return false;
+  return AskForMedium(find, found, request, [] { return startupState().endRequested; }) ==
+         MediumAnswer::Confirmed;
 }
 
 bool contentFound() { return IsContentLabel(locations().ContentLabel); }
