@@ -2,14 +2,22 @@
 #include <QIcon>
 
 #include "mainwin/Program.h"
+#include "report/ReportCommand.h"
 #include "startup/Startup.h"
 #include "startup/frmFirst.h"
+#include "ui/QtTranslations.h"
 #include "ui/Units.h"
 
 int main(int argc, char** argv) {
+  // The class report's exports need no display: scripts on a school server
+  // run them without one.
+  const std::optional<mk::report::ReportRequest> report = mk::report::reportRequestOf(argc, argv);
+  if (report && report->needsNoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   mk::installFontSubstitutions();
+  mk::installQtTranslations();  // Qt's standard dialogs in the desktop's language
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
+  if (report) return mk::report::runReport(*report);
   mk::installMainWindow();
   if (mk::Main() == mk::StartupOutcome::End) return 0;
   return app.exec();

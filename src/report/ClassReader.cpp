@@ -1,6 +1,5 @@
 #include "report/ClassReader.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -125,6 +124,31 @@ int settledCount(const AnswerCountFile& file, int box, int highest, bool present
 
 }  // namespace
 
+bool numberLess(const QString& a, const QString& b) {
+  qsizetype i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    if (a[i].isDigit() && b[j].isDigit()) {
+      qsizetype ei = i, ej = j;
+      while (ei < a.size() && a[ei].isDigit()) ++ei;
+      while (ej < b.size() && b[ej].isDigit()) ++ej;
+      // Leading zeros do not make a number larger.
+      QStringView x = QStringView(a).mid(i, ei - i), y = QStringView(b).mid(j, ej - j);
+      while (x.size() > 1 && x.front() == QLatin1Char('0')) x = x.mid(1);
+      while (y.size() > 1 && y.front() == QLatin1Char('0')) y = y.mid(1);
+      if (x.size() != y.size()) return x.size() < y.size();
+      if (const int c = x.compare(y); c != 0) return c < 0;
+      i = ei;
+      j = ej;
+      continue;
+    }
+    if (a[i] != b[j]) return a[i] < b[j];
+    ++i;
+    ++j;
+  }
+  if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
+  return a < b;
+}
+
 int StudentResult::rightCount() const {
   return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const ProblemResult& p) {
     return p.state == CellState::RightFirst || p.state == CellState::RightLater;
@@ -243,10 +267,8 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
       note(QStringLiteral("生徒のフォルダーがありません: ") + given);
     }
   }
-  QCollator collator;
-  collator.setNumericMode(true);
-  std::stable_sort(out.begin(), out.end(), [&](const StudentSource& a, const StudentSource& b) {
-    return collator.compare(a.number, b.number) < 0;
+  std::stable_sort(out.begin(), out.end(), [](const StudentSource& a, const StudentSource& b) {
+    return numberLess(a.number, b.number);
   });
   return out;
 }

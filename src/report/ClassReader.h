@@ -86,6 +86,10 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys);
 // Judges one answer of problem `box` against the keys.
 bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys);
 
+// Student numbers in their natural order: "2" before "10", "d9" before "d10";
+// runs of digits compare by value, everything else character by character.
+bool numberLess(const QString& a, const QString& b);
+
 struct ClassReport {
   std::vector<StudentResult> students;  // in the order found
   QStringList notes;                    // about the class: folders or keys not usable

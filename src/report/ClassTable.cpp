@@ -1,6 +1,5 @@
 #include "report/ClassTable.h"
 
-#include <QCollator>
 #include <QRegularExpression>
 
 #include "report/AnswerText.h"
@@ -144,7 +143,6 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
 
 ClassFilter::ClassFilter(QObject* parent) : QSortFilterProxyModel(parent) {
   setSortRole(SortRole);
-  setSortLocaleAware(true);
 }
 
 void ClassFilter::setNumberFilter(const QString& filter) {
@@ -173,12 +171,8 @@ bool ClassFilter::numberMatches(const QString& number, const QString& filter) {
 
 bool ClassFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
   const QVariant a = left.data(SortRole), b = right.data(SortRole);
-  if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString) {
-    // Student numbers in their natural order: 2 before 10.
-    QCollator collator;
-    collator.setNumericMode(true);
-    return collator.compare(a.toString(), b.toString()) < 0;
-  }
+  if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+    return numberLess(a.toString(), b.toString());
   return a.toLongLong() < b.toLongLong();
 }
 

@@ -18,6 +18,8 @@ struct ReportRequest {
   QString pdfFile;
   QString error;  // a command line that cannot be followed, as the user is told
   bool writesOnly() const { return !csvFile.isEmpty() || !pdfFile.isEmpty(); }
+  // Exports and command line errors end without a window: no display is needed.
+  bool needsNoDisplay() const { return writesOnly() || !error.isEmpty(); }
 };
 
 // nullopt when the arguments (program name first) do not ask for the report.

@@ -1,0 +1,125 @@
+#include "report/ReportFixture.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "records/GlyphFile.h"
+#include "records/PageDataFile.h"
+#include "startup/StatusFiles.h"
+#include "support/TestSupport.h"
+
+namespace mk::test {
+
+namespace {
+
+QString group(const QString& s, int& i) {
+  if (s[i] == QLatin1Char('{')) {
+    const int end = static_cast<int>(s.indexOf(QLatin1Char('}'), i));
+    const QString g = s.mid(i + 1, end - i - 1);
+    i = end + 1;
+    return g;
+  }
+  return QString(s[i++]);
+}
+
+void append(GlyphList& out, const QString& s, PositionKind kind) {
+  int i = 0;
+  while (i < s.size()) {
+    if (s.mid(i, 5) == QLatin1String("\\frac")) {
+      i += 5;
+      const QString num = group(s, i);
+      const QString den = group(s, i);
+      append(out, den, PositionKind::Denominator);
+      append(out, num, PositionKind::Numerator);
+    } else if (s[i] == QLatin1Char('^')) {
+      ++i;
+      GlyphList raised;
+      append(raised, group(s, i), kind);
+      for (KeyGlyph& g : raised) g.Exponent = true;
+      out.insert(out.end(), raised.begin(), raised.end());
+    } else {
+      out.push_back({QString(s[i++]), kind, false});
+    }
+  }
+}
+
+}  // namespace
+
+GlyphList glyphsOf(const QString& notation) {
+  GlyphList out;
+  append(out, notation, PositionKind::Normal);
+  return out;
+}
+
+QMap<QString, QByteArray> snapshot(const QString& root) {
+  QMap<QString, QByteArray> out;
+  QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QFileInfo info(path);
+    QByteArray entry = QByteArray::number(info.lastModified().toMSecsSinceEpoch()) + ' ' +
+                       QByteArray::number(int(info.permissions()));
+    if (info.isFile()) {
+      QFile f(path);
+      EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+      entry += ' ' + QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+    }
+    out.insert(path.mid(root.size()), entry);
+  }
+  return out;
+}
+
+const report::AnswerKeys& shippedKeys() {
+  static const report::AnswerKeys keys = report::readAnswerKeys(sourcePath("content/program"));
+  return keys;
+}
+
+void ReportFixture::writeFile(const QString& relative, const QByteArray& bytes) {
+  const QString p = path(relative);
+  QDir().mkpath(QFileInfo(p).absolutePath());
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(bytes);
+}
+
+void ReportFixture::writeRecord(const QString& relative, const QString& notation) {
+  QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+  ASSERT_TRUE(writeGlyphFile(path(relative), glyphsOf(notation)));
+}
+
+void ReportFixture::writeAnswers(const QString& student, int box, const std::vector<QString>& answers) {
+  QDir().mkpath(path(student + "/kaitou"));
+  int& n = m_written[student][box];
+  for (const QString& a : answers) {
+    ++n;
+    ASSERT_TRUE(writeGlyphFile(path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)),
+                               glyphsOf(a)));
+  }
+}
+
+void ReportFixture::writeCounts(const QString& student, const std::map<int, int>& overrides) {
+  QByteArray bytes;
+  for (int box = 0; box <= PageLastBox; ++box) {
+    int count = m_written[student].count(box) ? m_written[student][box] : 0;
+    if (overrides.count(box)) count = overrides.at(box);
+    bytes += AnswerCountLine(1, box, count).toLatin1() + "\r\n";
+  }
+  bytes += AnswerCountLine(2, 0, 0).toLatin1() + "\r\n" + AnswerCountLine(3, 0, 0).toLatin1() + "\r\n";
+  writeFile(student + "/kaitou/YKNo_15.dat", bytes);
+}
+
+void ReportFixture::writePageData(const QString& student) {
+  std::array<PageDataRecord, BoxCount> data{};
+  for (int box = 0; box <= PageLastBox; ++box) {
+    data[box].Tag = QStringLiteral("Q%1").arg(box + 1, 2, 10, QLatin1Char('0'));
+    data[box].AlternativeCount = static_cast<std::int16_t>(shippedKeys().alternativeCount[box]);
+  }
+  QDir().mkpath(path(student + "/data"));
+  ASSERT_TRUE(writePageDataFile(path(student + "/data/DK15_1.dat"), data, PageLastBox));
+}
+
+}  // namespace mk::test

@@ -1,0 +1,61 @@
+#pragma once
+// Student folders made on the spot in a temporary directory, as the program
+// leaves them: records "kaitou/Yk15_1_<box>_<n>.dat", the count file
+// "kaitou/YKNo_15.dat" and the saved page data "data/DK15_1.dat"; and the
+// page's shipped answer keys to judge them.
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+#include <map>
+#include <vector>
+
+#include "records/RecordsState.h"
+#include "report/ClassReader.h"
+
+namespace mk::test {
+
+// The page file's notation ("-\frac{2}{3}", "2^3×3^2") as glyphs.
+GlyphList glyphsOf(const QString& notation);
+
+// Every file below `root` with a checksum of its bytes, its size and its
+// modification time, and every folder: what a read-only reader must leave as it
+// found it.
+QMap<QString, QByteArray> snapshot(const QString& root);
+
+// The shipped answer keys (content/program/data of the source tree).
+const report::AnswerKeys& shippedKeys();
+
+class ReportFixture : public ::testing::Test {
+ public:
+  void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+  QString root() const { return m_dir.path(); }
+  QString path(const QString& relative) const { return m_dir.path() + "/" + relative; }
+
+  // Writes the answers of one box of a student (oldest first) as records
+  // 1..n, and, unless told otherwise, the count file and page data that the
+  // program's exit leaves.
+  void writeAnswers(const QString& student, int box, const std::vector<QString>& answers);
+  // The count file of a student from the records written so far, with
+  // `overrides` (box → count) replacing some counts.
+  void writeCounts(const QString& student, const std::map<int, int>& overrides = {});
+  void writePageData(const QString& student);
+  void writeFile(const QString& relative, const QByteArray& bytes);
+  void writeRecord(const QString& relative, const QString& notation);
+  // A student folder with its count file and page data as after a finished run.
+  void finishStudent(const QString& student) {
+    writeCounts(student);
+    writePageData(student);
+  }
+
+  std::map<QString, std::map<int, int>> m_written;  // student folder → box → records
+
+ private:
+  QTemporaryDir m_dir;
+};
+
+}  // namespace mk::test
