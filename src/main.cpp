@@ -5,6 +5,7 @@
 #include "report/ReportCommand.h"
 #include "startup/Startup.h"
 #include "startup/frmFirst.h"
+#include "ui/QtTranslations.h"
 #include "ui/Units.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   if (report && report->needsNoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   mk::installFontSubstitutions();
+  mk::installQtTranslations();  // Qt's standard dialogs in the desktop's language
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
   if (report) return mk::report::runReport(*report);
   mk::installMainWindow();
