@@ -1,5 +1,6 @@
 #include "page/AnswerBoxNames.h"
 
+#include <QAccessible>
 #include <array>
 
 #include "answer/SpokenAnswer.h"
@@ -34,5 +35,7 @@ QString answerBoxAccessibleName(int index, const AnswerBox& answer, bool marked)
 QString markAccessibleName(int index) {
   return problemOfBox(index) + QStringLiteral(" 正解 ○");
 }
+
+void (*announceToAssistiveTechnology)(QAccessibleEvent* event) = &QAccessible::updateAccessibility;
 
 }  // namespace mk::page

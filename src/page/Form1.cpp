@@ -120,7 +120,7 @@ void Form1::showMark(int box, bool shown) {
   // A student who cannot see the page hears the "○" come up as it is drawn.
   if (appears) {
     QAccessibleEvent event(Label1[box], QAccessible::Alert);
-    QAccessible::updateAccessibility(&event);
+    announceToAssistiveTechnology(&event);
   }
 }
 
