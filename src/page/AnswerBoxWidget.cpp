@@ -35,10 +35,17 @@ AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), 
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
-  // Every drawing of the answer may have changed what the box holds.
+  // Every drawing of the answer may have changed what the box holds. A drawing
+  // changes the surface once per glyph and bar piece, so the name is spoken
+  // anew once, after the drawing: per change it made a keystroke quadratic.
   boxSurface(index).changed = [this] {
     update();
-    updateAccessibleName();
+    if (m_nameQueued) return;
+    m_nameQueued = true;
+    QTimer::singleShot(0, this, [this] {
+      m_nameQueued = false;
+      updateAccessibleName();
+    });
   };
   updateAccessibleName();
 }

@@ -57,6 +57,7 @@ class AnswerBoxWidget : public QWidget {
   bool m_pressed = false;
   bool m_syncQueued = false;
   bool m_marked = false;
+  bool m_nameQueued = false;  // the accessible name is renewed after the drawing
 };
 
 }  // namespace mk::page

@@ -32,8 +32,10 @@ QString recordPath(const QString& root, int box, int n) {
 
 QString findRecord(int box, int n) {
   if (n < 1) return QString();
+  // Spelled as submission writes it, so the usual file is found by its own
+  // name; only another spelling makes the folder be listed.
   const QString name =
-      QStringLiteral("kaitou\\YK15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
+      QStringLiteral("kaitou\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
   QString path = existingFile(locations().UserRoot, name);
   if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
   return path;
