@@ -1,0 +1,77 @@
+// What assistive technology is told of the main window's buttons: the caption
+// as the name, the tool tip as the description.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <memory>
+
+#include "answer/AnswerModel.h"
+#include "answer/Caret.h"
+#include "mainwin/MDIForm1.h"
+#include "mainwin/PanelTables.h"
+#include "page/PageHooks.h"
+#include "records/RecordsHooks.h"
+#include "ui/Units.h"
+
+namespace mk {
+namespace {
+
+class MainWindowAccessibility : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { installFontSubstitutions(); }
+  void SetUp() override {
+    Answers() = AnswerModel{};
+    Caret() = CaretState{};
+    window = std::make_unique<MDIForm1>();
+    window->show();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    window.reset();
+    pageHooks() = PageHooks{};
+    recordsHooks() = RecordsHooks{};
+  }
+  QAccessibleInterface* accessible(const char* name) {
+    QPushButton* b = window->button(QString::fromLatin1(name));
+    return b ? QAccessible::queryAccessibleInterface(b) : nullptr;
+  }
+  std::unique_ptr<MDIForm1> window;
+};
+
+TEST_F(MainWindowAccessibility, EveryButtonIsNamedByItsCaptionAndDescribedByItsTip) {
+  for (const mainwin::ButtonSpec& row : mainwin::Buttons) {
+    SCOPED_TRACE(row.name);
+    if (row.caption[0] == '\0') continue;  // named in words, below
+    QAccessibleInterface* iface = accessible(row.name);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(row.caption));
+    EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(row.toolTip));
+  }
+}
+
+TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"Command42", "指数"}, {"Command60", "（空き）"}, {"Command61", "（空き）"},
+      {"Command62", "（空き）"}, {"Command63", "（空き）"},
+  };
+  for (const auto& [name, spoken] : cases) {
+    SCOPED_TRACE(name);
+    QAccessibleInterface* iface = accessible(name);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(spoken));
+  }
+  EXPECT_EQ(accessible("Command42")->text(QAccessible::Description),
+            QStringLiteral("各文字の、指数の入力を行います。"));
+}
+
+TEST_F(MainWindowAccessibility, TheProgressButtonsNameFollowsItsCaption) {
+  ASSERT_TRUE(recordsHooks().setProgressButtonCaption);
+  recordsHooks().setProgressButtonCaption(QStringLiteral("次へ"));
+  EXPECT_EQ(accessible("Command5")->text(QAccessible::Name), QStringLiteral("次へ"));
+}
+
+}  // namespace
+}  // namespace mk
