@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
+#include <dirent.h>
+
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -54,22 +57,42 @@ struct AnswerFolder {
   }
 };
 
+// The answer number n of a record name "Yk15_1_<box>_<n>.dat" (any letter
+// case) of a box of the page, or 0.
+std::pair<int, int> recordNumber(const char* name) {
+  static const QByteArray prefix = QStringLiteral("yk15_%1_").arg(WorksheetPage).toLatin1();
+  if (qstrnicmp(name, prefix.constData(), prefix.size()) != 0) return {0, 0};
+  const char* p = name + prefix.size();
+  auto number = [&p](int maxDigits) {
+    int value = 0, digits = 0;
+    while (*p >= '0' && *p <= '9' && digits < maxDigits + 1) value = value * 10 + (*p++ - '0'), ++digits;
+    return digits >= 1 && digits <= maxDigits ? value : -1;
+  };
+  const int box = number(2);
+  if (box < 0 || *p++ != '_') return {0, 0};
+  const int n = number(5);
+  if (n < 1 || qstricmp(p, ".dat") != 0) return {0, 0};
+  return {box, n};
+}
+
+// One listing of the folder. Read with the system's directory calls: a
+// student folder holds hundreds of records, and the listing is most of the
+// cost of a student when it goes through a file information per name.
 AnswerFolder listAnswerFolder(const QString& folder) {
   AnswerFolder out;
   if (folder.isEmpty()) return out;
-  static const QRegularExpression recordName(
-      QStringLiteral("^yk15_%1_(\\d{1,2})_(\\d{1,5})\\.dat$").arg(WorksheetPage),
-      QRegularExpression::CaseInsensitiveOption);
-  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    const QRegularExpressionMatch m = recordName.match(name);
-    if (m.hasMatch()) {
-      const int box = m.captured(1).toInt(), n = m.captured(2).toInt();
-      if (box < ProblemCount && n >= 1 && n <= MaxAnswerCount)
-        out.records[{box, n}] = joinPath(folder, name);
-    } else if (name.compare(QStringLiteral("YKNo_15.dat"), Qt::CaseInsensitive) == 0) {
-      out.countFile = joinPath(folder, name);
+  DIR* dir = opendir(QFile::encodeName(folder).constData());
+  if (!dir) return out;
+  while (const dirent* entry = readdir(dir)) {
+    if (entry->d_type == DT_DIR) continue;
+    if (const auto [box, n] = recordNumber(entry->d_name); n > 0) {
+      if (box < ProblemCount && n <= MaxAnswerCount)
+        out.records[{box, n}] = joinPath(folder, QFile::decodeName(entry->d_name));
+    } else if (qstricmp(entry->d_name, "YKNo_15.dat") == 0) {
+      out.countFile = joinPath(folder, QFile::decodeName(entry->d_name));
     }
   }
+  closedir(dir);
   return out;
 }
 
@@ -77,7 +100,7 @@ AnswerFolder listAnswerFolder(const QString& folder) {
 std::optional<QStringList> listFolder(const QString& folder) {
   const QFileInfo info(folder);
   if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return std::nullopt;
-  return QDir(folder).entryList(EveryEntry);
+  return QDir(folder).entryList(EveryEntry, QDir::NoSort);
 }
 
 // The notes of one student, gathered by kind so the status line stays short.

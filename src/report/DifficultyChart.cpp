@@ -39,6 +39,11 @@ QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats,
   chart->addSeries(series);
   auto* problemsAxis = new QBarCategoryAxis;
   problemsAxis->append(categories);
+  // 24 rows of labels: a small font, never cut to "…".
+  QFont small = problemsAxis->labelsFont();
+  small.setPointSizeF(8);
+  problemsAxis->setLabelsFont(small);
+  problemsAxis->setTruncateLabels(false);
   auto* percentAxis = new QValueAxis;
   percentAxis->setRange(0, 100);
   percentAxis->setTickCount(6);

@@ -17,11 +17,14 @@ namespace {
 QListWidget* answerList() {
   auto* list = new QListWidget;
   list->setViewMode(QListView::ListMode);
-  list->setIconSize(QSize(280, 116));
+  list->setIconSize(QSize(180, 72));
   list->setSelectionMode(QAbstractItemView::NoSelection);
   list->setSpacing(2);
   return list;
 }
+
+// Five answers fit the list without scrolling; the accepted answer is larger.
+constexpr double ListZoom = 1.25;
 
 QString shownText(const GlyphList& glyphs) {
   return glyphs.empty() ? QStringLiteral("（空欄）") : answerText(glyphs);
@@ -94,7 +97,7 @@ void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& key
 void ProblemDetail::fillList(QListWidget* list, const std::vector<AnswerTally>& answers, int box) {
   list->clear();
   for (const AnswerTally& t : answers) {
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(answerPicture(t.glyphs, box))),
+    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(answerPicture(t.glyphs, box, ListZoom))),
                                      tallyText(t));
     item->setData(Qt::UserRole, t.students);
     list->addItem(item);
