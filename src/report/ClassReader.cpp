@@ -277,6 +277,9 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
         if (owner && !claimed)
           note(QStringLiteral("解答中の生徒 %1 のフォルダーはここにありません: ").arg(owner->StudentNumber) + given);
       }
+      const QString kept = joinPath(folder, entryNamed(*entries, QStringLiteral("KvoKeep")));
+      if (const std::optional<QStringList> owners = kept.isEmpty() ? std::nullopt : listFolder(kept))
+        for (StudentSource& s : found) s.keptAside = owners->contains(s.number);
       out.insert(out.end(), found.begin(), found.end());
       continue;
     }
@@ -325,6 +328,9 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
         workPageData = joinPath(temp, entryNamed(*t, pageDataFileName()));
     }
   }
+
+  if (source.keptAside)
+    notes.lines << QStringLiteral("まだ届いていない解答があります（次に始めたときに届きます）");
 
   const QString countPath = !work.countFile.isEmpty() ? work.countFile : saved.countFile;
   const AnswerCountFile counts = readAnswerCountFile(countPath);

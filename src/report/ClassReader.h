@@ -68,13 +68,17 @@ struct StudentSource {
   QString number;
   QString folder;
   QString workArea;
+  // Answers of an unfinished run that could not reach this folder wait in
+  // the class folder's "KvoKeep/<number>" until the student's next start.
+  bool keptAside = false;
 };
 
 // The student folders named by `folders`: a folder holding "d<number>" folders
 // (a "KvoSoft1" folder, or any folder of such folders) gives each of them; a
 // "d<number>" folder or one holding "kaitou" or "data" is one student. A
 // folder whose work-area marker ("KvoWork.lst") names one of its students
-// gives that student its work area. What cannot be used goes to `notes`.
+// gives that student its work area; answers kept aside for a student
+// ("KvoKeep/<number>") are noted. What cannot be used goes to `notes`.
 std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes);
 
 // Reads and judges one student. The answers of a box are its records 1..count,

@@ -168,6 +168,18 @@ TEST_F(ClassReaderTest, AStudentStillWorkingIsReadFromTheWorkAreaToo) {
   EXPECT_EQ(s.notes.value(0), "解答中");
 }
 
+TEST_F(ClassReaderTest, AnswersKeptAsideForAStudentAreNoted) {
+  writeAnswers("d6", 0, {"-4"});
+  finishStudent("d6");
+  writeAnswers("d8", 0, {"-4"});
+  finishStudent("d8");
+  writeRecord("KvoKeep/6/1/kaitou/Yk15_1_1_1.dat", "-2.5");
+  const report::ClassReport r = report::readClass({root()}, shippedKeys());
+  ASSERT_EQ(r.students.size(), 2u);
+  EXPECT_EQ(r.students[0].notes, QStringList{"まだ届いていない解答があります（次に始めたときに届きます）"});
+  EXPECT_TRUE(r.students[1].notes.isEmpty());
+}
+
 TEST_F(ClassReaderTest, FoldersAreFoundWhereverTheTeacherPoints) {
   for (const char* s : {"d10", "d2", "D1", "data", "kaitou", "KVOTemp"}) QDir().mkpath(path(s));
   QDir().mkpath(path("usb/d99/kaitou"));
