@@ -157,7 +157,19 @@ double medianRatio(const std::vector<double>& ours, const std::vector<double>& r
 ProcessRun runProcess(const QString& program, const QStringList& arguments,
                       double timeoutSeconds) {
   ProcessRun run;
-  std::vector<std::string> args{program.toStdString()};
+  // The peak memory comes from GNU time, a small process that forks the
+  // program: a child spawned from this large process would inherit its
+  // resident size as its own peak.
+  const QString timeTool = QStringLiteral("/usr/bin/time");
+  const bool timed = QFileInfo::exists(timeTool);
+  char peakName[] = "/tmp/mikuta-bench-peakXXXXXX";
+  const int peakFile = timed ? mkstemp(peakName) : -1;
+  std::vector<std::string> args;
+  if (peakFile >= 0) {
+    close(peakFile);
+    args = {timeTool.toStdString(), "-f", "%M", "-o", peakName};
+  }
+  args.push_back(program.toStdString());
   for (const QString& a : arguments) args.push_back(a.toStdString());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -207,6 +219,14 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments,
   }
   run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   run.peakKilobytes = usage.ru_maxrss;
+  if (peakFile >= 0) {
+    QFile peak(QString::fromLocal8Bit(peakName));
+    if (peak.open(QIODevice::ReadOnly)) {
+      const QList<QByteArray> lines = peak.readAll().trimmed().split('\n');
+      run.peakKilobytes = lines.isEmpty() ? 0 : lines.last().trimmed().toLong();
+    }
+    unlink(peakName);
+  }
   run.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 + usage.ru_stime.tv_sec +
                    usage.ru_stime.tv_usec / 1e6;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
