@@ -29,7 +29,8 @@ QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
   const PageBox& place = PageBoxes[std::clamp(box, 0, PageBoxCount - 1)];
   // A fraction in one of the low boxes would lose its numerator and
   // denominator above and below the box: it is drawn in a box of full height.
-  const int heightTwips = holdsFraction(glyphs) ? std::max(place.height, FullBoxHeight) : place.height;
+  const int heightTwips =
+      holdsFraction(glyphs) ? std::max(place.height, FullBoxHeight) : place.height;
   SetupBoxGeometry(ScratchBox, place.width, heightTwips);
   EmptyBox(ScratchBox);
   AnswerBox& board = Answers().Boxes[ScratchBox];

@@ -1,12 +1,12 @@
 #include "report/ClassReader.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFile>
-#include <QRegularExpression>
-#include <QThread>
 #include <dirent.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -65,7 +65,8 @@ std::pair<int, int> recordNumber(const char* name) {
   const char* p = name + prefix.size();
   auto number = [&p](int maxDigits) {
     int value = 0, digits = 0;
-    while (*p >= '0' && *p <= '9' && digits < maxDigits + 1) value = value * 10 + (*p++ - '0'), ++digits;
+    while (*p >= '0' && *p <= '9' && digits < maxDigits + 1)
+      value = value * 10 + (*p++ - '0'), ++digits;
     return digits >= 1 && digits <= maxDigits ? value : -1;
   };
   const int box = number(2);
@@ -111,7 +112,8 @@ struct Notes {
   QStringList compose() const {
     QStringList out = lines;
     if (!disagreeing.isEmpty())
-      out << QStringLiteral("回数ファイルと記録が合いません: ") + disagreeing.join(QStringLiteral(", "));
+      out << QStringLiteral("回数ファイルと記録が合いません: ") +
+                 disagreeing.join(QStringLiteral(", "));
     if (!missing.isEmpty())
       out << QStringLiteral("記録がありません: ") + missing.join(QStringLiteral(", "));
     if (!damaged.isEmpty())
@@ -137,11 +139,12 @@ CellState stateOf(const ProblemResult& p) {
 int settledCount(const AnswerCountFile& file, int box, int highest, bool present, Notes& notes) {
   const auto it = file.counts.find({WorksheetPage, box});
   const int counted = it == file.counts.end() ? 0 : it->second;
-  const bool rebuild = (file.exists && !file.complete) || (!file.exists && highest > 0) ||
-                       (counted > 0 && !present);
+  const bool rebuild =
+      (file.exists && !file.complete) || (!file.exists && highest > 0) || (counted > 0 && !present);
   if (!rebuild) return counted;
   if (file.exists && file.complete && counted != highest)
-    notes.disagreeing << QStringLiteral("%1 %2→%3").arg(problems()[box].label).arg(counted).arg(highest);
+    notes.disagreeing
+        << QStringLiteral("%1 %2→%3").arg(problems()[box].label).arg(counted).arg(highest);
   return highest;
 }
 
@@ -173,15 +176,16 @@ bool numberLess(const QString& a, const QString& b) {
 }
 
 int StudentResult::rightCount() const {
-  return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const ProblemResult& p) {
-    return p.state == CellState::RightFirst || p.state == CellState::RightLater;
-  }));
+  return static_cast<int>(
+      std::count_if(problems.begin(), problems.end(), [](const ProblemResult& p) {
+        return p.state == CellState::RightFirst || p.state == CellState::RightLater;
+      }));
 }
 
 int StudentResult::rightFirstCount() const {
-  return static_cast<int>(std::count_if(problems.begin(), problems.end(), [](const ProblemResult& p) {
-    return p.state == CellState::RightFirst;
-  }));
+  return static_cast<int>(
+      std::count_if(problems.begin(), problems.end(),
+                    [](const ProblemResult& p) { return p.state == CellState::RightFirst; }));
 }
 
 int StudentResult::attemptCount() const {
@@ -198,7 +202,8 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     keys.problemsFound << QStringLiteral("解答データのフォルダーがありません: ") + data;
     return keys;
   }
-  const PageDataRead page = readPageDataFile(joinPath(data, entryNamed(*entries, pageDataFileName())));
+  const PageDataRead page =
+      readPageDataFile(joinPath(data, entryNamed(*entries, pageDataFileName())));
   if (!page.readable) {
     keys.problemsFound << QStringLiteral("%1 がありません").arg(pageDataFileName());
     return keys;
@@ -214,7 +219,8 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     for (int a = 1; a <= count; ++a) {
       const QString name = keyFileName(box, a, count);
       const GlyphFileRead key = readGlyphFile(joinPath(data, entryNamed(*entries, name)));
-      if (!key.readable || !key.complete) keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
+      if (!key.readable || !key.complete)
+        keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
       keys.alternatives[box][a] = key.glyphs;
     }
   }
@@ -261,7 +267,8 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
     }
     std::vector<StudentSource> found;
     for (const QString& name : *entries) {
-      if (const auto number = studentNumber(name); number && QFileInfo(joinPath(folder, name)).isDir())
+      if (const auto number = studentNumber(name);
+          number && QFileInfo(joinPath(folder, name)).isDir())
         found.push_back({*number, joinPath(folder, name), QString()});
     }
     if (!found.empty()) {
@@ -275,10 +282,13 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
             claimed = true;
           }
         if (owner && !claimed)
-          note(QStringLiteral("解答中の生徒 %1 のフォルダーはここにありません: ").arg(owner->StudentNumber) + given);
+          note(QStringLiteral("解答中の生徒 %1 のフォルダーはここにありません: ")
+                   .arg(owner->StudentNumber) +
+               given);
       }
       const QString kept = joinPath(folder, entryNamed(*entries, QStringLiteral("KvoKeep")));
-      if (const std::optional<QStringList> owners = kept.isEmpty() ? std::nullopt : listFolder(kept))
+      if (const std::optional<QStringList> owners =
+              kept.isEmpty() ? std::nullopt : listFolder(kept))
         for (StudentSource& s : found) s.keptAside = owners->contains(s.number);
       out.insert(out.end(), found.begin(), found.end());
       continue;
@@ -322,7 +332,8 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     result.working = true;
     notes.lines << QStringLiteral("解答中");
     if (const std::optional<QStringList> root = listFolder(source.workArea)) {
-      work = listAnswerFolder(joinPath(source.workArea, entryNamed(*root, QStringLiteral("kaitou"))));
+      work =
+          listAnswerFolder(joinPath(source.workArea, entryNamed(*root, QStringLiteral("kaitou"))));
       const QString temp = joinPath(source.workArea, entryNamed(*root, QStringLiteral("KVOTemp")));
       if (const std::optional<QStringList> t = temp.isEmpty() ? std::nullopt : listFolder(temp))
         workPageData = joinPath(temp, entryNamed(*t, pageDataFileName()));
@@ -346,10 +357,13 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       const QString w = work.record(box, n);
       return w.isEmpty() ? saved.record(box, n) : w;
     };
-    const int count = settledCount(counts, box, highest, [&] {
-      const auto it = counts.counts.find({WorksheetPage, box});
-      return it != counts.counts.end() && !pathOf(it->second).isEmpty();
-    }(), notes);
+    const int count = settledCount(
+        counts, box, highest,
+        [&] {
+          const auto it = counts.counts.find({WorksheetPage, box});
+          return it != counts.counts.end() && !pathOf(it->second).isEmpty();
+        }(),
+        notes);
     ProblemResult& p = result.problems[box];
     p.attempts.reserve(count);
     for (int n = 1; n <= count; ++n) {
@@ -387,7 +401,8 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   return result;
 }
 
-ClassReport readClass(const QStringList& folders, const AnswerKeys& keys, const ReadControl& control) {
+ClassReport readClass(const QStringList& folders, const AnswerKeys& keys,
+                      const ReadControl& control) {
   ClassReport report;
   report.notes = keys.problemsFound;
   const std::vector<StudentSource> sources = findStudents(folders, &report.notes);
@@ -406,9 +421,9 @@ ClassReport readClass(const QStringList& folders, const AnswerKeys& keys, const 
       if (control.progress) control.progress(n, total);
     }
   };
-  const int threads = std::clamp(control.threads > 0 ? control.threads
-                                                     : std::max(4, QThread::idealThreadCount()),
-                                 1, std::max(1, total));
+  const int threads =
+      std::clamp(control.threads > 0 ? control.threads : std::max(4, QThread::idealThreadCount()),
+                 1, std::max(1, total));
   std::vector<std::thread> pool;
   for (int t = 1; t < threads; ++t) pool.emplace_back(worker);
   worker();

@@ -36,10 +36,10 @@ AnswerKeys readAnswerKeys(const QString& programFolder);
 enum class CellState { NotAnswered, RightFirst, RightLater, Wrong };
 
 struct Attempt {
-  GlyphList glyphs;       // as far as the record could be read
-  bool present = true;    // the record file was there and readable
-  bool complete = true;   // every line of it was read
-  bool right = false;     // judged right by the program's judge
+  GlyphList glyphs;      // as far as the record could be read
+  bool present = true;   // the record file was there and readable
+  bool complete = true;  // every line of it was read
+  bool right = false;    // judged right by the program's judge
 };
 
 struct ProblemResult {

@@ -17,8 +17,9 @@ void tally(std::vector<AnswerTally>& list, const GlyphList& glyphs) {
 }
 
 void keepMostFrequent(std::vector<AnswerTally>& list, int top) {
-  std::stable_sort(list.begin(), list.end(),
-                   [](const AnswerTally& a, const AnswerTally& b) { return a.students > b.students; });
+  std::stable_sort(list.begin(), list.end(), [](const AnswerTally& a, const AnswerTally& b) {
+    return a.students > b.students;
+  });
   if (static_cast<int>(list.size()) > top) list.resize(std::max(top, 0));
 }
 

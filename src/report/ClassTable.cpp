@@ -10,10 +10,14 @@ namespace {
 
 int sortRank(const ProblemResult& p) {
   switch (p.state) {
-    case CellState::RightFirst: return 1;
-    case CellState::RightLater: return 1 + p.rightAt;
-    case CellState::Wrong: return 100000;
-    case CellState::NotAnswered: return 200000;
+    case CellState::RightFirst:
+      return 1;
+    case CellState::RightLater:
+      return 1 + p.rightAt;
+    case CellState::Wrong:
+      return 100000;
+    case CellState::NotAnswered:
+      return 200000;
   }
   return 0;
 }
@@ -31,10 +35,14 @@ QString cellToolTip(const StudentResult& s, int box) {
 
 QString stateName(const ProblemResult& p) {
   switch (p.state) {
-    case CellState::RightFirst: return QStringLiteral("1回目で正解");
-    case CellState::RightLater: return QStringLiteral("%1回目で正解").arg(p.rightAt);
-    case CellState::Wrong: return QStringLiteral("不正解");
-    case CellState::NotAnswered: return QStringLiteral("解答なし");
+    case CellState::RightFirst:
+      return QStringLiteral("1回目で正解");
+    case CellState::RightLater:
+      return QStringLiteral("%1回目で正解").arg(p.rightAt);
+    case CellState::Wrong:
+      return QStringLiteral("不正解");
+    case CellState::NotAnswered:
+      return QStringLiteral("解答なし");
   }
   return QString();
 }
@@ -43,20 +51,28 @@ QString stateName(const ProblemResult& p) {
 
 QString cellSymbol(const ProblemResult& p) {
   switch (p.state) {
-    case CellState::RightFirst: return QStringLiteral("◎");
-    case CellState::RightLater: return QStringLiteral("○%1").arg(p.rightAt);
-    case CellState::Wrong: return QStringLiteral("×");
-    case CellState::NotAnswered: return QStringLiteral("－");
+    case CellState::RightFirst:
+      return QStringLiteral("◎");
+    case CellState::RightLater:
+      return QStringLiteral("○%1").arg(p.rightAt);
+    case CellState::Wrong:
+      return QStringLiteral("×");
+    case CellState::NotAnswered:
+      return QStringLiteral("－");
   }
   return QString();
 }
 
 QColor cellColour(CellState state) {
   switch (state) {
-    case CellState::RightFirst: return QColor(0x9c, 0xd6, 0x9c);
-    case CellState::RightLater: return QColor(0xe4, 0xf2, 0xb8);
-    case CellState::Wrong: return QColor(0xf4, 0xa8, 0xa0);
-    case CellState::NotAnswered: return QColor(0xe6, 0xe6, 0xe6);
+    case CellState::RightFirst:
+      return QColor(0x9c, 0xd6, 0x9c);
+    case CellState::RightLater:
+      return QColor(0xe4, 0xf2, 0xb8);
+    case CellState::Wrong:
+      return QColor(0xf4, 0xa8, 0xa0);
+    case CellState::NotAnswered:
+      return QColor(0xe6, 0xe6, 0xe6);
   }
   return Qt::white;
 }
@@ -84,13 +100,20 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     // A folder that could not be read sorts below every student read.
     if (!s.readable) return role == SortRole ? QVariant(300000) : QVariant();
     switch (role) {
-      case Qt::DisplayRole: return cellSymbol(p);
-      case Qt::BackgroundRole: return cellColour(p.state);
-      case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
-      case Qt::ToolTipRole: return cellToolTip(s, column - FirstProblemColumn);
-      case Qt::AccessibleTextRole: return stateName(p);
-      case SortRole: return sortRank(p);
-      default: return {};
+      case Qt::DisplayRole:
+        return cellSymbol(p);
+      case Qt::BackgroundRole:
+        return cellColour(p.state);
+      case Qt::TextAlignmentRole:
+        return int(Qt::AlignCenter);
+      case Qt::ToolTipRole:
+        return cellToolTip(s, column - FirstProblemColumn);
+      case Qt::AccessibleTextRole:
+        return stateName(p);
+      case SortRole:
+        return sortRank(p);
+      default:
+        return {};
     }
   }
   const bool number = role == Qt::DisplayRole || role == SortRole;
@@ -112,7 +135,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
         return s.notes.join(QStringLiteral("／"));
       if (role == Qt::ForegroundRole && !s.readable) return QColor(Qt::darkRed);
       break;
-    default: break;
+    default:
+      break;
   }
   if (role == Qt::TextAlignmentRole && column != NotesColumn)
     return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -132,18 +156,22 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
   }
   if (role != Qt::DisplayRole) return {};
   switch (section) {
-    case NumberColumn: return QStringLiteral("番号");
-    case RightColumn: return QStringLiteral("正解");
-    case RightFirstColumn: return QStringLiteral("1回で\n正解");
-    case AnswersColumn: return QStringLiteral("解答\n回数");
-    case NotesColumn: return QStringLiteral("状況");
-    default: return {};
+    case NumberColumn:
+      return QStringLiteral("番号");
+    case RightColumn:
+      return QStringLiteral("正解");
+    case RightFirstColumn:
+      return QStringLiteral("1回で\n正解");
+    case AnswersColumn:
+      return QStringLiteral("解答\n回数");
+    case NotesColumn:
+      return QStringLiteral("状況");
+    default:
+      return {};
   }
 }
 
-ClassFilter::ClassFilter(QObject* parent) : QSortFilterProxyModel(parent) {
-  setSortRole(SortRole);
-}
+ClassFilter::ClassFilter(QObject* parent) : QSortFilterProxyModel(parent) { setSortRole(SortRole); }
 
 void ClassFilter::setNumberFilter(const QString& filter) {
   m_filter = filter.trimmed();

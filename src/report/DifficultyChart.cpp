@@ -31,7 +31,8 @@ QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats,
   if (clicked)
     QObject::connect(series, &QHorizontalBarSeries::clicked, series,
                      [order, clicked](int index, QBarSet*) {
-                       if (index >= 0 && index < static_cast<int>(order.size())) clicked(order[index]);
+                       if (index >= 0 && index < static_cast<int>(order.size()))
+                         clicked(order[index]);
                      });
 
   auto* chart = new QChart;

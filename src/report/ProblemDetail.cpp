@@ -79,12 +79,13 @@ ProblemDetail::ProblemDetail(QWidget* parent) : QWidget(parent) {
 void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& keys) {
   m_box = stats.box;
   m_title->setText(problems()[m_box].text);
-  m_figures->setText(QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
-                         .arg(stats.percentRight(), 0, 'f', 0)
-                         .arg(stats.percentRightFirst(), 0, 'f', 0)
-                         .arg(stats.meanAttempts(), 0, 'f', 1)
-                         .arg(stats.students)
-                         .arg(stats.answered));
+  m_figures->setText(
+      QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
+          .arg(stats.percentRight(), 0, 'f', 0)
+          .arg(stats.percentRightFirst(), 0, 'f', 0)
+          .arg(stats.meanAttempts(), 0, 'f', 1)
+          .arg(stats.students)
+          .arg(stats.answered));
   const GlyphList& key = keys.alternatives[m_box][1];
   m_accepted->setPixmap(QPixmap::fromImage(answerPicture(key, m_box)));
   m_acceptedText->setText(shownText(key));
@@ -97,8 +98,8 @@ void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& key
 void ProblemDetail::fillList(QListWidget* list, const std::vector<AnswerTally>& answers, int box) {
   list->clear();
   for (const AnswerTally& t : answers) {
-    auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(answerPicture(t.glyphs, box, ListZoom))),
-                                     tallyText(t));
+    auto* item = new QListWidgetItem(
+        QIcon(QPixmap::fromImage(answerPicture(t.glyphs, box, ListZoom))), tallyText(t));
     item->setData(Qt::UserRole, t.students);
     list->addItem(item);
   }

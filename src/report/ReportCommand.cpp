@@ -30,7 +30,8 @@ int writeExports(const ReportRequest& request, const AnswerKeys& keys) {
   const ClassReport report = readClass(request.folders, keys);
   for (const QString& note : report.notes) tell(note);
   for (const StudentResult& s : report.students)
-    if (!s.notes.isEmpty()) tell(s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／")));
+    if (!s.notes.isEmpty())
+      tell(s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／")));
   int status = 0;
   if (!request.csvFile.isEmpty() && !writeClassCsv(request.csvFile, report)) {
     tell(QStringLiteral("CSV ファイルを書けませんでした: ") + request.csvFile);
@@ -39,7 +40,8 @@ int writeExports(const ReportRequest& request, const AnswerKeys& keys) {
   if (!request.pdfFile.isEmpty()) {
     const PrintResult result = writeClassPdf(request.pdfFile, report, keys);
     if (result != PrintResult::Printed) {
-      tell(QStringLiteral("PDF ファイルを書けませんでした (%1): ").arg(int(result)) + request.pdfFile);
+      tell(QStringLiteral("PDF ファイルを書けませんでした (%1): ").arg(int(result)) +
+           request.pdfFile);
       status = 1;
     }
   }

@@ -114,13 +114,15 @@ void printTable(Pages& pages, const ClassReport& report) {
     pages.advance(rowHeight);
   }
   pages.advance(8);
-  pages.text(QStringLiteral("◎ 1回目で正解　○n n回目で正解　× 最後の解答が不正解　－ 解答なし"), gothic(8));
+  pages.text(QStringLiteral("◎ 1回目で正解　○n n回目で正解　× 最後の解答が不正解　－ 解答なし"),
+             gothic(8));
 }
 
 void printNotes(Pages& pages, const ClassReport& report) {
   QStringList lines = report.notes;
   for (const StudentResult& s : report.students)
-    if (!s.notes.isEmpty()) lines << s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
+    if (!s.notes.isEmpty())
+      lines << s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
   if (lines.isEmpty()) return;
   pages.advance(8);
   pages.text(QStringLiteral("状況"), gothic(10, true));
@@ -174,13 +176,14 @@ void printProblem(Pages& pages, const ProblemStats& s, const AnswerKeys& keys) {
   // A block: heading, figures, the accepted answer, two rows of answers.
   pages.need(40 + key.height() + 2 * (key.height() + 40));
   pages.text(problems()[s.box].text, gothic(10.5, true), 2);
-  pages.text(QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
-                 .arg(s.percentRight(), 0, 'f', 0)
-                 .arg(s.percentRightFirst(), 0, 'f', 0)
-                 .arg(s.meanAttempts(), 0, 'f', 1)
-                 .arg(s.students)
-                 .arg(s.answered),
-             gothic(8));
+  pages.text(
+      QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
+          .arg(s.percentRight(), 0, 'f', 0)
+          .arg(s.percentRightFirst(), 0, 'f', 0)
+          .arg(s.meanAttempts(), 0, 'f', 1)
+          .arg(s.students)
+          .arg(s.answered),
+      gothic(8));
   QPainter& p = pages.painter();
   p.setFont(gothic(8.5, true));
   p.drawText(QRectF(0, pages.y(), 40, key.height()), Qt::AlignLeft | Qt::AlignVCenter,

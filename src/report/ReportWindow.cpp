@@ -148,11 +148,13 @@ QWidget* ReportWindow::createPanels() {
   m_table->setAccessibleName(QStringLiteral("成績表"));
   connect(m_table, &QTableView::clicked, this, [this](const QModelIndex& index) {
     const int column = index.column();
-    if (column >= FirstProblemColumn && column < NotesColumn) selectProblem(column - FirstProblemColumn);
+    if (column >= FirstProblemColumn && column < NotesColumn)
+      selectProblem(column - FirstProblemColumn);
   });
   // A click on a problem's header sorts by it and shows it.
   connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    if (column >= FirstProblemColumn && column < NotesColumn) selectProblem(column - FirstProblemColumn);
+    if (column >= FirstProblemColumn && column < NotesColumn)
+      selectProblem(column - FirstProblemColumn);
   });
 
   m_chartView = new QChartView;
@@ -195,12 +197,15 @@ void ReportWindow::startReading(const QStringList& folders) {
   control.progress = [self](int done, int total) {
     // From the reading threads: the bar is moved on the window's thread.
     if (self)
-      QMetaObject::invokeMethod(self, [self, done, total] {
-        if (!self) return;
-        self->m_progress->setRange(0, total);
-        self->m_progress->setValue(std::max(self->m_progress->value(), done));
-        emit self->readingProgress(done, total);
-      }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          self,
+          [self, done, total] {
+            if (!self) return;
+            self->m_progress->setRange(0, total);
+            self->m_progress->setValue(std::max(self->m_progress->value(), done));
+            emit self->readingProgress(done, total);
+          },
+          Qt::QueuedConnection);
   };
   m_thread = QThread::create([folders, keys = m_keys, control, cancel = m_cancel, out = m_reading] {
     *out = readClass(folders, keys, control);
@@ -257,7 +262,8 @@ void ReportWindow::updateSummary() {
   if (working) text += QStringLiteral("　解答中 %1人").arg(working);
   if (noted) text += QStringLiteral("　状況に注意 %1人").arg(noted);
   if (m_report.cancelled) text += QStringLiteral("　（読み込みを中止しました）");
-  if (!m_report.notes.isEmpty()) text += QStringLiteral("　") + m_report.notes.join(QStringLiteral("／"));
+  if (!m_report.notes.isEmpty())
+    text += QStringLiteral("　") + m_report.notes.join(QStringLiteral("／"));
   m_summary->setText(text);
 }
 

@@ -23,7 +23,8 @@ class ClassReaderTest : public ReportFixture {
 };
 
 TEST(ShippedKeys, EveryProblemHasItsAcceptedAnswers) {
-  EXPECT_TRUE(shippedKeys().problemsFound.isEmpty()) << shippedKeys().problemsFound.join("\n").toStdString();
+  EXPECT_TRUE(shippedKeys().problemsFound.isEmpty())
+      << shippedKeys().problemsFound.join("\n").toStdString();
   EXPECT_EQ(shippedKeys().alternativeCount[23], 4);
   EXPECT_EQ(shippedKeys().alternatives[19][1], glyphsOf("-17"));
 }
@@ -40,8 +41,11 @@ TEST_F(ClassReaderTest, EachBoxIsJudgedOverItsWholeHistory) {
   };
   const std::vector<Row> rows = {
       {"right at the first answer", 19, {"-17"}, CellState::RightFirst, 1},
-      {"right after three answers", 20, {"\\frac{3}{2}", "-\\frac{3}{2}", "-\\frac{2}{3}"},
-       CellState::RightLater, 3},
+      {"right after three answers",
+       20,
+       {"\\frac{3}{2}", "-\\frac{3}{2}", "-\\frac{2}{3}"},
+       CellState::RightLater,
+       3},
       {"never right", 21, {"\\frac{1}{8}", "-\\frac{1}{8}"}, CellState::Wrong, 0},
       {"right once, then wrong again", 9, {"3", "-3"}, CellState::Wrong, 1},
       {"a plain number in a number-line box", 3, {"1"}, CellState::RightFirst, 1},
@@ -109,7 +113,9 @@ TEST_F(ClassReaderTest, DamageIsNotedAndNeverStopsTheReading) {
        [](ReportFixture& f) { QFile::remove(f.path("d2/data/DK15_1.dat")); },
        {"data/DK15_1.dat がありません"}},
       {"the saved page data cut short",
-       [](ReportFixture& f) { f.writeFile("d2/data/DK15_1.dat", "Q01, 0 , 0 , 0 , 1 ,True,True,False\r\n"); },
+       [](ReportFixture& f) {
+         f.writeFile("d2/data/DK15_1.dat", "Q01, 0 , 0 , 0 , 1 ,True,True,False\r\n");
+       },
        {"data/DK15_1.dat が壊れています"}},
   };
   for (const Row& row : rows) {
@@ -176,7 +182,8 @@ TEST_F(ClassReaderTest, AnswersKeptAsideForAStudentAreNoted) {
   writeRecord("KvoKeep/6/1/kaitou/Yk15_1_1_1.dat", "-2.5");
   const report::ClassReport r = report::readClass({root()}, shippedKeys());
   ASSERT_EQ(r.students.size(), 2u);
-  EXPECT_EQ(r.students[0].notes, QStringList{"まだ届いていない解答があります（次に始めたときに届きます）"});
+  EXPECT_EQ(r.students[0].notes,
+            QStringList{"まだ届いていない解答があります（次に始めたときに届きます）"});
   EXPECT_TRUE(r.students[1].notes.isEmpty());
 }
 

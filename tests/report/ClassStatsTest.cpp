@@ -27,10 +27,10 @@ report::StudentResult student(const std::vector<QString>& answers, bool complete
 
 TEST(ClassStats, SharesAndMeansCountEveryStudentRead) {
   std::vector<report::StudentResult> cls = {
-      student({"-17"}),              // right at once
-      student({"1", "-1", "-17"}),   // right at the third
-      student({"1", "1"}),           // never right
-      student({}),                   // not answered
+      student({"-17"}),             // right at once
+      student({"1", "-1", "-17"}),  // right at the third
+      student({"1", "1"}),          // never right
+      student({}),                  // not answered
   };
   report::StudentResult unreadable;
   cls.push_back(unreadable);  // a folder that could not be read counts nowhere
@@ -72,14 +72,15 @@ TEST(ClassStats, DifficultyPutsTheLowestShareRightFirst) {
   for (report::StudentResult& s : cls) s.readable = true;
   auto answer = [&](int who, int box, bool right, int attempts) {
     report::ProblemResult& p = cls[who].problems[box];
-    for (int i = 1; i <= attempts; ++i) p.attempts.push_back({{}, true, true, right && i == attempts});
+    for (int i = 1; i <= attempts; ++i)
+      p.attempts.push_back({{}, true, true, right && i == attempts});
   };
   for (int who = 0; who < 4; ++who)
     for (int box = 0; box < report::ProblemCount; ++box) answer(who, box, true, 1);
-  cls[0].problems[5].attempts.back().right = false;  // Ｆ: 3 of 4
+  cls[0].problems[5].attempts.back().right = false;   // Ｆ: 3 of 4
   cls[0].problems[19].attempts.back().right = false;  // (1): 2 of 4
   cls[1].problems[19].attempts.back().right = false;
-  cls[2].problems[7].attempts.clear();                 // [２]+2.5: 3 of 4, one a second try
+  cls[2].problems[7].attempts.clear();  // [２]+2.5: 3 of 4, one a second try
   answer(2, 7, true, 2);
   cls[3].problems[7].attempts.back().right = false;
   const std::vector<int> order = report::byDifficulty(report::problemStats(cls));
@@ -109,7 +110,8 @@ TEST(AnswerText, AnswersReadAsOneLine) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.notation);
-    EXPECT_EQ(report::answerText(glyphsOf(QString::fromUtf8(row.notation))), QString::fromUtf8(row.text));
+    EXPECT_EQ(report::answerText(glyphsOf(QString::fromUtf8(row.notation))),
+              QString::fromUtf8(row.text));
   }
 }
 

@@ -25,9 +25,20 @@ TEST(ReportArguments, TheCommandLineIsReadAsWritten) {
       {"the normal start", {"mikuta"}, false, {}, {}, {}, false},
       {"the window, asking for a folder", {"mikuta", "--report"}, true, {}, {}, {}, false},
       {"two folders", {"mikuta", "--report", "/a", "/b"}, true, {"/a", "/b"}, {}, {}, false},
-      {"both exports", {"mikuta", "--report", "/a", "--csv", "c.csv", "--pdf=p.pdf"}, true, {"/a"},
-       "c.csv", "p.pdf", false},
-      {"an export without its file", {"mikuta", "--report", "/a", "--csv"}, true, {"/a"}, {}, {}, true},
+      {"both exports",
+       {"mikuta", "--report", "/a", "--csv", "c.csv", "--pdf=p.pdf"},
+       true,
+       {"/a"},
+       "c.csv",
+       "p.pdf",
+       false},
+      {"an export without its file",
+       {"mikuta", "--report", "/a", "--csv"},
+       true,
+       {"/a"},
+       {},
+       {},
+       true},
       {"an unknown option", {"mikuta", "--report", "--xls", "x"}, true, {}, {}, {}, true},
   };
   for (const Row& row : rows) {
@@ -67,7 +78,8 @@ TEST_F(CommandTest, ExportsAreWrittenWithoutADisplayAndTheFoldersStayAsTheyWere)
   const QMap<QString, QByteArray> before = snapshot(path("class"));
 
   QString err;
-  ASSERT_EQ(run({"--report", path("class"), "--csv", path("out.csv"), "--pdf", path("out.pdf")}, &err), 0)
+  ASSERT_EQ(
+      run({"--report", path("class"), "--csv", path("out.csv"), "--pdf", path("out.pdf")}, &err), 0)
       << err.toStdString();
   QFile csv(path("out.csv")), pdf(path("out.pdf"));
   ASSERT_TRUE(csv.open(QIODevice::ReadOnly));

@@ -21,9 +21,10 @@ TEST_F(CsvTest, TwoStudentsGiveTheirRowsExactly) {
 
   QByteArray expected = "\xEF\xBB\xBF";
   expected += "番号,問題,解答回数,正解した回,最後の解答\r\n";
-  const char* const labels[] = {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ", "[２]-2.5", "[２]+2.5",
-                                "[２]2.5", "(a)", "(b)", "(c)", "(d)", "(e)", "(f)", "(g)",
-                                "(h)", "(i)", "(j)", "(1)", "(2)", "(3)", "(4)", "(5)"};
+  const char* const labels[] = {"Ａ",       "Ｂ",       "Ｃ",      "Ｄ",  "Ｅ",  "Ｆ",
+                                "[２]-2.5", "[２]+2.5", "[２]2.5", "(a)", "(b)", "(c)",
+                                "(d)",      "(e)",      "(f)",     "(g)", "(h)", "(i)",
+                                "(j)",      "(1)",      "(2)",     "(3)", "(4)", "(5)"};
   auto rows = [&](const char* number, const std::map<int, QByteArray>& answered) {
     for (int box = 0; box < 24; ++box) {
       const auto it = answered.find(box);

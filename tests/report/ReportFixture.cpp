@@ -91,13 +91,14 @@ void ReportFixture::writeRecord(const QString& relative, const QString& notation
   ASSERT_TRUE(writeGlyphFile(path(relative), glyphsOf(notation)));
 }
 
-void ReportFixture::writeAnswers(const QString& student, int box, const std::vector<QString>& answers) {
+void ReportFixture::writeAnswers(const QString& student, int box,
+                                 const std::vector<QString>& answers) {
   QDir().mkpath(path(student + "/kaitou"));
   int& n = m_written[student][box];
   for (const QString& a : answers) {
     ++n;
-    ASSERT_TRUE(writeGlyphFile(path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)),
-                               glyphsOf(a)));
+    ASSERT_TRUE(writeGlyphFile(
+        path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)), glyphsOf(a)));
   }
 }
 
@@ -108,7 +109,8 @@ void ReportFixture::writeCounts(const QString& student, const std::map<int, int>
     if (overrides.count(box)) count = overrides.at(box);
     bytes += AnswerCountLine(1, box, count).toLatin1() + "\r\n";
   }
-  bytes += AnswerCountLine(2, 0, 0).toLatin1() + "\r\n" + AnswerCountLine(3, 0, 0).toLatin1() + "\r\n";
+  bytes +=
+      AnswerCountLine(2, 0, 0).toLatin1() + "\r\n" + AnswerCountLine(3, 0, 0).toLatin1() + "\r\n";
   writeFile(student + "/kaitou/YKNo_15.dat", bytes);
 }
 

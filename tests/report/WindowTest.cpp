@@ -2,8 +2,8 @@
 // chart's values, the wrong-answer lists with their drawings, and reading on
 // the reading threads.
 
-#include <QBarSet>
 #include <QBarCategoryAxis>
+#include <QBarSet>
 #include <QChartView>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -64,7 +64,8 @@ TEST_F(WindowTest, CellsShowTheirStateBySymbolAndColour) {
   const QAbstractItemModel* m = window->table()->model();
   // Four states, four colours.
   QSet<QRgb> colours;
-  for (const QModelIndex& i : {m->index(0, p1), m->index(1, p1), m->index(2, p1), m->index(0, FirstProblemColumn)})
+  for (const QModelIndex& i :
+       {m->index(0, p1), m->index(1, p1), m->index(2, p1), m->index(0, FirstProblemColumn)})
     colours.insert(i.data(Qt::BackgroundRole).value<QColor>().rgb());
   EXPECT_EQ(colours.size(), 4);
 }
