@@ -93,8 +93,12 @@ void AnswerBoxWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(inner, Qt::white);
   if (!image.isNull()) painter.drawImage(inner.topLeft(), image);
-  painter.setPen(Qt::black);
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  // The border is a stroke one unit wide inside the box, not a one-pixel pen on
+  // its last unit: at a fractional scale that pen can fall outside the widget
+  // and a side of the box goes missing.
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
 void AnswerBoxWidget::resizeEvent(QResizeEvent*) { syncSurface(); }
