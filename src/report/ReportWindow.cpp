@@ -91,6 +91,7 @@ ReportWindow::~ReportWindow() {
   if (m_thread) {
     m_cancel->store(true);
     m_thread->wait();
+    delete m_thread;
   }
 }
 
