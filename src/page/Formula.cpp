@@ -9,8 +9,7 @@ namespace mk::page {
 
 namespace {
 
-constexpr double FractionScale = 0.9;   // numerator and denominator beside the main line
-constexpr double ExponentScale = 0.68;  // a raised exponent
+// ---- The notation ----------------------------------------------------------
 
 void appendText(FormulaRow& row, QChar c) {
   if (row.empty() || row.back().kind != FormulaNode::Kind::Text) row.push_back({});
@@ -61,19 +60,12 @@ FormulaRow parseRow(const QString& s, qsizetype& i, QChar stop) {
   return row;
 }
 
+// ---- The measuring pass ----------------------------------------------------
+
 bool containsFraction(const FormulaRow& row) {
   return std::any_of(row.begin(), row.end(), [](const FormulaNode& n) {
     return n.kind == FormulaNode::Kind::Fraction || containsFraction(n.first);
   });
-}
-
-QFont scaled(const QFont& font, double factor) {
-  QFont f(font);
-  if (font.pixelSize() > 0)
-    f.setPixelSize(std::max(1, qRound(font.pixelSize() * factor)));
-  else
-    f.setPointSizeF(font.pointSizeF() * factor);
-  return f;
 }
 
 QString printed(const QString& text) {
@@ -82,33 +74,65 @@ QString printed(const QString& text) {
   return out;
 }
 
-// The height of the fraction bar above the baseline: the middle of the minus sign.
-double axisHeight(const QFontMetricsF& fm) {
-  const QRectF minus = fm.tightBoundingRect(QString(QChar(0x2212)));
-  return minus.isEmpty() ? fm.xHeight() / 2 : -minus.center().y();
+QRectF boxAround(QPointF baseline, const FormulaExtent& extent) {
+  return {baseline.x(), baseline.y() - extent.ascent, extent.width, extent.height()};
 }
 
-// A parenthesis as tall as `height` from `top`, drawn as a stroked arc.
-void drawTallParen(QPainter& p, double x, double top, double width, double height, bool open,
-                   double em) {
-  QPainterPath path;
-  const double outer = open ? x + width * 0.85 : x + width * 0.15;
-  const double inner = open ? x + width * 0.1 : x + width * 0.9;
-  path.moveTo(outer, top);
-  path.quadTo(inner, top + height / 2, outer, top + height);
-  p.save();
-  p.setPen(QPen(p.pen().color(), std::max(1.0, em * 0.07), Qt::SolidLine, Qt::RoundCap));
-  p.setBrush(Qt::NoBrush);
-  p.drawPath(path);
-  p.restore();
+FormulaBox glyphBox(const QString& text, double size, const FaceMetrics& face, double advance,
+                    QPointF baseline) {
+  FormulaBox box;
+  box.kind = FormulaBox::Kind::Glyphs;
+  box.text = text;
+  box.size = size;
+  box.baseline = baseline;
+  box.extent = {advance, face.ascent, face.descent};
+  box.rect = boxAround(baseline, box.extent);
+  return box;
 }
 
-// Lays out `row` from `origin` (baseline left) and draws it when `p` is given.
-FormulaExtent layoutRow(const FormulaRow& row, const QFont& font, QPainter* p, QPointF origin) {
-  const QFontMetricsF fm(font);
-  const double em = fm.height();
+enum class Side { Opening, Closing };
+
+// A parenthesis as tall as `height` from `top`, in a slot `width` wide at `x`.
+FormulaBox arcBox(Side side, double x, double top, double width, double height, double stroke) {
+  const bool open = side == Side::Opening;
+  const double ends = x + width * (open ? Ratios.openParenEnds : Ratios.closeParenEnds);
+  const double bulge = x + width * (open ? Ratios.openParenBulge : Ratios.closeParenBulge);
+  FormulaBox box;
+  box.kind = FormulaBox::Kind::Arc;
+  box.from = {ends, top};
+  box.control = {bulge, top + height / 2};
+  box.to = {ends, top + height};
+  box.stroke = stroke;
+  box.rect = {x, top, width, height};
+  return box;
+}
+
+FormulaExtent setRow(const FormulaRow& row, const FormulaMetrics& metrics, double size,
+                     QPointF origin, std::vector<FormulaBox>* out);
+
+// `row` laid out as one box of `kind` (a Row or an Exponent).
+FormulaBox rowBox(FormulaBox::Kind kind, const FormulaRow& row, const FormulaMetrics& metrics,
+                  double size, QPointF origin) {
+  FormulaBox box;
+  box.kind = kind;
+  box.baseline = origin;
+  box.extent = setRow(row, metrics, size, origin, &box.parts);
+  box.rect = boxAround(origin, box.extent);
+  return box;
+}
+
+// Lays out `row` at `size` with its baseline starting at `origin` and returns
+// its extent; adds the boxes of its items to `out` when given. Where a part's
+// place depends on its extent (a numerator is centred over the bar), the part
+// is measured alone first and then laid out in its place: coordinates are
+// then summed from the picture's origin in the same order every time, so the
+// boxes do not depend on how deep a part is nested.
+FormulaExtent setRow(const FormulaRow& row, const FormulaMetrics& metrics, double size,
+                     QPointF origin, std::vector<FormulaBox>* out) {
+  const FaceMetrics fm = metrics.face(size);
+  const double em = fm.em;
   FormulaExtent ext;
-  double prevTop = fm.capHeight();  // top of the item an exponent is raised against
+  double prevTop = fm.capHeight;  // top of the item an exponent is raised against
   auto grow = [&](double ascent, double descent) {
     ext.ascent = std::max(ext.ascent, ascent);
     ext.descent = std::max(ext.descent, descent);
@@ -118,76 +142,140 @@ FormulaExtent layoutRow(const FormulaRow& row, const QFont& font, QPainter* p, Q
     switch (node.kind) {
       case FormulaNode::Kind::Text: {
         const QString s = printed(node.text);
-        if (p) {
-          p->setFont(font);
-          p->drawText(QPointF(x, origin.y()), s);
-        }
-        ext.width += fm.horizontalAdvance(s);
-        grow(fm.ascent(), fm.descent());
-        prevTop = fm.capHeight();
+        const double advance = metrics.advance(size, s);
+        if (out) out->push_back(glyphBox(s, size, fm, advance, QPointF(x, origin.y())));
+        ext.width += advance;
+        grow(fm.ascent, fm.descent);
+        prevTop = fm.capHeight;
         break;
       }
       case FormulaNode::Kind::Fraction: {
-        const QFont part = scaled(font, FractionScale);
-        const FormulaExtent num = layoutRow(node.first, part, nullptr, {});
-        const FormulaExtent den = layoutRow(node.second, part, nullptr, {});
-        const double gap = em * 0.1, pad = em * 0.12, axis = axisHeight(fm);
+        const double part = metrics.scaledSize(size, Ratios.fractionScale);
+        const FormulaExtent num = setRow(node.first, metrics, part, {}, nullptr);
+        const FormulaExtent den = setRow(node.second, metrics, part, {}, nullptr);
+        const double gap = em * Ratios.fractionGap, pad = em * Ratios.fractionOverhang;
+        const double axis = fm.axis;
         const double bar = std::max(num.width, den.width) + 2 * pad;
-        if (p) {
-          layoutRow(node.first, part, p,
-                    {x + (bar - num.width) / 2, origin.y() - axis - gap - num.descent});
-          layoutRow(node.second, part, p,
-                    {x + (bar - den.width) / 2, origin.y() - axis + gap + den.ascent});
-          p->save();
-          p->setPen(QPen(p->pen().color(), std::max(1.0, em * 0.05), Qt::SolidLine, Qt::FlatCap));
-          p->drawLine(QPointF(x, origin.y() - axis), QPointF(x + bar, origin.y() - axis));
-          p->restore();
+        const double ascent = axis + gap + num.height(), descent = den.height() + gap - axis;
+        if (out) {
+          FormulaBox box;
+          box.kind = FormulaBox::Kind::Fraction;
+          box.baseline = {x, origin.y()};
+          box.extent = {bar, ascent, descent};
+          box.rect = boxAround(box.baseline, box.extent);
+          box.parts.push_back(
+              rowBox(FormulaBox::Kind::Row, node.first, metrics, part,
+                     {x + (bar - num.width) / 2, origin.y() - axis - gap - num.descent}));
+          box.parts.push_back(
+              rowBox(FormulaBox::Kind::Row, node.second, metrics, part,
+                     {x + (bar - den.width) / 2, origin.y() - axis + gap + den.ascent}));
+          FormulaBox line;
+          line.kind = FormulaBox::Kind::Bar;
+          line.stroke = std::max(Ratios.minStroke, em * Ratios.fractionBar);
+          line.from = {x, origin.y() - axis};
+          line.to = {x + bar, origin.y() - axis};
+          line.rect = {x, origin.y() - axis - line.stroke / 2, bar, line.stroke};
+          box.parts.push_back(std::move(line));
+          out->push_back(std::move(box));
         }
-        ext.width += bar + em * 0.06;
-        grow(axis + gap + num.height(), den.height() + gap - axis);
-        prevTop = axis + gap + num.height();
+        ext.width += bar + em * Ratios.afterFraction;
+        grow(ascent, descent);
+        prevTop = ascent;
         break;
       }
       case FormulaNode::Kind::Exponent: {
-        const QFont small = scaled(font, ExponentScale);
-        const FormulaExtent e = layoutRow(node.first, small, nullptr, {});
-        const double shift = std::max(em * 0.38, prevTop - e.ascent * 0.45);
-        if (p) layoutRow(node.first, small, p, {x + em * 0.03, origin.y() - shift});
-        ext.width += e.width + em * 0.08;
+        const double small = metrics.scaledSize(size, Ratios.exponentScale);
+        const FormulaExtent e = setRow(node.first, metrics, small, {}, nullptr);
+        const double shift =
+            std::max(em * Ratios.exponentRaise, prevTop - e.ascent * Ratios.exponentHang);
+        if (out)
+          out->push_back(rowBox(FormulaBox::Kind::Exponent, node.first, metrics, small,
+                                {x + em * Ratios.beforeExponent, origin.y() - shift}));
+        ext.width += e.width + em * Ratios.afterExponent;
         grow(shift + e.ascent, std::max(0.0, e.descent - shift));
+        // prevTop stays that of the base, so a second exponent in a row
+        // ("2^3^4") is raised against the same base as the first.
         break;
       }
       case FormulaNode::Kind::Group: {
-        const FormulaExtent inner = layoutRow(node.first, font, nullptr, {});
+        const FormulaExtent inner = setRow(node.first, metrics, size, {}, nullptr);
+        FormulaBox box;
+        box.kind = FormulaBox::Kind::Group;
+        box.baseline = {x, origin.y()};
         if (!containsFraction(node.first)) {
-          const double open = fm.horizontalAdvance(u'('), close = fm.horizontalAdvance(u')');
-          if (p) {
-            p->setFont(font);
-            p->drawText(QPointF(x, origin.y()), QStringLiteral("("));
-            layoutRow(node.first, font, p, {x + open, origin.y()});
-            p->setFont(font);
-            p->drawText(QPointF(x + open + inner.width, origin.y()), QStringLiteral(")"));
+          // Around a single line the face's own parentheses fit best.
+          const double open = fm.openParen, close = fm.closeParen;
+          box.extent = {open + inner.width + close, std::max(inner.ascent, fm.ascent),
+                        std::max(inner.descent, fm.descent)};
+          if (out) {
+            box.parts.push_back(
+                glyphBox(QStringLiteral("("), size, fm, open, QPointF(x, origin.y())));
+            box.parts.push_back(
+                rowBox(FormulaBox::Kind::Row, node.first, metrics, size, {x + open, origin.y()}));
+            box.parts.push_back(glyphBox(QStringLiteral(")"), size, fm, close,
+                                         QPointF(x + open + inner.width, origin.y())));
           }
-          ext.width += open + inner.width + close;
-          grow(std::max(inner.ascent, fm.ascent()), std::max(inner.descent, fm.descent()));
-          prevTop = fm.capHeight();
-          break;
+          prevTop = fm.capHeight;
+        } else {
+          const double pw = em * Ratios.parenWidth, margin = em * Ratios.parenReach;
+          const double top = inner.ascent + margin, height = inner.height() + 2 * margin;
+          box.extent = {2 * pw + inner.width, top, height - top};
+          if (out) {
+            const double stroke = std::max(Ratios.minStroke, em * Ratios.parenStroke);
+            box.parts.push_back(arcBox(Side::Opening, x, origin.y() - top, pw, height, stroke));
+            box.parts.push_back(
+                rowBox(FormulaBox::Kind::Row, node.first, metrics, size, {x + pw, origin.y()}));
+            box.parts.push_back(
+                arcBox(Side::Closing, x + pw + inner.width, origin.y() - top, pw, height, stroke));
+          }
+          prevTop = top;
         }
-        const double pw = em * 0.32, margin = em * 0.04;
-        const double top = inner.ascent + margin, height = inner.height() + 2 * margin;
-        if (p) {
-          drawTallParen(*p, x, origin.y() - top, pw, height, true, em);
-          layoutRow(node.first, font, p, {x + pw, origin.y()});
-          drawTallParen(*p, x + pw + inner.width, origin.y() - top, pw, height, false, em);
+        ext.width += box.extent.width;
+        grow(box.extent.ascent, box.extent.descent);
+        if (out) {
+          box.rect = boxAround(box.baseline, box.extent);
+          out->push_back(std::move(box));
         }
-        ext.width += 2 * pw + inner.width;
-        grow(top, height - top);
-        prevTop = top;
         break;
       }
     }
   }
   return ext;
+}
+
+// ---- The drawing pass ------------------------------------------------------
+
+void drawBox(QPainter& p, const FormulaBox& box, const FontFormulaMetrics& fonts,
+             const QColor& colour) {
+  switch (box.kind) {
+    case FormulaBox::Kind::Glyphs:
+      p.setFont(fonts.font(box.size));
+      p.drawText(box.baseline, box.text);
+      break;
+    case FormulaBox::Kind::Bar:
+      p.save();
+      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(box.from, box.to);
+      p.restore();
+      break;
+    case FormulaBox::Kind::Arc: {
+      QPainterPath path;
+      path.moveTo(box.from);
+      path.quadTo(box.control, box.to);
+      p.save();
+      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(path);
+      p.restore();
+      break;
+    }
+    case FormulaBox::Kind::Row:
+    case FormulaBox::Kind::Fraction:
+    case FormulaBox::Kind::Exponent:
+    case FormulaBox::Kind::Group:
+      for (const FormulaBox& part : box.parts) drawBox(p, part, fonts, colour);
+      break;
+  }
 }
 
 }  // namespace
@@ -218,14 +306,72 @@ QString formulaText(const FormulaRow& row) {
   return out;
 }
 
+FormulaBox layoutFormula(const FormulaRow& row, const FormulaMetrics& metrics, double size,
+                         QPointF origin) {
+  return rowBox(FormulaBox::Kind::Row, row, metrics, size, origin);
+}
+
+FormulaExtent measureFormula(const FormulaRow& row, const FormulaMetrics& metrics, double size) {
+  return setRow(row, metrics, size, {}, nullptr);
+}
+
+FontFormulaMetrics::FontFormulaMetrics(const QFont& font)
+    : m_font(font),
+      m_pixels(font.pixelSize() > 0),
+      m_baseSize(m_pixels ? font.pixelSize() : font.pointSizeF()) {}
+
+QFont FontFormulaMetrics::font(double size) const {
+  if (size == m_baseSize) return m_font;
+  QFont f(m_font);
+  if (m_pixels)
+    f.setPixelSize(int(size));
+  else
+    f.setPointSizeF(size);
+  return f;
+}
+
+double FontFormulaMetrics::scaledSize(double size, double factor) const {
+  return m_pixels ? std::max(1, qRound(size * factor)) : size * factor;
+}
+
+FaceMetrics FontFormulaMetrics::face(double size) const {
+  const QFontMetricsF fm(font(size));
+  FaceMetrics face;
+  face.em = fm.height();
+  face.ascent = fm.ascent();
+  face.descent = fm.descent();
+  face.capHeight = fm.capHeight();
+  // The bar stands at the middle of the minus sign, level with the signs
+  // between the terms.
+  const QRectF minus = fm.tightBoundingRect(QString(QChar(0x2212)));
+  face.axis = minus.isEmpty() ? fm.xHeight() * Ratios.axisOfXHeight : -minus.center().y();
+  face.openParen = fm.horizontalAdvance(QChar(u'('));
+  face.closeParen = fm.horizontalAdvance(QChar(u')'));
+  return face;
+}
+
+double FontFormulaMetrics::advance(double size, const QString& text) const {
+  return QFontMetricsF(font(size)).horizontalAdvance(text);
+}
+
 FormulaExtent measureFormula(const FormulaRow& row, const QFont& font) {
-  return layoutRow(row, font, nullptr, {});
+  const FontFormulaMetrics metrics(font);
+  return measureFormula(row, metrics, metrics.baseSize());
+}
+
+FormulaBox layoutFormula(const FormulaRow& row, const QFont& font, QPointF origin) {
+  const FontFormulaMetrics metrics(font);
+  return layoutFormula(row, metrics, metrics.baseSize(), origin);
+}
+
+void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font) {
+  painter.save();
+  drawBox(painter, box, FontFormulaMetrics(font), painter.pen().color());
+  painter.restore();
 }
 
 void drawFormula(QPainter& painter, const FormulaRow& row, const QFont& font, QPointF origin) {
-  painter.save();
-  layoutRow(row, font, &painter, origin);
-  painter.restore();
+  drawFormulaBoxes(painter, layoutFormula(row, font, origin), font);
 }
 
 }  // namespace mk::page

@@ -1,11 +1,8 @@
 #pragma once
 // A small typesetter for the problem pictures: a formula written in the page
 // content's notation is drawn as a textbook prints it, fractions stacked over
-// a bar and exponents raised.
-//
-// Notation: \frac{numerator}{denominator}; ^ followed by one character or by
-// {...}; parentheses around a fraction grow to its height; every other
-// character stands for itself ("-" is printed as the minus sign "−").
+// a bar and exponents raised. The notation and the measuring pass are in
+// FormulaLayout.h; this adds the page's fonts and the drawing pass.
 
 #include <QFont>
 #include <QPointF>
@@ -14,35 +11,39 @@
 #include <memory>
 #include <vector>
 
+#include "page/FormulaLayout.h"
+
 class QPainter;
 
 namespace mk::page {
 
-struct FormulaNode;
-using FormulaRow = std::vector<FormulaNode>;
+// The metrics of `font` for the measuring pass: sizes are the font's pixel
+// size, or its point size when it has none.
+class FontFormulaMetrics : public FormulaMetrics {
+ public:
+  explicit FontFormulaMetrics(const QFont& font);
+  double baseSize() const { return m_baseSize; }
+  // The font at `size`: the given font, only resized.
+  QFont font(double size) const;
 
-struct FormulaNode {
-  enum class Kind { Text, Fraction, Exponent, Group };
-  Kind kind = Kind::Text;
-  QString text;              // Text
-  FormulaRow first, second;  // Fraction: numerator, denominator; Exponent, Group: first
-};
+  double scaledSize(double size, double factor) const override;
+  FaceMetrics face(double size) const override;
+  double advance(double size, const QString& text) const override;
 
-// Parses the notation; unbalanced braces or parentheses are closed at the end.
-FormulaRow parseFormula(const QString& notation);
-
-// The plain reading of a parsed formula, the notation without its markup
-// (a fraction reads "3/4", an exponent "^2"), for tests and tool tips.
-QString formulaText(const FormulaRow& row);
-
-// Extent of a laid-out formula: width, height above and below the baseline.
-struct FormulaExtent {
-  double width = 0, ascent = 0, descent = 0;
-  double height() const { return ascent + descent; }
+ private:
+  QFont m_font;
+  bool m_pixels;
+  double m_baseSize;
 };
 
 // Measures `row` in `font` (pixels of the painter the formula is drawn on).
 FormulaExtent measureFormula(const FormulaRow& row, const QFont& font);
+
+// Lays out `row` in `font` with its baseline starting at `origin`.
+FormulaBox layoutFormula(const FormulaRow& row, const QFont& font, QPointF origin);
+
+// Draws the boxes laid out in `font`, in the painter's pen colour.
+void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font);
 
 // Draws `row` with its baseline starting at `origin`, in the painter's pen
 // colour.
