@@ -224,40 +224,39 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
                   const std::function<void(int)>& afterFile) {
   const WorkAreaFiles files = ListWorkArea(root);
   const bool usable = IsUsableFolder(studentFolder);
+  // Each destination folder is listed once for all its names.
+  const FolderNames dataNames(usable ? resolvePath(studentFolder, QStringLiteral("data"))
+                                     : QString());
+  const FolderNames answerNames(usable ? resolvePath(studentFolder, QStringLiteral("kaitou"))
+                                       : QString());
   int copied = 0, failed = 0;
-  const auto copyInto = [&](const QString& file, const QString& folderName) {
-    const QString target = usable ? resolvePath(studentFolder, folderName + QLatin1Char('\\') +
-                                                                   QFileInfo(file).fileName())
-                                  : QString();
+  const auto copyTo = [&](const QString& file, const QString& target) {
     if (target.isEmpty() || !CopyDataFile(file, target)) ++failed;
     ++copied;
   };
   for (const QString& file : files.pageData) {
     if (files.changedPageData.contains(file)) {
-      const QString target =
-          usable ? resolvePath(studentFolder, QStringLiteral("data\\") + QFileInfo(file).fileName())
-                 : QString();
+      const QString target = dataNames.pathFor(QFileInfo(file).fileName());
       // A damaged copy never replaces one that reads completely: the flags it
       // lost are rebuilt from the records at the next restore.
       if (!target.isEmpty() && !pageDataReadsCompletely(file) && pageDataReadsCompletely(target))
         ++copied;
       else
-        copyInto(file, QStringLiteral("data"));
+        copyTo(file, target);
     }
     if (afterFile) afterFile(copied);
   }
+  const QString countTarget = answerNames.pathFor(CountFileName);
   for (const QString& file : files.answers) {
     const bool countFile =
         QFileInfo(file).fileName().compare(CountFileName, Qt::CaseInsensitive) == 0;
-    const QString target =
-        usable ? resolvePath(studentFolder, QStringLiteral("kaitou\\") + CountFileName) : QString();
     // Nor does a damaged count file replace a good one: the counts are
     // settled from the records carried.
-    if (countFile && !target.isEmpty() && !readAnswerCountFile(file).complete &&
-        readAnswerCountFile(target).complete)
+    if (countFile && !countTarget.isEmpty() && !readAnswerCountFile(file).complete &&
+        readAnswerCountFile(countTarget).complete)
       ++copied;
     else
-      copyInto(file, QStringLiteral("kaitou"));
+      copyTo(file, answerNames.pathFor(QFileInfo(file).fileName()));
     if (afterFile) afterFile(copied);
   }
   return failed;

@@ -99,6 +99,25 @@ QString resolvePath(const QString& base, const QString& relative) {
   return path;
 }
 
+FolderNames::FolderNames(const QString& folder) : m_folder(folder) {
+  if (isUnusable(folder)) return;
+  const QStringList entries =
+      QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    // The first of names equal without regard to case wins, as matchEntry's
+    // exact name does when it exists.
+    const QString key = entry.toLower();
+    if (!m_byLowerName.contains(key) || entry == m_byLowerName.value(key))
+      m_byLowerName[key] = entry;
+  }
+}
+
+QString FolderNames::pathFor(const QString& name) const {
+  if (isUnusable(m_folder) || isUnusable(name)) return QString();
+  if (QFileInfo::exists(joined(m_folder, name))) return joined(m_folder, name);
+  return joined(m_folder, m_byLowerName.value(name.toLower(), name));
+}
+
 QString findExisting(const QString& path) {
   if (isUnusable(path)) return QString();
   const bool absolute = path.startsWith(QLatin1Char('/'));

@@ -7,6 +7,7 @@
 // Text files are code page 932 (Windows-31J) with CR LF line ends.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,6 +20,21 @@ namespace mk {
 // not exist are kept as written (so the result can be created). Never climbs
 // above `base`: ".." components and empty components are dropped.
 QString resolvePath(const QString& base, const QString& relative);
+
+// The names of one folder, listed once, for many case-insensitive lookups in
+// it (a student's folder may hold thousands of records: listing it for every
+// name would make copying them quadratic).
+class FolderNames {
+ public:
+  explicit FolderNames(const QString& folder);
+  // folder + "/" + the existing entry equal to `name` without regard to case,
+  // else folder + "/" + name.
+  QString pathFor(const QString& name) const;
+
+ private:
+  QString m_folder;
+  QHash<QString, QString> m_byLowerName;
+};
 
 // Case-insensitive lookup of an existing path (a full path); "" when missing.
 QString findExisting(const QString& path);
