@@ -116,12 +116,12 @@ static_assert(Ratios.openParenEnds + Ratios.closeParenEnds == 1.0 &&
 
 // What the measuring pass reads of the face at one size, in pixels.
 struct FaceMetrics {
-  double em = 0;         // the line height, unit of the ratios
-  double ascent = 0;     // above the baseline
-  double descent = 0;    // below the baseline
-  double capHeight = 0;  // top of a digit: an exponent hangs from it
-  double axis = 0;       // the fraction bar's height above the baseline
-  double openParen = 0;  // advance of "(" ...
+  double em = 0;          // the line height, unit of the ratios
+  double ascent = 0;      // above the baseline
+  double descent = 0;     // below the baseline
+  double capHeight = 0;   // top of a digit: an exponent hangs from it
+  double axis = 0;        // the fraction bar's height above the baseline
+  double openParen = 0;   // advance of "(" ...
   double closeParen = 0;  // ... and of ")"
 };
 
@@ -153,12 +153,12 @@ struct FormulaBox {
                // to `to` pulled towards `control`
   };
   Kind kind = Kind::Row;
-  QRectF rect;           // what the box covers: for Glyphs the advance from
-                         // ascent to descent, for Bar the stroke, for Arc its slot
-  QPointF baseline;      // left end of the baseline the box stands on (not Bar, Arc)
-  FormulaExtent extent;  // as measured around `baseline` (not Bar, Arc)
-  QString text;          // Glyphs: as printed
-  double size = 0;       // Glyphs: the face size
+  QRectF rect;                // what the box covers: for Glyphs the advance from
+                              // ascent to descent, for Bar the stroke, for Arc its slot
+  QPointF baseline;           // left end of the baseline the box stands on (not Bar, Arc)
+  FormulaExtent extent;       // as measured around `baseline` (not Bar, Arc)
+  QString text;               // Glyphs: as printed
+  double size = 0;            // Glyphs: the face size
   QPointF from, control, to;  // Bar, Arc
   double stroke = 0;          // Bar, Arc: pen width in pixels
   std::vector<FormulaBox> parts;
