@@ -212,12 +212,12 @@ WorkAreaFiles ListWorkArea(const QString& root) {
   return files;
 }
 
-bool CopyDataFile(const QString& source, const QString& target) {
+bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
   QFile in(source);
   if (!in.open(QIODevice::ReadOnly)) return false;
   const QByteArray bytes = in.readAll();
   if (in.error() != QFileDevice::NoError) return false;
-  return writeFileAtomic(target, bytes);
+  return writeFileAtomic(target, bytes, sync);
 }
 
 int CarryWorkArea(const QString& root, const QString& studentFolder,
@@ -229,9 +229,12 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
                                      : QString());
   const FolderNames answerNames(usable ? resolvePath(studentFolder, QStringLiteral("kaitou"))
                                        : QString());
-  int copied = 0, failed = 0;
+  int copied = 0, failed = 0, written = 0;
   const auto copyTo = [&](const QString& file, const QString& target) {
-    if (target.isEmpty() || !CopyDataFile(file, target)) ++failed;
+    if (target.isEmpty() || !CopyDataFile(file, target, Sync::Later))
+      ++failed;
+    else
+      ++written;
     ++copied;
   };
   for (const QString& file : files.pageData) {
@@ -259,6 +262,7 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
       copyTo(file, answerNames.pathFor(QFileInfo(file).fileName()));
     if (afterFile) afterFile(copied);
   }
+  if (written > 0 && !SyncFileSystem(studentFolder)) ++failed;
   return failed;
 }
 

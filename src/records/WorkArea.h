@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/Files.h"
+
 namespace mk {
 
 // Whose data a work area holds.
@@ -54,13 +56,16 @@ struct WorkAreaFiles {
 WorkAreaFiles ListWorkArea(const QString& root);
 
 // Copies `source` over `target` (atomically: a new file renamed over the old).
-[[nodiscard]] bool CopyDataFile(const QString& source, const QString& target);
+[[nodiscard]] bool CopyDataFile(const QString& source, const QString& target,
+                                Sync sync = Sync::Now);
 
 // Copies a work area into a student folder by the exit's rules: every changed
 // page data copy into "data/", then every answer file into "kaitou/", each under
 // its own name. After every file (copied or not) `afterFile` gets the number of
 // files counted as copied so far; a failed copy still counts, as the exit's
-// progress does. Returns the number of copies that failed.
+// progress does. The copies reach the disk together at the end, with one sync
+// of the student's folder (the work area keeps every source until then).
+// Returns the number of copies that failed, counting a failed sync as one.
 int CarryWorkArea(const QString& root, const QString& studentFolder,
                   const std::function<void(int copied)>& afterFile = {});
 

@@ -245,7 +245,7 @@ WriteFaultOverride::WriteFaultOverride(std::function<int(const QString& path)> f
 
 WriteFaultOverride::~WriteFaultOverride() { g_writeFault = std::move(m_previous); }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
   if (isUnusable(path)) return false;
   const QFileInfo target(path);
   if (target.isDir()) return false;
@@ -256,7 +256,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
   // Every step must succeed before the old file is replaced: a full disk or
   // a failing medium leaves the old file as it was and the caller told.
   bool ok = writeAll(fd, path, bytes);
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (sync == Sync::Later || ::fsync(fd) == 0);
   if (::close(fd) != 0) ok = false;
   ok = ok && ::chmod(temp.constData(), newFileMode(path)) == 0;
   ok = ok && ::rename(temp.constData(), QFile::encodeName(target.absoluteFilePath())) == 0;
@@ -264,8 +264,17 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes) {
     ::unlink(temp.constData());
     return false;
   }
-  syncFolder(folder);
+  if (sync == Sync::Now) syncFolder(folder);
   return true;
+}
+
+bool SyncFileSystem(const QString& folder) {
+  if (isUnusable(folder)) return false;
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
 }
 
 namespace {
