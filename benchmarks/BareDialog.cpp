@@ -2,11 +2,12 @@
 // a dialog with one line edit. It ends as soon as the dialog has been painted,
 // so its whole run is the time to the first picture on screen.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
-#include <unistd.h>
 
 namespace {
 
@@ -15,7 +16,8 @@ class EndAfterPaint : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Paint && watched->isWidgetType())
       // Queued, so the paint that is starting finishes first.
-      QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp, [] { _exit(0); }, Qt::QueuedConnection);
     return false;
   }
 };

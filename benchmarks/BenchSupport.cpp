@@ -1,5 +1,11 @@
 #include "BenchSupport.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,17 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <map>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <thread>
 #include <ctime>
-#include <unistd.h>
+#include <map>
+#include <thread>
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
@@ -154,8 +155,7 @@ double medianRatio(const std::vector<double>& ours, const std::vector<double>& r
   return median(ratios);
 }
 
-ProcessRun runProcess(const QString& program, const QStringList& arguments,
-                      double timeoutSeconds) {
+ProcessRun runProcess(const QString& program, const QStringList& arguments, double timeoutSeconds) {
   ProcessRun run;
   // The peak memory comes from GNU time, a small process that forks the
   // program: a child spawned from this large process would inherit its
@@ -231,7 +231,8 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments,
                    usage.ru_stime.tv_usec / 1e6;
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   QFile file;
-  if (lseek(out, 0, SEEK_SET) == 0 && file.open(out, QIODevice::ReadOnly)) run.output = file.readAll();
+  if (lseek(out, 0, SEEK_SET) == 0 && file.open(out, QIODevice::ReadOnly))
+    run.output = file.readAll();
   file.close();
   close(out);
   return run;

@@ -32,15 +32,15 @@ struct Figure {
   std::string name;
   Quantity quantity = Quantity::Seconds;
   double ours = 0;
-  double reference = 0;   // 0: no reference (the goal is absolute)
+  double reference = 0;  // 0: no reference (the goal is absolute)
   std::string referenceName;
   // The median of the pairwise ratios ours/reference when both were measured
   // in turn (0: ours / reference of the medians).
   double ratio = 0;
-  double goal = 0;        // the largest ratio (or, without reference, value) that meets it
-  std::string goalText;   // as the table shows it: "≤ 1/200 frame"
-  std::string note;       // what the figure holds, when worth a word
-  bool failed = false;    // the figure could not be measured; note says why
+  double goal = 0;       // the largest ratio (or, without reference, value) that meets it
+  std::string goalText;  // as the table shows it: "≤ 1/200 frame"
+  std::string note;      // what the figure holds, when worth a word
+  bool failed = false;   // the figure could not be measured; note says why
 };
 
 // Records a figure for the table (a later record of the same name replaces it).
@@ -61,11 +61,11 @@ double threadCpuSeconds();
 
 struct ProcessRun {
   bool started = false;
-  int exitCode = -1;      // -1 when it did not end normally
-  double seconds = 0;     // wall time from start to its end
-  double cpuSeconds = 0;  // user and system time it used
-  long peakKilobytes = 0; // the largest resident size it reached
-  QByteArray output;      // what it wrote on standard output
+  int exitCode = -1;       // -1 when it did not end normally
+  double seconds = 0;      // wall time from start to its end
+  double cpuSeconds = 0;   // user and system time it used
+  long peakKilobytes = 0;  // the largest resident size it reached
+  QByteArray output;       // what it wrote on standard output
 };
 
 // Runs a program to its end with QT_QPA_PLATFORM=offscreen added to the

@@ -142,19 +142,18 @@ void BM_EveryEditingOperation(benchmark::State& state) {
       const int command = b.command;
       const QString name = b.caption.isEmpty() ? QStringLiteral("指数") : b.caption;
       for (const FullBox* at : {&middle, &end}) {
-        const double s = timeOperation(*at, [command] { KeypadCommand(command); }, 25);
-        timed.push_back({name + (at == &middle ? QStringLiteral(" (middle)")
-                                               : QStringLiteral(" (end)")),
-                         s});
+        const double s = timeOperation(
+            *at, [command] { KeypadCommand(command); }, 25);
+        timed.push_back(
+            {name + (at == &middle ? QStringLiteral(" (middle)") : QStringLiteral(" (end)")), s});
         total += s;
       }
     }
     state.SetIterationTime(total);
   }
-  const auto slowest = std::max_element(timed.begin(), timed.end(),
-                                        [](const Timed& a, const Timed& b) {
-                                          return a.seconds < b.seconds;
-                                        });
+  const auto slowest =
+      std::max_element(timed.begin(), timed.end(),
+                       [](const Timed& a, const Timed& b) { return a.seconds < b.seconds; });
   if (slowest == timed.end()) return;
   Figure f;
   f.name = "every editing operation (slowest of " + std::to_string(timed.size()) + ")";

@@ -21,9 +21,9 @@
 #include "BenchSupport.h"
 #include "RtfSamples.h"
 #include "answer/AnswerModel.h"
-#include "answer/PageBoxes.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
+#include "answer/PageBoxes.h"
 #include "explain/KenSa.h"
 #include "explain/Kensa2.h"
 #include "explain/LinkName.h"
@@ -304,8 +304,8 @@ void BM_LinkProbe(benchmark::State& state) {
       for (int y = 5; y < port->height(); y += 23)
         for (int x = 5; x < port->width(); x += 37) {
           const QPointF at(x, y);
-          QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton,
-                           Qt::NoButton, Qt::NoModifier);
+          QMouseEvent move(QEvent::MouseMove, at, port->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                           Qt::NoModifier);
           const double start = threadCpuSeconds();
           QApplication::sendEvent(port, &move);
           const double s = cpuSince(start);

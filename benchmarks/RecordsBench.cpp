@@ -153,7 +153,8 @@ void BM_ExitSave(benchmark::State& state) {
     for (int i = 0; i < Records; ++i)
       writeBytes(work + QStringLiteral("Yk15_1_%1_%2.dat").arg(boxOf(i)).arg(recordOf(i)), Record);
     for (int box = 0; box < PageBoxCount; ++box)
-      AnswerCount[box][1] = static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
+      AnswerCount[box][1] =
+          static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
     const QString copy = m.path(QStringLiteral("copy%1").arg(round++));
     const ProcessRun cp = runProcess(QStringLiteral("/bin/cp"),
                                      {QStringLiteral("-r"), m.userRoot() + "/kaitou", copy});
@@ -171,8 +172,9 @@ void BM_ExitSave(benchmark::State& state) {
     state.SetIterationTime(s);
     ours.push_back(s);
     state.PauseTiming();
-    saved = saved && decision == CloseDecision::Close && lastSaveOutcome() == SaveOutcome::Saved &&
-            QFileInfo::exists(m.studentFolder(number) + QStringLiteral("/kaitou/Yk15_1_15_417.dat"));
+    saved =
+        saved && decision == CloseDecision::Close && lastSaveOutcome() == SaveOutcome::Saved &&
+        QFileInfo::exists(m.studentFolder(number) + QStringLiteral("/kaitou/Yk15_1_15_417.dat"));
     state.ResumeTiming();
   }
   if (!saved) {

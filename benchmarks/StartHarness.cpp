@@ -14,12 +14,13 @@
 //
 // A start-up that stops to ask something unexpected ends with code 3 after 30 s.
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
-#include <unistd.h>
 
 #include "answer/AnswerModel.h"
 #include "editing/Editing.h"
@@ -52,7 +53,8 @@ class BenchPlatform : public mk::Platform {
 };
 
 void endAfterThisEvent() {
-  QMetaObject::invokeMethod(qApp, [] { _exit(0); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [] { _exit(0); }, Qt::QueuedConnection);
 }
 
 // Every answer box filled to its last glyph by keystrokes, as a student types.
@@ -85,7 +87,8 @@ class EndAfterPaint : public QObject {
       case Target::FilledPage:
         if (!qobject_cast<mk::page::Form1*>(watched)) return false;
         m_done = true;
-        QMetaObject::invokeMethod(qApp, [] { fillAndEnd(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { fillAndEnd(); }, Qt::QueuedConnection);
         return false;
       case Target::Document:
         if (!qobject_cast<mk::RtfView*>(watched ? watched->parent() : nullptr)) return false;
@@ -162,8 +165,7 @@ int main(int argc, char** argv) {
   const QString path = QString::fromLocal8Bit(argv[2]);
   if (mode == QLatin1String("dialog")) return startProgram(EndAfterPaint::Target::Dialog, path);
   if (mode == QLatin1String("page")) return startProgram(EndAfterPaint::Target::Page, path);
-  if (mode == QLatin1String("memory"))
-    return startProgram(EndAfterPaint::Target::FilledPage, path);
+  if (mode == QLatin1String("memory")) return startProgram(EndAfterPaint::Target::FilledPage, path);
   if (mode == QLatin1String("rtf")) return openDocument(path);
   return 1;
 }

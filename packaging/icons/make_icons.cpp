@@ -24,7 +24,6 @@ namespace {
 
 const QString IconName = QStringLiteral("jp.rolka.Mikuta");
 
-
 // SVG path data of a Qt path (move, line and cubic segments).
 QString pathData(const QPainterPath& path) {
   QString d;
@@ -73,8 +72,9 @@ QByteArray svg() {
            "  <path fill=\"#0000ff\" stroke=\"#0000ff\" stroke-width=\"0.9\" "
            "stroke-linejoin=\"round\" d=\"") +
        pathData(plusMinus()) + QStringLiteral("\"/>\n");
-  s += QStringLiteral("  <g stroke=\"#000000\" stroke-width=\"2.2\">\n"
-                      "    <line x1=\"10\" y1=\"48\" x2=\"54\" y2=\"48\"/>\n");
+  s += QStringLiteral(
+      "  <g stroke=\"#000000\" stroke-width=\"2.2\">\n"
+      "    <line x1=\"10\" y1=\"48\" x2=\"54\" y2=\"48\"/>\n");
   for (int i = 0; i <= 4; ++i)
     s += QStringLiteral("    <line x1=\"%1\" y1=\"44\" x2=\"%1\" y2=\"52\"/>\n").arg(12 + i * 10);
   s += QStringLiteral(
@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
   }
   const QDir theme(QString::fromLocal8Bit(argv[1]));
   const QByteArray design = svg();
-  bool ok = writeBytes(theme.filePath(QStringLiteral("scalable/apps/") + IconName + ".svg"), design);
+  bool ok =
+      writeBytes(theme.filePath(QStringLiteral("scalable/apps/") + IconName + ".svg"), design);
   QSvgRenderer renderer(design);
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

@@ -136,8 +136,9 @@ void BoxSurface::drawCaret(double x, double y1, double y2, QColor colour) {
   if (!m_image.isNull()) {
     const QRectF cells = lineCells(x, y1, x, y2);
     const double ratio = m_image.devicePixelRatio();
-    const QRect device(QPoint(qRound(cells.left() * ratio), qRound(cells.top() * ratio)),
-                       QPoint(qRound(cells.right() * ratio) - 1, qRound(cells.bottom() * ratio) - 1));
+    const QRect device(
+        QPoint(qRound(cells.left() * ratio), qRound(cells.top() * ratio)),
+        QPoint(qRound(cells.right() * ratio) - 1, qRound(cells.bottom() * ratio) - 1));
     m_underCaret = m_image.copy(device);
     m_underCaret.setDevicePixelRatio(ratio);
     m_caretCells = cells;

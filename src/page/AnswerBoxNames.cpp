@@ -11,10 +11,9 @@ namespace {
 
 // By box, in the order of the page (answer/PageBoxes.h).
 constexpr std::array<const char*, 24> Problems{{
-    "[１] Ａ", "[１] Ｂ", "[１] Ｃ", "[１] Ｄ", "[１] Ｅ", "[１] Ｆ",
-    "[２] -2.5", "[２] +2.5", "[２] 2.5",
-    "(a)", "(b)", "(c)", "(d)", "(e)", "(f)", "(g)", "(h)", "(i)", "(j)",
-    "(1)", "(2)", "(3)", "(4)", "(5)",
+    "[１] Ａ",  "[１] Ｂ", "[１] Ｃ", "[１] Ｄ", "[１] Ｅ", "[１] Ｆ", "[２] -2.5", "[２] +2.5",
+    "[２] 2.5", "(a)",     "(b)",     "(c)",     "(d)",     "(e)",     "(f)",       "(g)",
+    "(h)",      "(i)",     "(j)",     "(1)",     "(2)",     "(3)",     "(4)",       "(5)",
 }};
 
 }  // namespace
@@ -32,9 +31,7 @@ QString answerBoxAccessibleName(int index, const AnswerBox& answer, bool marked)
   return name;
 }
 
-QString markAccessibleName(int index) {
-  return problemOfBox(index) + QStringLiteral(" 正解 ○");
-}
+QString markAccessibleName(int index) { return problemOfBox(index) + QStringLiteral(" 正解 ○"); }
 
 void (*announceToAssistiveTechnology)(QAccessibleEvent* event) = &QAccessible::updateAccessibility;
 

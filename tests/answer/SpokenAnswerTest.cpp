@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "answer/SpokenAnswer.h"
 #include "answer/AnswerTestUtil.h"
+#include "answer/SpokenAnswer.h"
 
 namespace mk::test {
 namespace {
@@ -20,7 +20,8 @@ TEST(SpokenAnswer, ReadsAnAnswerAsATeacherWould) {
       {"a signed number", {{"-"}, {"1"}, {"3"}}, "マイナス 13"},
       {"a decimal stays one number", {{"+"}, {"2"}, {"."}, {"5"}}, "プラス 2.5"},
       {"minus two thirds: denominator first", {{"-"}, {"3", Den}, {"2", Num}}, "マイナス 3分の2"},
-      {"a fraction of several digits", {{"1", Den}, {"2", Den}, {"1", Num}, {"1", Num}},
+      {"a fraction of several digits",
+       {{"1", Den}, {"2", Den}, {"1", Num}, {"1", Num}},
        "12分の11"},
       {"two fractions side by side",
        {{"4", Den}, {"3", Num}, {"-"}, {"8", Den}, {"9", Num}},

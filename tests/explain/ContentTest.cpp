@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QSet>
-#include <QApplication>
-#include <QImage>
 #include <QScrollBar>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -72,7 +72,8 @@ struct PictureText {
 };
 PictureText pictureText(const QTextDocument& doc, const QTextFormat& format) {
   const QImage image =
-      doc.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name())).value<QImage>();
+      doc.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+          .value<QImage>();
   for (const QString& kind : {u"Formula"_s, u"NumberLine"_s, u"Ladder"_s})
     if (!image.text(kind).isEmpty()) return {kind, image.text(kind)};
   return {};

@@ -54,7 +54,7 @@ TEST_F(MainWindowAccessibility, EveryButtonIsNamedByItsCaptionAndDescribedByItsT
 
 TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Command42", "指数"}, {"Command60", "（空き）"}, {"Command61", "（空き）"},
+      {"Command42", "指数"},     {"Command60", "（空き）"}, {"Command61", "（空き）"},
       {"Command62", "（空き）"}, {"Command63", "（空き）"},
   };
   for (const auto& [name, spoken] : cases) {

@@ -62,9 +62,9 @@ constexpr PositionKind Nor = PositionKind::Normal, Den = PositionKind::Denominat
 
 TEST_F(PageAccessibility, AnEmptyBoxIsAFieldNamedByItsProblem) {
   const std::vector<std::pair<int, const char*>> cases = {
-      {0, "[１] Ａ の答え: 空欄"},   {5, "[１] Ｆ の答え: 空欄"}, {6, "[２] -2.5 の答え: 空欄"},
-      {8, "[２] 2.5 の答え: 空欄"},  {9, "(a) の答え: 空欄"},     {18, "(j) の答え: 空欄"},
-      {19, "(1) の答え: 空欄"},      {23, "(5) の答え: 空欄"},
+      {0, "[１] Ａ の答え: 空欄"},  {5, "[１] Ｆ の答え: 空欄"}, {6, "[２] -2.5 の答え: 空欄"},
+      {8, "[２] 2.5 の答え: 空欄"}, {9, "(a) の答え: 空欄"},     {18, "(j) の答え: 空欄"},
+      {19, "(1) の答え: 空欄"},     {23, "(5) の答え: 空欄"},
   };
   for (const auto& [box, name] : cases) {
     SCOPED_TRACE(box);
@@ -80,7 +80,10 @@ TEST_F(PageAccessibility, ABoxSaysWhatItHoldsInWordsAfterEveryDrawing) {
   type(20, {{"-", Nor, false}, {"3", Den, false}, {"2", Num, false}});
   EXPECT_EQ(nameOf(page->Picture1[20]), QStringLiteral("(2) の答え: マイナス 3分の2"));
 
-  type(23, {{"2", Nor, false}, {"3", Nor, true}, {"×", Nor, false}, {"3", Nor, false},
+  type(23, {{"2", Nor, false},
+            {"3", Nor, true},
+            {"×", Nor, false},
+            {"3", Nor, false},
             {"2", Nor, true}});
   EXPECT_EQ(nameOf(page->Picture1[23]), QStringLiteral("(5) の答え: 2の3乗 かける 3の2乗"));
 }

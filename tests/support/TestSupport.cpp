@@ -2,8 +2,6 @@
 
 namespace mk::test {
 
-QString sourcePath(const QString& relative) {
-  return QStringLiteral(MK_SOURCE_DIR "/") + relative;
-}
+QString sourcePath(const QString& relative) { return QStringLiteral(MK_SOURCE_DIR "/") + relative; }
 
 }  // namespace mk::test

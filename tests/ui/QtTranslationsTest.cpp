@@ -19,7 +19,8 @@ struct ButtonCase {
 
 TEST(QtTranslations, StandardButtonsSpeakJapaneseOnAJapaneseDesktop) {
   QTranslator* translator = installQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
-  ASSERT_NE(translator, nullptr) << "Qt's Japanese translations (qt6-translations-l10n) are missing";
+  ASSERT_NE(translator, nullptr)
+      << "Qt's Japanese translations (qt6-translations-l10n) are missing";
   const std::vector<ButtonCase> cases = {
       {QDialogButtonBox::Cancel, "キャンセル"},
       {QDialogButtonBox::Yes, "はい"},

@@ -45,10 +45,10 @@
 
 namespace {
 
-constexpr int Scale = 2;                     // stored at twice the on-screen size
-constexpr double ScreenDpi = 96.0;           // on-screen pixels per inch
-constexpr double FormulaPoints = 14.0;       // the size of a formula line in the documents
-constexpr double NumberPoints = 11.0;        // numbers under a number line
+constexpr int Scale = 2;                // stored at twice the on-screen size
+constexpr double ScreenDpi = 96.0;      // on-screen pixels per inch
+constexpr double FormulaPoints = 14.0;  // the size of a formula line in the documents
+constexpr double NumberPoints = 11.0;   // numbers under a number line
 const QString Mincho = QStringLiteral("ＭＳ Ｐ明朝");  // the worksheet's face
 const QChar Minus(0x2212);
 
@@ -300,7 +300,8 @@ QImage ladderPicture(const QString& settings, QString& error) {
   double divisorWidth = 0, numberWidth = 0;
   for (long long d : divisors)
     divisorWidth = std::max(divisorWidth, fm.horizontalAdvance(QString::number(d)));
-  for (long long n : rows) numberWidth = std::max(numberWidth, fm.horizontalAdvance(QString::number(n)));
+  for (long long n : rows)
+    numberWidth = std::max(numberWidth, fm.horizontalAdvance(QString::number(n)));
   const double bar = 4 + divisorWidth + gap, right = bar + gap + numberWidth + 4;
   QImage image = blankImage(right + 4, rows.size() * row + 6);
   QPainter p(&image);
