@@ -30,10 +30,10 @@ using namespace mk::fuzz;
 namespace {
 
 // The keys an answer box reacts to, and a few it must ignore.
-const int Keys[] = {Qt::Key_Left,  Qt::Key_Right,    Qt::Key_Up,     Qt::Key_Down,
+const int Keys[] = {Qt::Key_Left,   Qt::Key_Right,   Qt::Key_Up,        Qt::Key_Down,
                     Qt::Key_Insert, Qt::Key_F6,      Qt::Key_Backspace, Qt::Key_Return,
-                    Qt::Key_Enter, Qt::Key_Escape,   Qt::Key_Tab,    Qt::Key_Delete,
-                    Qt::Key_Shift, Qt::Key_Control, Qt::Key_Space,  Qt::Key_Home};
+                    Qt::Key_Enter,  Qt::Key_Escape,  Qt::Key_Tab,       Qt::Key_Delete,
+                    Qt::Key_Shift,  Qt::Key_Control, Qt::Key_Space,     Qt::Key_Home};
 
 // The bytes of one input, read from the front; zeros once they run out.
 class Reader {

@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                ExplanationMap[i].FileName);
   }
   // A name the map cannot hold (it holds no NUL) is never found.
-  FUZZ_CHECK(LookupExplanationFile(QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(), QString());
+  FUZZ_CHECK(LookupExplanationFile(QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),
+             QString());
   return 0;
 }

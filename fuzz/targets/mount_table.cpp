@@ -3,10 +3,11 @@
 // drive sr0, a removable disk sda with a partition sda1, a fixed disk vda).
 // The scan never crashes and gives its drives in root order.
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <algorithm>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "ui/Platform.h"
@@ -24,8 +25,10 @@ void buildStandIn(Scratch& scratch) {
   QDir().mkpath(scratch.path(QStringLiteral("by-label")));
   // Partitions appear in the class folder as links into their disk's folder.
   ::symlink("sda/sda1", QFile::encodeName(scratch.path(QStringLiteral("block/sda1"))).constData());
-  ::symlink("/dev/sda1", QFile::encodeName(scratch.path(QStringLiteral("by-label/KVO"))).constData());
-  ::symlink("/dev/sr0", QFile::encodeName(scratch.path(QStringLiteral("by-label/ROLKAXM"))).constData());
+  ::symlink("/dev/sda1",
+            QFile::encodeName(scratch.path(QStringLiteral("by-label/KVO"))).constData());
+  ::symlink("/dev/sr0",
+            QFile::encodeName(scratch.path(QStringLiteral("by-label/ROLKAXM"))).constData());
   ::symlink("/dev/sda",
             QFile::encodeName(scratch.path(QStringLiteral("by-label/My\\x20Disk"))).constData());
 }
@@ -43,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   table.replace("iso9660", "isoXXXX");
   const std::vector<MediaDrive> drives = scanMediaDrives(
       table, scratch.path(QStringLiteral("block")), scratch.path(QStringLiteral("by-label")));
-  FUZZ_CHECK(std::is_sorted(drives.begin(), drives.end(),
-                            [](const MediaDrive& a, const MediaDrive& b) { return a.root < b.root; }),
-             QString());
+  FUZZ_CHECK(
+      std::is_sorted(drives.begin(), drives.end(),
+                     [](const MediaDrive& a, const MediaDrive& b) { return a.root < b.root; }),
+      QString());
   return 0;
 }

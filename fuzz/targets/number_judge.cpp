@@ -23,7 +23,8 @@ void checkNumber(const QString& text) {
   QString spaced;
   for (QChar c : text) spaced += QStringLiteral(" ") + c;
   const NumberReading s = readNumber(spaced);
-  FUZZ_CHECK(r.tooLarge == s.tooLarge && (r.value == s.value || (r.value != r.value && s.value != s.value)),
+  FUZZ_CHECK(r.tooLarge == s.tooLarge &&
+                 (r.value == s.value || (r.value != r.value && s.value != s.value)),
              text);
   bool tooLarge = false;
   const std::optional<QString> canonical = plainNumberValue(text, &tooLarge);

@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  .arg(read.records.size())
                  .arg(back.records.size()));
   for (std::size_t k = 0; k < read.records.size(); ++k)
-    FUZZ_CHECK(sameRecord(back.records[k], read.records[k]),
-               pageDataLine(read.records[k]) + QStringLiteral(" -> ") +
-                   pageDataLine(back.records[k]));
+    FUZZ_CHECK(
+        sameRecord(back.records[k], read.records[k]),
+        pageDataLine(read.records[k]) + QStringLiteral(" -> ") + pageDataLine(back.records[k]));
   return 0;
 }

@@ -11,17 +11,19 @@
 // changes a file of the student's folder or of the content; and every box
 // keeps the shape of an answer with its cursor inside it.
 
+#include "records/Restore.h"
+
+#include <unistd.h>
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <map>
-#include <unistd.h>
 
 #include "FuzzSupport.h"
 #include "answer/AnswerShape.h"
 #include "records/RecordsState.h"
-#include "records/Restore.h"
 #include "startup/Locations.h"
 
 using namespace mk;
@@ -97,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Scratch scratch;
   scratch.clear();
   SplitInput input = splitInput(bytesOf(data, size));
-  const MsgResult answer = !input.lead.isEmpty() && (input.lead[0] & 1) ? MsgResult::Cancel
-                                                                         : MsgResult::Retry;
+  const MsgResult answer =
+      !input.lead.isEmpty() && (input.lead[0] & 1) ? MsgResult::Cancel : MsgResult::Retry;
   WorksheetSetting setting(scratch, answer);
   if (input.files.empty())
     input.files.push_back({QStringLiteral("user/d7/data/DK15_1.dat"), input.lead});
