@@ -133,9 +133,19 @@ QString findExisting(const QString& path) {
   return QFileInfo::exists(found) ? found : QString();
 }
 
-QByteArray toCp932(const QString& text) { return convert("CP932", "UTF-8", text.toUtf8()); }
+// Code page 932 holds ASCII as it is, so the lines of the program's files
+// (nearly all ASCII) need no converter.
+QByteArray toCp932(const QString& text) {
+  bool ascii = true;
+  for (const QChar ch : text) ascii = ascii && ch.unicode() < 0x80;
+  if (ascii) return text.toLatin1();
+  return convert("CP932", "UTF-8", text.toUtf8());
+}
 
 QString fromCp932(const QByteArray& bytes) {
+  bool ascii = true;
+  for (const char byte : bytes) ascii = ascii && static_cast<unsigned char>(byte) < 0x80;
+  if (ascii) return QString::fromLatin1(bytes);
   return QString::fromUtf8(convert("UTF-8", "CP932", bytes));
 }
 
