@@ -77,6 +77,7 @@ MDIForm1::~MDIForm1() {
   caretHooks() = CaretHooks{};
   pageHooks().mainWindowVisible = nullptr;
   pageHooks().showFractionButtons = nullptr;
+  pageHooks().openMenus = nullptr;
   recordsHooks().setProgressButtonColour = nullptr;
   recordsHooks().setProgressButtonCaption = nullptr;
 }
@@ -334,6 +335,10 @@ void MDIForm1::installHooks() {
 
   pageHooks().mainWindowVisible = [this] { return isVisible(); };
   pageHooks().showFractionButtons = [this](bool shown) { showFractionButtons(shown); };
+  pageHooks().openMenus = [this] {
+    const QList<QAction*> menus = menuBar()->actions();
+    if (!menus.isEmpty()) menuBar()->setActiveAction(menus.first());
+  };
 
   RecordsHooks& records = recordsHooks();
   records.setProgressButtonColour = [this](QColor c) { setButtonColour(button("Command5"), c); };

@@ -278,6 +278,13 @@ void Form1::boxGotFocus(int index) {
 }
 
 void Form1::boxKeyDown(int index, QKeyEvent* event) {
+  // F10 opens the menus, as on most desktops: the answer boxes take every
+  // other key, so a student without a mouse reaches 1ページ, 経過, 初期化,
+  // printing and the index this way.
+  if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
+    if (pageHooks().openMenus) pageHooks().openMenus();
+    return;
+  }
   // The first key after the page was set up activates the current box, as a
   // click on it would, before the key itself is handled.
   if (!Caret().CaretActive) {

@@ -10,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include "editing/Editing.h"
@@ -475,6 +477,20 @@ TEST_F(KeyboardWidgetTest, ShiftArrowsCountWhenShiftWasHeldAtTheArrowsPressOrRel
     }
     EXPECT_EQ(script->texts(), QStringList());
   }
+}
+
+// Without a mouse, F10 opens the first menu from the answer box; the arrows
+// and Enter then reach every command of the menus.
+TEST_F(KeyboardWidgetTest, F10OpensTheMenusFromTheAnswerBox) {
+  clickBox(9);
+  strike({key(Qt::Key_F10)});
+  QApplication::processEvents();
+  QAction* active = window->menuBar()->activeAction();
+  ASSERT_NE(active, nullptr);
+  EXPECT_EQ(active->text(), QStringLiteral("目　次"));
+  EXPECT_TRUE(window->File->isVisible());
+  window->File->hide();
+  EXPECT_TRUE(script->texts().isEmpty());
 }
 
 // Every accepted answer with a fraction or an exponent, typed with the keys
