@@ -1,5 +1,6 @@
 #include "explain/RtfView.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -93,6 +94,15 @@ void RtfView::mouseMoveEvent(QMouseEvent* event) {
 void RtfView::mouseReleaseEvent(QMouseEvent* event) {
   QTextEdit::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton && onRelease) onRelease();
+}
+
+void RtfView::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && onRelease) {
+    onRelease();
+    return;
+  }
+  QTextEdit::keyPressEvent(event);
 }
 
 }  // namespace mk

@@ -37,7 +37,9 @@ class RtfView : public QTextEdit {
   // Prints the selection, or the whole document when nothing is selected.
   PrintResult printContents() const;
 
-  // Called after the mouse button is released over the text.
+  // Called after the mouse button is released over the text, and when Enter
+  // is pressed with the caret in the text (a student without a mouse moves
+  // the caret onto a coloured word and presses Enter to follow it).
   std::function<void()> onRelease;
   // Called on every mouse move before the pointer is chosen.
   std::function<void()> onMouseMove;
@@ -45,6 +47,7 @@ class RtfView : public QTextEdit {
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   LinkScan m_scan;

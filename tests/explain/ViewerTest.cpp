@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -115,6 +117,31 @@ TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing)
   ASSERT_EQ(LinkedViews().size(), 1u);
   ASSERT_TRUE(LinkedViews()[0]);
   EXPECT_TRUE(shownText(LinkedViews()[0]->RichTextBox1).startsWith(u"数直線の説明。"_s));
+  EXPECT_TRUE(messages.shown().empty());
+}
+
+// Without a mouse: the caret moved onto a coloured word and Enter follows it;
+// Enter elsewhere does nothing.
+TEST_F(Viewers, EnterOnACaretInALinkFollowsIt) {
+  OpenExplanation("F15_1_1.rtf");
+  RtfView* view = explanationViewer()->RichTextBox1;
+  const auto caretOn = [view](const QString& word) {
+    QTextCursor caret = view->document()->find(word);
+    ASSERT_FALSE(caret.isNull());
+    caret.setPosition(caret.selectionStart() + 1);
+    view->setTextCursor(caret);
+  };
+  const auto enter = [view] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(view, &press);
+  };
+  caretOn(u"くわしく"_s);
+  enter();
+  EXPECT_EQ(defaultLinkedViewer(), nullptr);
+  caretOn(u"絶対値"_s);
+  enter();
+  ASSERT_NE(defaultLinkedViewer(), nullptr);
+  EXPECT_EQ(RequestedExplanation, u"絶対値.rtf"_s);
   EXPECT_TRUE(messages.shown().empty());
 }
 
