@@ -164,6 +164,10 @@ void ShowExplanationIndex() {
   if (g_index) {
     g_index->show();
     g_index->raise();
+    // The list takes the keys at once: the arrows choose a title and Enter
+    // opens it, with or without a mouse.
+    g_index->activateWindow();
+    g_index->List1->setFocus();
     for (QPushButton* b : {g_index->Command1[1], g_index->Command1[0], g_index->Command2})
       setButtonColour(b, ButtonUnlit);
     if (g_index->List1->count() > 0) g_index->List1->setCurrentRow(0);
