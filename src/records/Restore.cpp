@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
@@ -99,15 +100,20 @@ void MergeSavedMarks() {
 }
 
 void ReconcileAnswerCounts(CountFileState state) {
-  const std::array<int, BoxCount> highest = HighestRecordNumbers();
+  // The folders are listed only when a count has to be checked against them:
+  // a complete count file naming records that are there needs no listing.
+  std::optional<std::array<int, BoxCount>> listed;
+  const auto highest = [&listed](int box) {
+    if (!listed) listed = HighestRecordNumbers();
+    return (*listed)[box];
+  };
   bool changed = false;
   for (int b = 0; b <= PageLastBox; ++b) {
     std::int16_t& count = AnswerCount[b][WorksheetPage];
-    const bool rebuild = state == CountFileState::Damaged ||
-                         (state == CountFileState::Missing && highest[b] > 0) ||
+    const bool rebuild = state == CountFileState::Damaged || state == CountFileState::Missing ||
                          (count > 0 && findRecord(b, count).isEmpty());
-    if (!rebuild || count == highest[b]) continue;
-    count = static_cast<std::int16_t>(highest[b]);
+    if (!rebuild || count == highest(b)) continue;
+    count = static_cast<std::int16_t>(highest(b));
     changed = true;
   }
   // The work copy of the counts carries the rebuilt ones to the student's
