@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "records/RecordsState.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
@@ -65,9 +66,20 @@ std::array<int, BoxCount> HighestRecordNumbers() {
 }
 
 int NextRecordNumber(int box, int count) {
-  int n = std::max(count, 0) + 1;
-  while (n <= MaxAnswerCount && !findRecord(box, n).isEmpty()) ++n;
+  if (box < 0 || box >= BoxCount) return 0;
+  std::optional<std::array<int, BoxCount>>& highest = Records().HighestRecord;
+  // One listing of both folders per run, instead of one per submission: a
+  // student's folder may hold thousands of records.
+  if (!highest) highest = HighestRecordNumbers();
+  int n = std::max({count, (*highest)[box], 0}) + 1;
+  // Written under our own spelling since the listing: checked by its name.
+  while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(locations().UserRoot, box, n))) ++n;
   return n <= MaxAnswerCount ? n : 0;
+}
+
+void NoteRecordWritten(int box, int n) {
+  std::optional<std::array<int, BoxCount>>& highest = Records().HighestRecord;
+  if (highest && box >= 0 && box < BoxCount) (*highest)[box] = std::max((*highest)[box], n);
 }
 
 QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }

@@ -29,8 +29,10 @@ QString findRecord(int box, int n);
 std::array<int, BoxCount> HighestRecordNumbers();
 // The number of the next record of `box` after `count`: past every record
 // present in either place, so a record file is never replaced. 0 when no
-// number is left.
+// number is left. The places are listed once per run (at the first call).
 int NextRecordNumber(int box, int count);
+// Record n of `box` was written: later numbers go past it.
+void NoteRecordWritten(int box, int n);
 
 QString pageDataFileName();  // "DK15_1.dat"
 QString workCopyPath();      // UserRoot + "/KVOTemp/DK15_1.dat"

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "answer/AnswerModel.h"
@@ -50,6 +51,10 @@ struct RecordsState {
   // Boxes whose flags the saved page data could not give (it was damaged):
   // the restore rebuilds them from each box's latest record.
   std::array<bool, BoxCount> FlagsUnread{};
+  // The highest record number present for each box in the work area and the
+  // student folder, listed once at this run's first submission and raised
+  // by every record written since (only this run writes records).
+  std::optional<std::array<int, BoxCount>> HighestRecord;
   bool FirstRestoreDone = false;
 };
 

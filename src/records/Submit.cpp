@@ -48,6 +48,7 @@ bool writeNextRecord(int b) {
   const int n = NextRecordNumber(b, count);
   if (n == 0) return false;
   if (!writeGlyphFile(recordPath(root, b, n), answerGlyphs(Answers().Boxes[b]))) return false;
+  NoteRecordWritten(b, n);
   count = static_cast<std::int16_t>(n);
   return true;
 }
