@@ -162,7 +162,8 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments, doub
   // resident size as its own peak.
   const QString timeTool = QStringLiteral("/usr/bin/time");
   const bool timed = QFileInfo::exists(timeTool);
-  char peakName[] = "/tmp/mikuta-bench-peakXXXXXX";
+  QByteArray peakTemplate = QFile::encodeName(QDir::tempPath() + "/mikuta-bench-peakXXXXXX");
+  char* peakName = peakTemplate.data();
   const int peakFile = timed ? mkstemp(peakName) : -1;
   std::vector<std::string> args;
   if (peakFile >= 0) {
@@ -185,7 +186,8 @@ ProcessRun runProcess(const QString& program, const QStringList& arguments, doub
 
   // The output goes to an unlinked temporary file: a pipe could fill and stall
   // a process that prints more than we read.
-  char name[] = "/tmp/mikuta-bench-outXXXXXX";
+  QByteArray outTemplate = QFile::encodeName(QDir::tempPath() + "/mikuta-bench-outXXXXXX");
+  char* name = outTemplate.data();
   const int out = mkstemp(name);
   if (out < 0) return run;
   unlink(name);
