@@ -185,10 +185,22 @@ QStringList splitTextLines(const QByteArray& raw) {
 
 std::optional<QStringList> readTextLines(const QString& path) {
   if (isUnusable(path)) return std::nullopt;
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  // Read straight from the system: a class report reads hundreds of thousands
+  // of these small files, and every step per file counts there.
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  QByteArray bytes;
+  char buffer[8192];
+  bool ok = true;
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buffer, n);
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
   return splitTextLines(bytes);
 }
 
