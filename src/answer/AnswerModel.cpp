@@ -16,7 +16,7 @@ QString kindName(PositionKind kind) {
   return QString();
 }
 
-PositionKind kindFromName(const QString& name, bool* ok) {
+PositionKind kindFromName(QStringView name, bool* ok) {
   PositionKind kind = PositionKind::None;
   bool known = true;
   if (name == QLatin1String("futuu"))

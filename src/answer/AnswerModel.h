@@ -23,7 +23,7 @@ namespace mk {
 enum class PositionKind : std::uint8_t { Normal, Numerator, Denominator, None };
 
 QString kindName(PositionKind kind);  // "futuu", "bunsi", "bunbo", ""
-PositionKind kindFromName(const QString& name, bool* ok = nullptr);
+PositionKind kindFromName(QStringView name, bool* ok = nullptr);
 
 inline constexpr int MaxGlyphs = 50;  // glyphs 0..49; slot 50 holds the end entry state
 inline constexpr int GlyphSlots = MaxGlyphs + 1;

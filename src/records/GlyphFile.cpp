@@ -15,12 +15,12 @@ QString withZoneFill(const QString& item) {
   return item + QString(PrintZoneWidth - columns % PrintZoneWidth, QLatin1Char(' '));
 }
 
-QString trimBlanks(const QString& value) {
-  int begin = 0, end = static_cast<int>(value.size());
+QStringView trimBlanks(QStringView value) {
+  qsizetype begin = 0, end = value.size();
   auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
   while (begin < end && blank(value[begin])) ++begin;
   while (end > begin && blank(value[end - 1])) --end;
-  return value.mid(begin, end - begin);
+  return value.sliced(begin, end - begin);
 }
 
 }  // namespace
@@ -39,12 +39,14 @@ std::optional<KeyGlyph> parseGlyphLine(const QString& line) {
   if (second <= 0) return std::nullopt;
   const qsizetype first = line.lastIndexOf(QLatin1Char(','), second - 1);
   if (first < 0) return std::nullopt;
+  // Views, not copies: a class report parses hundreds of thousands of lines.
+  const QStringView view(line);
   bool known = false;
   KeyGlyph g;
-  g.Text = trimBlanks(line.left(first));
-  g.Kind = kindFromName(trimBlanks(line.mid(first + 1, second - first - 1)), &known);
+  g.Kind = kindFromName(trimBlanks(view.sliced(first + 1, second - first - 1)), &known);
   if (!known || g.Kind == PositionKind::None) return std::nullopt;
-  g.Exponent = trimBlanks(line.mid(second + 1)) == QLatin1String("True");
+  g.Text = trimBlanks(view.first(first)).toString();
+  g.Exponent = trimBlanks(view.sliced(second + 1)) == QLatin1String("True");
   return g;
 }
 

@@ -103,7 +103,7 @@ TEST(KindNames, RoundTripTheFileSpellings) {
   EXPECT_EQ(kindName(PositionKind::Denominator), "bunbo");
   EXPECT_EQ(kindName(PositionKind::Normal), "futuu");
   bool ok = true;
-  kindFromName("Futuu", &ok);
+  kindFromName(QStringLiteral("Futuu"), &ok);
   EXPECT_FALSE(ok);
 }
 
