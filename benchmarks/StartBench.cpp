@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "BenchSupport.h"
@@ -127,6 +128,49 @@ void BM_RtfMemory(benchmark::State& state) {
   report(f);
 }
 BENCHMARK(BM_RtfMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The class report over a generated class of 1 000 students, 24 problems and
+// 20 answers each (480 000 record files), read to its CSV: a teacher's wait.
+void BM_ClassReport(benchmark::State& state) {
+  const std::string name = "class report: 1 000 students × 24 × 20 records read";
+  const QString folder = machine().path(QStringLiteral("class"));
+  const QString generator =
+      QStringLiteral(MK_BENCH_SOURCE_DIR) + QStringLiteral("/tools/report/make_class.py");
+  if (!QFileInfo::exists(folder)) {
+    const ProcessRun made =
+        runProcess(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                   {generator, QStringLiteral("--students"), QStringLiteral("1000"),
+                    QStringLiteral("--answers"), QStringLiteral("20"), folder},
+                   600);
+    if (made.exitCode != 0) {
+      state.SkipWithError("the class could not be generated");
+      reportFailure(name, "the class could not be generated");
+      return;
+    }
+  }
+  const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
+  const QString csv = machine().path(QStringLiteral("class.csv"));
+  std::vector<double> seconds;
+  for (auto _ : state) {
+    const ProcessRun run =
+        runProcess(program, {QStringLiteral("--report"), folder, QStringLiteral("--csv"), csv});
+    if (run.exitCode != 0) {
+      state.SkipWithError("the report failed");
+      reportFailure(name, "the report ended with " + std::to_string(run.exitCode));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds.push_back(run.seconds);
+  }
+  Figure f;
+  f.name = name;
+  f.ours = median(seconds);
+  f.goal = 2.0;
+  f.goalText = "≤ 2 s";
+  f.note = "the whole process, files in the page cache after the first run";
+  report(f);
+}
+BENCHMARK(BM_ClassReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mk::bench
