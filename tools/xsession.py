@@ -17,19 +17,20 @@ class Display:
     """An Xvfb server of the given size in device pixels; any local user may connect."""
 
     def __init__(self, width=1280, height=1024):
-        self.number = None
-        self.proc = None
-        for n in range(140, 190):
-            if os.path.exists(f"/tmp/.X{n}-lock"):
-                continue
-            proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", f"{width}x{height}x24",
-                                     "-nolisten", "tcp", "-ac"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(0.5)
-            if proc.poll() is None:
-                self.number, self.proc = n, proc
-                return
-        raise RuntimeError("no display server could be started")
+        # Xvfb picks a free display itself and writes its number to the pipe.
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                      f"{width}x{height}x24", "-nolisten", "tcp", "-ac"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     pass_fds=(write_end,))
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number.isdigit():
+            self.proc.kill()
+            self.proc.wait()
+            raise RuntimeError("no display server could be started")
+        self.number = int(number)
 
     def close(self):
         if self.proc:

@@ -134,8 +134,8 @@ def check_spacing(name, line):
 INLINE = re.compile(r"\[\[(.+?)\]\]|\*\*(.+?)\*\*|\$(.+?)\$")
 
 
-def picture_name(kind, spec):
-    digest = hashlib.sha1(f"{kind}\t{spec}".encode("utf-8")).hexdigest()[:12]
+def picture_name(kind, notation):
+    digest = hashlib.sha1(f"{kind}\t{notation}".encode("utf-8")).hexdigest()[:12]
     return f"{kind[0]}_{digest}"
 
 
@@ -145,20 +145,20 @@ class Pictures:
     def __init__(self):
         self.wanted = {}
 
-    def want(self, kind, spec):
-        name = picture_name(kind, spec)
-        self.wanted[name] = (kind, spec)
+    def want(self, kind, notation):
+        name = picture_name(kind, notation)
+        self.wanted[name] = (kind, notation)
         return name
 
     def manifest(self):
-        return "".join(f"{name}\t{kind}\t{spec}\n" for name, (kind, spec) in self.wanted.items())
+        return "".join(f"{name}\t{kind}\t{notation}\n" for name, (kind, notation) in self.wanted.items())
 
     def missing(self):
         return [n for n in self.wanted if not (PICTURES / f"{n}.png").exists()]
 
 
-def picture_run(pictures, kind, spec, style):
-    return ("", style | {"picture:" + pictures.want(kind, spec)})
+def picture_run(pictures, kind, notation, style):
+    return ("", style | {"picture:" + pictures.want(kind, notation)})
 
 
 def formula_text(text):
