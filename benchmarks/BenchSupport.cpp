@@ -93,6 +93,18 @@ void report(const Figure& figure) {
   figures().push_back(figure);
 }
 
+void reportAgainstFrame(const std::string& name, const std::vector<double>& seconds, double goal,
+                        const std::string& goalText) {
+  Figure f;
+  f.name = name;
+  f.ours = median(seconds);
+  f.reference = Frame;
+  f.referenceName = "frame";
+  f.goal = goal;
+  f.goalText = goalText;
+  report(f);
+}
+
 void reportFailure(const std::string& name, const std::string& why) {
   Figure f;
   f.name = name;

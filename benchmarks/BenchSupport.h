@@ -46,6 +46,9 @@ struct Figure {
 // Records a figure for the table (a later record of the same name replaces it).
 void report(const Figure& figure);
 void reportFailure(const std::string& name, const std::string& why);
+// Records a figure of wall or CPU seconds judged against one 60 Hz frame.
+void reportAgainstFrame(const std::string& name, const std::vector<double>& seconds, double goal,
+                        const std::string& goalText);
 // The table of every figure recorded, in the order first recorded.
 void printTable();
 

@@ -100,14 +100,7 @@ void BM_IndexBuild(benchmark::State& state) {
     reportFailure(name, "the index listed " + std::to_string(titles) + " titles");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(seconds);
-  f.reference = Frame;
-  f.referenceName = "frame";
-  f.goal = 3;
-  f.goalText = "≤ 3 frames";
-  report(f);
+  reportAgainstFrame(name, seconds, 3, "≤ 3 frames");
 }
 BENCHMARK(BM_IndexBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -368,14 +361,7 @@ void BM_PagePrint(benchmark::State& state) {
     reportFailure(name, "nothing was printed");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(seconds);
-  f.reference = Frame;
-  f.referenceName = "frame";
-  f.goal = 10;
-  f.goalText = "≤ 10 frames";
-  report(f);
+  reportAgainstFrame(name, seconds, 10, "≤ 10 frames");
 }
 BENCHMARK(BM_PagePrint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

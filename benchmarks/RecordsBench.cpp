@@ -82,14 +82,7 @@ void BM_FirstRestore(benchmark::State& state) {
     reportFailure(name, "the page did not come back with its 24 000 records");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(seconds);
-  f.reference = Frame;
-  f.referenceName = "frame";
-  f.goal = 1.0;
-  f.goalText = "≤ 1 frame";
-  report(f);
+  reportAgainstFrame(name, seconds, 1.0, "≤ 1 frame");
 }
 BENCHMARK(BM_FirstRestore)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
@@ -120,14 +113,7 @@ void BM_Submission(benchmark::State& state) {
     reportFailure(name, "the answers were not counted");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(seconds);
-  f.reference = Frame;
-  f.referenceName = "frame";
-  f.goal = 0.25;
-  f.goalText = "≤ 1/4 frame";
-  report(f);
+  reportAgainstFrame(name, seconds, 0.25, "≤ 1/4 frame");
 }
 BENCHMARK(BM_Submission)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
