@@ -4,6 +4,7 @@
 // 2 MB explanation document against `unrtf --html`.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -147,6 +148,9 @@ void BM_ClassReport(benchmark::State& state) {
       reportFailure(name, "the class could not be generated");
       return;
     }
+    // The generator's 480 000 files are written back to the disk first: that
+    // write-back is no part of a teacher's wait and would slow the reading.
+    ::sync();
   }
   const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
   const QString csv = machine().path(QStringLiteral("class.csv"));

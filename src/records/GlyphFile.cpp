@@ -67,9 +67,10 @@ int validGlyphPrefix(const GlyphList& glyphs) {
   return validShapePrefix(kinds);
 }
 
-GlyphFileRead readGlyphFile(const QString& path) {
+GlyphFileRead readGlyphFile(const QString& path) { return glyphFileFromLines(readTextLines(path)); }
+
+GlyphFileRead glyphFileFromLines(const std::optional<QStringList>& lines) {
   GlyphFileRead out;
-  const std::optional<QStringList> lines = readTextLines(path);
   if (!lines) return out;
   out.readable = true;
   QStringList content = *lines;

@@ -14,6 +14,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "records/RecordsState.h"
@@ -45,6 +46,8 @@ struct GlyphFileRead {
 // shape of an answer (answer/AnswerShape.h, the rule the editor keeps too); the
 // glyphs before it are kept.
 GlyphFileRead readGlyphFile(const QString& path);
+// The same on the lines of a file already read (nullopt: it could not be read).
+GlyphFileRead glyphFileFromLines(const std::optional<QStringList>& lines);
 
 // The same rules on a list already in memory: how many leading glyphs are valid.
 int validGlyphPrefix(const GlyphList& glyphs);

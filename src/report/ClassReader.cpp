@@ -1,6 +1,8 @@
 #include "report/ClassReader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <thread>
@@ -40,21 +43,51 @@ QString joinPath(const QString& folder, const QString& name) {
   return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
-// What one "kaitou" folder holds, from a single listing: the records by
-// (box, answer number) and the count file.
-struct AnswerFolder {
-  std::map<std::pair<int, int>, QString> records;
-  QString countFile;
+// What one "kaitou" folder holds, from a single listing: the records by box
+// and answer number, and the count file. The folder stays open while its
+// records are read, so each record is opened by its own name: a class holds
+// hundreds of thousands of records, and walking each one's whole path again
+// was a large part of the reading.
+class AnswerFolder {
+ public:
+  AnswerFolder() = default;
+  explicit AnswerFolder(const QString& folder);
+  ~AnswerFolder() {
+    if (m_fd >= 0) ::close(m_fd);
+  }
+  AnswerFolder(const AnswerFolder&) = delete;
+  AnswerFolder& operator=(const AnswerFolder&) = delete;
+  AnswerFolder(AnswerFolder&& other) noexcept { *this = std::move(other); }
+  AnswerFolder& operator=(AnswerFolder&& other) noexcept {
+    std::swap(m_fd, other.m_fd);
+    std::swap(m_names, other.m_names);
+    std::swap(countFile, other.countFile);
+    return *this;
+  }
+
+  bool holdsRecords() const {
+    return std::any_of(m_names.begin(), m_names.end(), [](const auto& n) { return !n.empty(); });
+  }
   int highest(int box) const {
-    auto it = records.upper_bound({box, MaxAnswerCount + 1});
-    if (it == records.begin()) return 0;
-    --it;
-    return it->first.first == box ? it->first.second : 0;
+    const std::vector<QByteArray>& names = m_names[box];
+    for (auto n = static_cast<int>(names.size()); n > 0; --n)
+      if (!names[n - 1].isEmpty()) return n;
+    return 0;
   }
-  QString record(int box, int n) const {
-    const auto it = records.find({box, n});
-    return it == records.end() ? QString() : it->second;
+  bool has(int box, int n) const {
+    return n >= 1 && n <= static_cast<int>(m_names[box].size()) && !m_names[box][n - 1].isEmpty();
   }
+  GlyphFileRead read(int box, int n) const {
+    return has(box, n) ? glyphFileFromLines(readTextLinesAt(m_fd, m_names[box][n - 1].constData()))
+                       : GlyphFileRead{};
+  }
+
+  QString countFile;  // the count file's path, "" when there is none
+
+ private:
+  int m_fd = -1;
+  // The file names of the records of each box, by answer number - 1 ("" for a gap).
+  std::array<std::vector<QByteArray>, ProblemCount> m_names;
 };
 
 // The answer number n of a record name "Yk15_1_<box>_<n>.dat" (any letter
@@ -79,22 +112,30 @@ std::pair<int, int> recordNumber(const char* name) {
 // One listing of the folder. Read with the system's directory calls: a
 // student folder holds hundreds of records, and the listing is most of the
 // cost of a student when it goes through a file information per name.
-AnswerFolder listAnswerFolder(const QString& folder) {
-  AnswerFolder out;
-  if (folder.isEmpty()) return out;
-  DIR* dir = opendir(QFile::encodeName(folder).constData());
-  if (!dir) return out;
-  while (const dirent* entry = readdir(dir)) {
+AnswerFolder::AnswerFolder(const QString& folder) {
+  if (folder.isEmpty()) return;
+  m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (m_fd < 0) return;
+  // The listing gets a descriptor of its own: closing it closes that one.
+  const int listing = ::dup(m_fd);
+  DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    return;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_type == DT_DIR) continue;
     if (const auto [box, n] = recordNumber(entry->d_name); n > 0) {
-      if (box < ProblemCount && n <= MaxAnswerCount)
-        out.records[{box, n}] = joinPath(folder, QFile::decodeName(entry->d_name));
+      if (box >= ProblemCount || n > MaxAnswerCount) continue;
+      std::vector<QByteArray>& names = m_names[box];
+      if (static_cast<int>(names.size()) < n) names.resize(n);
+      // Two names for one record, differing in letter case: the first listed is read.
+      if (names[n - 1].isEmpty()) names[n - 1] = QByteArray(entry->d_name);
     } else if (qstricmp(entry->d_name, "YKNo_15.dat") == 0) {
-      out.countFile = joinPath(folder, QFile::decodeName(entry->d_name));
+      countFile = joinPath(folder, QFile::decodeName(entry->d_name));
     }
   }
-  closedir(dir);
-  return out;
+  ::closedir(dir);
 }
 
 // A folder's entries, or nullopt when it is not there or cannot be listed.
@@ -321,8 +362,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     return result;
   }
   result.readable = true;
-  const AnswerFolder saved =
-      listAnswerFolder(joinPath(source.folder, entryNamed(*entries, QStringLiteral("kaitou"))));
+  const AnswerFolder saved(joinPath(source.folder, entryNamed(*entries, QStringLiteral("kaitou"))));
 
   // The run under way: its records, counts and page data are newer than the
   // student folder's until the run ends and carries them there.
@@ -332,8 +372,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     result.working = true;
     notes.lines << QStringLiteral("解答中");
     if (const std::optional<QStringList> root = listFolder(source.workArea)) {
-      work =
-          listAnswerFolder(joinPath(source.workArea, entryNamed(*root, QStringLiteral("kaitou"))));
+      work = AnswerFolder(joinPath(source.workArea, entryNamed(*root, QStringLiteral("kaitou"))));
       const QString temp = joinPath(source.workArea, entryNamed(*root, QStringLiteral("KVOTemp")));
       if (const std::optional<QStringList> t = temp.isEmpty() ? std::nullopt : listFolder(temp))
         workPageData = joinPath(temp, entryNamed(*t, pageDataFileName()));
@@ -345,7 +384,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
 
   const QString countPath = !work.countFile.isEmpty() ? work.countFile : saved.countFile;
   const AnswerCountFile counts = readAnswerCountFile(countPath);
-  bool anyRecord = !saved.records.empty() || !work.records.empty();
+  const bool anyRecord = saved.holdsRecords() || work.holdsRecords();
   if (counts.exists && !counts.complete)
     notes.lines << QStringLiteral("回数ファイルが壊れています（記録から数えました）");
   else if (!counts.exists && anyRecord)
@@ -353,23 +392,24 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
 
   for (int box = 0; box < ProblemCount; ++box) {
     const int highest = std::max(saved.highest(box), work.highest(box));
-    auto pathOf = [&](int n) {
-      const QString w = work.record(box, n);
-      return w.isEmpty() ? saved.record(box, n) : w;
+    // The work area's copy of a record is the newer one.
+    auto holder = [&](int n) -> const AnswerFolder* {
+      if (work.has(box, n)) return &work;
+      return saved.has(box, n) ? &saved : nullptr;
     };
     const int count = settledCount(
         counts, box, highest,
         [&] {
           const auto it = counts.counts.find({WorksheetPage, box});
-          return it != counts.counts.end() && !pathOf(it->second).isEmpty();
+          return it != counts.counts.end() && holder(it->second) != nullptr;
         }(),
         notes);
     ProblemResult& p = result.problems[box];
     p.attempts.reserve(count);
     for (int n = 1; n <= count; ++n) {
       Attempt a;
-      const QString path = pathOf(n);
-      const GlyphFileRead read = path.isEmpty() ? GlyphFileRead{} : readGlyphFile(path);
+      const AnswerFolder* folder = holder(n);
+      const GlyphFileRead read = folder ? folder->read(box, n) : GlyphFileRead{};
       a.present = read.readable;
       a.complete = read.readable && read.complete;
       a.glyphs = read.glyphs;

@@ -183,11 +183,10 @@ QStringList splitTextLines(const QByteArray& raw) {
   return lines;
 }
 
-std::optional<QStringList> readTextLines(const QString& path) {
-  if (isUnusable(path)) return std::nullopt;
-  // Read straight from the system: a class report reads hundreds of thousands
-  // of these small files, and every step per file counts there.
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+namespace {
+
+// The lines of an open file, which it closes.
+std::optional<QStringList> linesOf(int fd) {
   if (fd < 0) return std::nullopt;
   QByteArray bytes;
   char buffer[8192];
@@ -202,6 +201,20 @@ std::optional<QStringList> readTextLines(const QString& path) {
   ::close(fd);
   if (!ok) return std::nullopt;
   return splitTextLines(bytes);
+}
+
+}  // namespace
+
+std::optional<QStringList> readTextLines(const QString& path) {
+  if (isUnusable(path)) return std::nullopt;
+  // Read straight from the system: a class report reads hundreds of thousands
+  // of these small files, and every step per file counts there.
+  return linesOf(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+}
+
+std::optional<QStringList> readTextLinesAt(int folder, const char* name) {
+  if (folder < 0 || !name || !*name) return std::nullopt;
+  return linesOf(::openat(folder, name, O_RDONLY | O_CLOEXEC));
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {

@@ -47,6 +47,9 @@ QString fromCp932(const QByteArray& bytes);
 // alone and a last line without line end, and a file in UTF-16 or UTF-8 that
 // begins with its byte-order mark. nullopt when the file cannot be read.
 std::optional<QStringList> readTextLines(const QString& path);
+// The same for the file `name` of the folder open as the descriptor `folder`:
+// a reader of many files in one folder spares the walk along the whole path.
+std::optional<QStringList> readTextLinesAt(int folder, const char* name);
 // The same on bytes already read.
 QStringList splitTextLines(const QByteArray& bytes);
 
