@@ -90,11 +90,14 @@ void checkBoxes(int step) {
   const AnswerModel& model = Answers();
   for (int box = 0; box <= PageLastBox; ++box) {
     const AnswerBox& b = model.Boxes[box];
-    const QString where = QStringLiteral("step %1 box %2: ").arg(step).arg(box) + describe(b);
-    FUZZ_CHECK(b.GlyphCount >= 0 && b.GlyphCount <= MaxGlyphs, where);
-    FUZZ_CHECK(b.Cursor >= 0 && b.Cursor <= b.GlyphCount, where);
-    FUZZ_CHECK(shapeHolds(glyphKinds(b)), where);
-    for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where);
+    // Described only when a check fails: the checks run after every step.
+    const auto where = [&] {
+      return QStringLiteral("step %1 box %2: ").arg(step).arg(box) + describe(b);
+    };
+    FUZZ_CHECK(b.GlyphCount >= 0 && b.GlyphCount <= MaxGlyphs, where());
+    FUZZ_CHECK(b.Cursor >= 0 && b.Cursor <= b.GlyphCount, where());
+    FUZZ_CHECK(shapeHolds(glyphKinds(b)), where());
+    for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where());
   }
   const AnswerBox& current = Answers().current();
   if (BlankPending)

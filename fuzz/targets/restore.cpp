@@ -13,6 +13,7 @@
 
 #include "records/Restore.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <map>
+#include <tuple>
 
 #include "FuzzSupport.h"
 #include "answer/AnswerShape.h"
@@ -42,8 +44,28 @@ std::map<QString, QByteArray> snapshot(const QString& root) {
   return files;
 }
 
-QString changedFiles(const std::map<QString, QByteArray>& before,
-                     const std::map<QString, QByteArray>& after) {
+// The content is large and the same for every input: a file is taken as
+// unchanged while it keeps its inode, size and modification time (a rewrite in
+// place moves the time, a replacement the inode), which spares reading it.
+using Stamp = std::tuple<ino_t, off_t, std::int64_t>;
+std::map<QString, Stamp> stamps(const QString& root) {
+  std::map<QString, Stamp> files;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+      files[path] = {st.st_ino, st.st_size,
+                     std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    else
+      files[path] = {};
+  }
+  return files;
+}
+
+template <typename Value>
+QString changedFiles(const std::map<QString, Value>& before,
+                     const std::map<QString, Value>& after) {
   QStringList out;
   for (const auto& entry : before) {
     auto it = after.find(entry.first);
@@ -111,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.writeAll(input.files);
 
   const std::map<QString, QByteArray> student = snapshot(scratch.path(QStringLiteral("user/d7")));
-  const std::map<QString, QByteArray> content = snapshot(scratch.path(QStringLiteral("program")));
+  const std::map<QString, Stamp> content = stamps(scratch.path(QStringLiteral("program")));
   FirstRestore();
   checkBoxes();
   // "1ページ" restores again without merging.
@@ -119,7 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkBoxes();
   FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("user/d7"))) == student,
              changedFiles(student, snapshot(scratch.path(QStringLiteral("user/d7")))));
-  FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("program"))) == content,
-             changedFiles(content, snapshot(scratch.path(QStringLiteral("program")))));
+  FUZZ_CHECK(stamps(scratch.path(QStringLiteral("program"))) == content,
+             changedFiles(content, stamps(scratch.path(QStringLiteral("program")))));
   return 0;
 }
