@@ -3,6 +3,7 @@
 // answer records against `cp -r` of the same files.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,9 @@ void BM_ExitSave(benchmark::State& state) {
     for (int box = 0; box < PageBoxCount; ++box)
       AnswerCount[box][1] =
           static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
+    // The program writes each record durably when it is submitted: the exit
+    // finds them on the disk already, and so does the copy.
+    ::sync();
     const QString copy = m.path(QStringLiteral("copy%1").arg(round++));
     const ProcessRun cp = runProcess(QStringLiteral("/bin/cp"),
                                      {QStringLiteral("-r"), m.userRoot() + "/kaitou", copy});

@@ -1,5 +1,6 @@
 #include "mainwin/ExitSave.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include "mainwin/frmAbout.h"
@@ -40,22 +41,37 @@ MediumAnswer checkDataMedium() {
   return answer;
 }
 
-// Copies the work area with the progress window; the number of failed copies.
+// Carries the work area with the progress window; the number of failed files.
 int copyWithProgress(int total) {
   g_progress = new frmDataLSave;
   g_progress->setAttribute(Qt::WA_DeleteOnClose);
   g_progress->show();
   letPendingEventsRun();
-  const QString root = locations().UserRoot;
-  const int failed = CarryWorkArea(root, locations().StudentFolder, [total](int copied) {
+  // The window is painted and the events run about once a frame: doing it
+  // after every one of thousands of records took longer than moving them.
+  QElapsedTimer sinceEvents;
+  sinceEvents.start();
+  const auto showProgress = [total, &sinceEvents](int copied) {
     if (copied % 2 == 0 && g_progress && g_progress->isVisible())
       g_progress->showProgress(static_cast<int>(copied * 100.0 / total));
+    if (sinceEvents.elapsed() >= 15 || copied >= total) {
+      letPendingEventsRun();
+      sinceEvents.restart();
+    }
+  };
+  const QString root = locations().UserRoot, folder = locations().StudentFolder;
+  // The counts go first: once the folder's count file counts every answer of
+  // this run, the records can be moved into the folder one by one. Counts
+  // that cannot be written leave every record in the work area.
+  if (!SaveAnswerCounts(folder)) {
+    if (g_progress) g_progress->close();
     letPendingEventsRun();
-  });
-  const bool countsSaved = SaveAnswerCounts(locations().StudentFolder);
+    return 1;
+  }
+  const int failed = CarryWorkArea(root, folder, showProgress, Carry::Move);
   if (g_progress) g_progress->close();
   letPendingEventsRun();
-  return failed + (countsSaved ? 0 : 1);
+  return failed;
 }
 
 SaveOutcome saveWorkArea() {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdio>
 #include <map>
 
 #include "records/PageDataFile.h"
@@ -221,7 +222,7 @@ bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
 }
 
 int CarryWorkArea(const QString& root, const QString& studentFolder,
-                  const std::function<void(int)>& afterFile) {
+                  const std::function<void(int)>& afterFile, Carry how) {
   const WorkAreaFiles files = ListWorkArea(root);
   const bool usable = IsUsableFolder(studentFolder);
   // Each destination folder is listed once for all its names.
@@ -255,11 +256,20 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
         QFileInfo(file).fileName().compare(CountFileName, Qt::CaseInsensitive) == 0;
     // Nor does a damaged count file replace a good one: the counts are
     // settled from the records carried.
-    if (countFile && !countTarget.isEmpty() && !readAnswerCountFile(file).complete &&
-        readAnswerCountFile(countTarget).complete)
+    if (countFile && how == Carry::Move)
       ++copied;
-    else
-      copyTo(file, answerNames.pathFor(QFileInfo(file).fileName()));
+    else if (countFile && !countTarget.isEmpty() && !readAnswerCountFile(file).complete &&
+             readAnswerCountFile(countTarget).complete)
+      ++copied;
+    else if (const QString target = answerNames.pathFor(QFileInfo(file).fileName());
+             how == Carry::Move && !target.isEmpty() &&
+             ::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) ==
+                 0) {
+      ++written;
+      ++copied;
+    } else {
+      copyTo(file, target);
+    }
     if (afterFile) afterFile(copied);
   }
   if (written > 0 && !SyncFileSystem(studentFolder)) ++failed;

@@ -66,8 +66,19 @@ WorkAreaFiles ListWorkArea(const QString& root);
 // progress does. The copies reach the disk together at the end, with one sync
 // of the student's folder (the work area keeps every source until then).
 // Returns the number of copies that failed, counting a failed sync as one.
+//
+// With Carry::Move the answer records are renamed into the folder instead
+// where the two share a file system (else copied as above): the exit carries
+// thousands of records, and a copy now with a deletion later cost it many
+// times a rename. The records were synced when they were written; the one
+// sync at the end makes their new names last. A moved record is no longer in
+// the work area, so the folder's count file must already count it: the
+// caller writes the counts first, and the work area's count file is left
+// where it is. A run killed half-way leaves the rest of the records in the
+// work area for the next start, marked as before.
+enum class Carry { Copy, Move };
 int CarryWorkArea(const QString& root, const QString& studentFolder,
-                  const std::function<void(int copied)>& afterFile = {});
+                  const std::function<void(int copied)>& afterFile = {}, Carry how = Carry::Copy);
 
 // Deletes the "*.dat" files of "KVOTemp" and "kaitou", then the changed list and
 // the marker. False when something could not be deleted.

@@ -104,6 +104,7 @@ FolderNames::FolderNames(const QString& folder) : m_folder(folder) {
   const QStringList entries =
       QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   for (const QString& entry : entries) {
+    m_names.insert(entry);
     // The first of names equal without regard to case wins, as matchEntry's
     // exact name does when it exists.
     const QString key = entry.toLower();
@@ -114,7 +115,9 @@ FolderNames::FolderNames(const QString& folder) : m_folder(folder) {
 
 QString FolderNames::pathFor(const QString& name) const {
   if (isUnusable(m_folder) || isUnusable(name)) return QString();
-  if (QFileInfo::exists(joined(m_folder, name))) return joined(m_folder, name);
+  // The listing answers for the exact name too: a stat per name cost the
+  // exit as much as the rename of the record itself.
+  if (m_names.contains(name)) return joined(m_folder, name);
   return joined(m_folder, m_byLowerName.value(name.toLower(), name));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -33,7 +34,8 @@ class FolderNames {
 
  private:
   QString m_folder;
-  QHash<QString, QString> m_byLowerName;
+  QSet<QString> m_names;                  // every entry as listed
+  QHash<QString, QString> m_byLowerName;  // the first of each name in lower case
 };
 
 // Case-insensitive lookup of an existing path (a full path); "" when missing.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include "records/RecordPaths.h"
@@ -98,6 +99,48 @@ TEST_F(WorkAreaTest, CarryCopiesOnlyChangedPageDataAndEveryAnswerFile) {
   EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_2.dat")));
   EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
   EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/kaitou/changed.lst")));
+}
+
+// The exit moves the records: they leave the work area and reach the folder
+// byte for byte (a record of the same name there is replaced, as a copy
+// would); the page data is still copied, and the count file, which the exit
+// writes itself beforehand, is left in the work area.
+TEST_F(WorkAreaTest, CarryByMovingLeavesOnlyCopiesBehind) {
+  const QString folder = studentFolder(QStringLiteral("7"));
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  put(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat"), "older copy of the same record");
+  std::vector<int> progress;
+  EXPECT_EQ(CarryWorkArea(
+                root, folder, [&](int copied) { progress.push_back(copied); }, Carry::Move),
+            0);
+  EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "3,futuu,False\r\n");
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat")), "3,futuu,False\r\n");
+  QStringList names = QDir(folder + QStringLiteral("/kaitou")).entryList(QDir::Files);
+  names.sort();
+  EXPECT_EQ(names,
+            (QStringList{QStringLiteral("Yk15_1_0_1.dat"), QStringLiteral("yk15_1_3_1.dat")}));
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
+  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
+  EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/kaitou/YKNo_15.dat")));
+  EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/KVOTemp/DK15_1.dat")));
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_1.dat")));
+  // The marker stays until the work area is emptied.
+  EXPECT_TRUE(ReadWorkMarker(root).has_value());
+}
+
+// A student folder on another file system (a USB stick): the records cannot
+// be renamed there and are copied, the work area keeping them until emptied.
+TEST_F(WorkAreaTest, CarryByMovingCopiesAcrossFileSystems) {
+  QTemporaryDir other(QStringLiteral("/dev/shm/mk-carry-XXXXXX"));
+  if (!other.isValid() || QStorageInfo(other.path()).device() == QStorageInfo(root).device())
+    GTEST_SKIP() << "no second file system to carry onto";
+  const QString folder = other.filePath(QStringLiteral("d7"));
+  for (const char* s : {"/data", "/kaitou"}) QDir().mkpath(folder + QLatin1String(s));
+  leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
+  EXPECT_EQ(CarryWorkArea(root, folder, {}, Carry::Move), 0);
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
+  EXPECT_EQ(readAll(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
 }
 
 TEST_F(WorkAreaTest, CarryIntoAMissingFolderCountsEveryFailure) {
