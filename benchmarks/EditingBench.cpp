@@ -37,8 +37,7 @@ void type(const QString& script) {
                     [&](const KeypadButton& b) { return b.caption == token; })) {
       KeypadPressed(token);
     } else {
-      PendingKey = token;
-      InsertKey();
+      InsertKey(token);
     }
   }
 }
@@ -102,8 +101,7 @@ void BM_Keystroke(benchmark::State& state) {
   for (auto _ : state) {
     restore(full);
     const double start = threadCpuSeconds();
-    PendingKey = QStringLiteral("7");
-    InsertKey();
+    InsertKey(QStringLiteral("7"));
     const double s = threadCpuSeconds() - start;
     state.SetIterationTime(s);
     seconds.push_back(s);

@@ -62,8 +62,7 @@ void fillEveryBox() {
   for (int box = 0; box <= mk::Answers().LastBox; ++box) {
     if (mk::editingHooks().selectBox) mk::editingHooks().selectBox(box);
     for (int i = 0; i < mk::MaxGlyphs; ++i) {
-      mk::PendingKey = QString(QChar(u'0' + i % 10));
-      mk::InsertKey();
+      mk::InsertKey(QString(QChar(u'0' + i % 10)));
     }
   }
 }

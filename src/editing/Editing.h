@@ -22,9 +22,6 @@
 
 namespace mk {
 
-// The key text that InsertKey writes; set by the caller right before the call.
-extern QString PendingKey;
-
 // Set by DeleteChar when it leaves a blank " " at Cursor − 1 instead of
 // removing a glyph; while set, InsertKey fills the blank and every other
 // editing operation refuses. Cleared by InsertKey and ClearAnswer.
@@ -35,13 +32,13 @@ extern bool BlankPending;
 extern bool LeftHalfStep;
 extern bool RightHalfStep;
 
-// Back to the start state: no pending key, no blank, no half step.
+// Back to the start state: no blank, no half step.
 void ResetEditingState();
 
-// Writes PendingKey into the current box at the cursor (fills the pending
+// Writes `key` (one glyph's text) into the current box at the cursor (fills the pending
 // blank, appends at the end, or inserts in the middle in the entry position
 // the caret code names). Refuses silently a 51st glyph and a 17th fraction.
-void InsertKey();
+void InsertKey(const QString& key);
 
 // The entry-position buttons 普通, 分母, 分子 and the exponent button.
 void EnterNormal();

@@ -8,7 +8,6 @@
 
 namespace mk {
 
-QString PendingKey;
 bool BlankPending = false;
 bool LeftHalfStep = false;
 bool RightHalfStep = false;
@@ -19,7 +18,6 @@ EditingHooks& editingHooks() {
 }
 
 void ResetEditingState() {
-  PendingKey.clear();
   BlankPending = false;
   LeftHalfStep = false;
   RightHalfStep = false;
@@ -35,10 +33,10 @@ namespace {
 
 using namespace editing;
 
-void fillBlank(AnswerBox& b) {
+void fillBlank(AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
   BlankPending = false;
-  b.Glyphs[c - 1].Text = PendingKey;
+  b.Glyphs[c - 1].Text = key;
   relayoutAndDraw();
   // The caret goes behind the filled glyph, in its position and size.
   caretBehindGlyph(b, c, c - 1);
@@ -46,17 +44,17 @@ void fillBlank(AnswerBox& b) {
   redrawCaret();
 }
 
-void append(AnswerBox& b) {
+void append(AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
   if (!insertionKeepsShape(b, c, b.Glyphs[c].Kind)) return focus();
-  b.Glyphs[c].Text = PendingKey;  // the end slot's Kind and Exponent stay: the entry in force
+  b.Glyphs[c].Text = key;  // the end slot's Kind and Exponent stay: the entry in force
   b.Cursor = static_cast<std::int16_t>(c + 1);
   b.GlyphCount = b.Cursor;
   relayoutAndDraw();
   focus();
 }
 
-void insertInMiddle(AnswerBox& b) {
+void insertInMiddle(AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
   // The caret code at the cursor names the new glyph's place; a code that
   // names none leaves it in the group of the glyph that follows.
@@ -69,7 +67,7 @@ void insertInMiddle(AnswerBox& b) {
     b.Glyphs[i + 1].Kind = b.Glyphs[i].Kind;
     b.Glyphs[i + 1].Exponent = b.Glyphs[i].Exponent;
   }
-  b.Glyphs[c].Text = PendingKey;
+  b.Glyphs[c].Text = key;
   b.Glyphs[c].Kind = kind;
   b.Glyphs[c].Exponent = exponent;
   ++b.GlyphCount;
@@ -83,15 +81,15 @@ void insertInMiddle(AnswerBox& b) {
 
 }  // namespace
 
-void InsertKey() {
+void InsertKey(const QString& key) {
   AnswerBox& b = box();
   b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
-  if (blankStillPending()) return fillBlank(b);
+  if (blankStillPending()) return fillBlank(b, key);
   if (b.GlyphCount >= MaxGlyphs) return focus();  // slot 50 holds the end entry state
   if (atEnd(b))
-    append(b);
+    append(b, key);
   else
-    insertInMiddle(b);
+    insertInMiddle(b, key);
 }
 
 }  // namespace mk

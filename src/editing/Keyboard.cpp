@@ -96,8 +96,7 @@ void AnswerKeyPress(int index, int code) {
   }
   code = asciiKeyFor(code);
   if (code == TimesCode || code == DivideCode) {
-    PendingKey = QString(QChar(static_cast<char16_t>(code)));
-    InsertKey();
+    InsertKey(QString(QChar(static_cast<char16_t>(code))));
     return;
   }
   if (ignoredCode(code)) return;
@@ -106,12 +105,11 @@ void AnswerKeyPress(int index, int code) {
   if (ch == QLatin1Char(' ')) return;
   if (ch == QLatin1Char(',')) return editing::refuse(editing::CommaMessage);
   if (ch == QLatin1Char('*'))
-    PendingKey = QStringLiteral("×");
+    InsertKey(QStringLiteral("×"));
   else if (ch == QLatin1Char('/'))
-    PendingKey = QStringLiteral("÷");
+    InsertKey(QStringLiteral("÷"));
   else
-    PendingKey = QString(ch);
-  InsertKey();
+    InsertKey(QString(ch));
 }
 
 void AnswerKeyUp(int index, int qtKey) {

@@ -68,8 +68,7 @@ void perform(const KeypadButton& button) {
     case KeypadAction::None:
       return;
     case KeypadAction::Insert:
-      PendingKey = button.keyText;
-      return InsertKey();
+      return InsertKey(button.keyText);
     case KeypadAction::CaretLeft:
       return CaretLeft();
     case KeypadAction::CaretRight:

@@ -1,7 +1,7 @@
 #pragma once
 // The buttons of the main window's two keypad panels (letters and digits;
 // symbols and editing) and what each one does. A button that stores a key
-// text sets PendingKey and calls InsertKey; the others call their operation;
+// text inserts it with InsertKey; the others call their operation;
 // a few do nothing at all.
 
 #include <QString>

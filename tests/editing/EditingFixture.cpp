@@ -77,8 +77,7 @@ void EditingTest::run(const QString& text) {
     if (captioned) {
       KeypadPressed(token);
     } else {
-      PendingKey = token;
-      InsertKey();
+      InsertKey(token);
     }
   }
 }
