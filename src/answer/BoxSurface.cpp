@@ -1,7 +1,9 @@
 #include "answer/BoxSurface.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -33,12 +35,14 @@ void BoxSurface::setGeometry(QSize pixels, double devicePixelRatio, double units
   m_top = top;
   m_unitsHigh = unitsHigh > 0 ? unitsHigh : 1;
   m_image.fill(Qt::white);
+  forgetFonts();  // the metrics follow the picture's resolution
   notify();
 }
 
 void BoxSurface::setLogicalDpi(double dpi) {
   if (dpi <= 0) return;
   m_dpi = dpi;
+  forgetFonts();
   if (!m_image.isNull()) setImageDpi(m_image, m_dpi);
 }
 
@@ -56,9 +60,56 @@ void BoxSurface::clear() {
 }
 
 void BoxSurface::setFont(const QString& programFontName, bool bold, double points) {
+  if (programFontName == m_fontName && bold == m_bold && points == m_points) return;
   m_fontName = programFontName;
   m_bold = bold;
   m_points = points;
+  m_current = nullptr;
+}
+
+// The font, its ascent and its shaped glyphs on the picture, made once per
+// font: a box prints one glyph at a time in two or three sizes, and building
+// the font, its metrics and the glyphs' shapes for every glyph cost more than
+// drawing them.
+BoxSurface::FontCache& BoxSurface::font() {
+  if (m_current) return *m_current;
+  FontCache& cache = m_fonts[{m_fontName, m_bold, m_points}];
+  if (cache.raw.isValid() || cache.ascent > 0) return *(m_current = &cache);
+  cache.font = QFont(programFont(m_fontName, m_points, m_bold), &m_image);
+  cache.ascent = QFontMetricsF(cache.font, &m_image).ascent();
+  cache.raw = QRawFont::fromFont(cache.font);
+  return *(m_current = &cache);
+}
+
+// The glyphs of `text` in the current font, shaped once. Nothing when the
+// font itself lacks a character (a face found by fallback draws it): those
+// are drawn with drawText.
+const QGlyphRun* BoxSurface::glyphRun(const QString& text) {
+  FontCache& cache = font();
+  if (const auto it = cache.runs.constFind(text); it != cache.runs.constEnd())
+    return it->glyphIndexes().isEmpty() ? nullptr : &*it;
+  QGlyphRun run;
+  if (cache.raw.isValid()) {
+    const QList<quint32> glyphs = cache.raw.glyphIndexesForString(text);
+    const bool covered = !glyphs.isEmpty() && !glyphs.contains(0u) &&
+                         text.size() == glyphs.size() &&
+                         std::none_of(text.begin(), text.end(),
+                                      [](QChar c) { return c.isSurrogate() || c.isMark(); });
+    if (covered) {
+      const QList<QPointF> advances = cache.raw.advancesForGlyphIndexes(glyphs);
+      QList<QPointF> positions;
+      QPointF pen;
+      for (const QPointF& advance : advances) {
+        positions << pen;
+        pen += advance;
+      }
+      run.setRawFont(cache.raw);
+      run.setGlyphIndexes(glyphs);
+      run.setPositions(positions);
+    }
+  }
+  const auto it = cache.runs.insert(text, run);
+  return it->glyphIndexes().isEmpty() ? nullptr : &*it;
 }
 
 void BoxSurface::setColor(QColor color) { m_colour = color; }
@@ -77,15 +128,19 @@ void BoxSurface::printText(double x, double y, const QString& text) {
     m_log->push_back(op);
   }
   if (m_image.isNull() || text.isEmpty()) return;
-  QPainter painter(&m_image);
+  std::optional<QPainter> own;
+  QPainter& painter = this->painter(own);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  const QFont font = programFont(m_fontName, m_points, m_bold);
-  painter.setFont(font);
+  const FontCache& cache = font();
+  painter.setFont(cache.font);
   painter.setPen(m_colour);
   const QPointF topLeft = toPixels(x, y);
-  const QFontMetricsF metrics(painter.font(), &m_image);
-  painter.drawText(QPointF(topLeft.x(), topLeft.y() + metrics.ascent()), text);
-  painter.end();
+  const QPointF baseline(topLeft.x(), topLeft.y() + cache.ascent);
+  if (const QGlyphRun* run = glyphRun(text))
+    painter.drawGlyphRun(baseline, *run);
+  else
+    painter.drawText(baseline, text);
+  own.reset();
   notify();
 }
 
@@ -114,7 +169,8 @@ QRectF BoxSurface::lineCells(double x1, double y1, double x2, double y2) const {
 void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
   logLine(x1, y1, x2, y2);
   if (m_image.isNull()) return;
-  QPainter painter(&m_image);
+  std::optional<QPainter> own;
+  QPainter& painter = this->painter(own);
   painter.setRenderHint(QPainter::Antialiasing, false);
   const QRectF cells = lineCells(x1, y1, x2, y2);
   if (cells.width() == 1 || cells.height() == 1) {
@@ -126,7 +182,7 @@ void BoxSurface::drawLine(double x1, double y1, double x2, double y2) {
     painter.drawLine(QPointF(std::floor(a.x()), std::floor(a.y())),
                      QPointF(std::floor(b.x()), std::floor(b.y())));
   }
-  painter.end();
+  own.reset();
   notify();
 }
 
@@ -169,8 +225,37 @@ void BoxSurface::eraseCaret(double x, double y1, double y2) {
   notify();
 }
 
+void BoxSurface::forgetFonts() {
+  m_fonts.clear();
+  m_current = nullptr;
+}
+
 void BoxSurface::notify() {
-  if (changed) changed();
+  if (m_batchPainter)
+    m_batchChanged = true;
+  else if (changed)
+    changed();
+}
+
+QPainter& BoxSurface::painter(std::optional<QPainter>& own) {
+  if (m_batchPainter) return *m_batchPainter;
+  own.emplace(&m_image);
+  return *own;
+}
+
+// A painter begun on the picture costs about as much as printing a glyph.
+BoxSurface::Batch::Batch(BoxSurface& surface) : m_surface(surface) {
+  if (!surface.m_batchPainter && !surface.m_image.isNull()) {
+    surface.m_batchPainter.emplace(&surface.m_image);
+    surface.m_batchChanged = false;
+    m_began = true;
+  }
+}
+
+BoxSurface::Batch::~Batch() {
+  if (!m_began) return;
+  m_surface.m_batchPainter.reset();
+  if (m_surface.m_batchChanged) m_surface.notify();
 }
 
 BoxSurface& boxSurface(int box) {

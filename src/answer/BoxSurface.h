@@ -9,11 +9,19 @@
 // its text cell at the given point.
 
 #include <QColor>
+#include <QFont>
+#include <QGlyphRun>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
+#include <QRawFont>
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 namespace mk {
@@ -50,6 +58,21 @@ class BoxSurface {
   void printText(double x, double y, const QString& text);
   void drawLine(double x1, double y1, double x2, double y2);  // one pixel wide
 
+  // Keeps one painter on the picture while it lives, for a run of prints and
+  // lines such as a whole box drawn glyph by glyph, and calls `changed` once
+  // at its end instead of after each. The caret is not drawn meanwhile.
+  class Batch {
+   public:
+    explicit Batch(BoxSurface& surface);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    BoxSurface& m_surface;
+    bool m_began = false;  // an inner batch leaves the painter to the outer one
+  };
+
   const QImage& image() const { return m_image; }
 
   // Records every operation from now on into `log` (nullptr stops recording).
@@ -78,11 +101,28 @@ class BoxSurface {
   bool m_caretShown = false;
   double m_unitsWide = 320, m_top = -70, m_unitsHigh = 140;
   double m_dpi = 96;
+  // What printing in one font needs, made once per font on this picture.
+  struct FontCache {
+    QFont font;
+    double ascent = 0;
+    QRawFont raw;
+    QHash<QString, QGlyphRun> runs;  // by text; no glyphs: drawn with drawText
+  };
+  // The batch's painter, else a new one in `own`.
+  QPainter& painter(std::optional<QPainter>& own);
+  FontCache& font();
+  void forgetFonts();
+  const QGlyphRun* glyphRun(const QString& text);
+
   QString m_fontName;
   bool m_bold = false;
   double m_points = 9;
+  std::map<std::tuple<QString, bool, double>, FontCache> m_fonts;  // cleared with the picture
+  FontCache* m_current = nullptr;                                  // the one of the three above
   QColor m_colour = Qt::black;
   std::vector<SurfaceOp>* m_log = nullptr;
+  std::optional<QPainter> m_batchPainter;  // while a Batch lives
+  bool m_batchChanged = false;
 };
 
 // The surfaces of answer boxes 0..30 (an index outside them gets a scratch

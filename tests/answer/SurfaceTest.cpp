@@ -119,6 +119,59 @@ TEST_F(SurfaceTest, PointsFollowTheLogicalDpiAndDevicePixelsTheRatio) {
   EXPECT_NEAR(inkHeight(1, 192), 2 * base, 2);
 }
 
+// Glyphs are shaped once and then drawn from the kept shapes: every text an
+// answer holds must come out pixel for pixel as the painter draws it afresh,
+// at every size and resolution the page uses, including a character the font
+// lacks (drawn by a fallback face) and one typed twice (drawn from the store).
+TEST_F(SurfaceTest, KeptGlyphShapesDrawTheSamePixelsAsTheText) {
+  const QString texts =
+      QStringLiteral("0123456789abcxyz+-×÷=()<>≦≧≠.,{}[]|/ ") + QStringLiteral("ＡあĀ");
+  for (double dpr : {1.0, 2.0, 1.5}) {
+    for (const double points : {16.0, 14.0, 10.0}) {
+      for (const bool twice : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << "dpr " << dpr << ", " << points << " pt" << (twice ? ", again" : ""));
+        BoxSurface s;
+        const QSize logical(40 * texts.size(), 60);
+        s.setGeometry(logical * dpr, dpr, logical.width(), 0, logical.height());
+        s.setFont(QStringLiteral("ＭＳ 明朝"), true, points);
+        QImage expected(s.image().size(), s.image().format());
+        expected.setDevicePixelRatio(dpr);
+        expected.setDotsPerMeterX(s.image().dotsPerMeterX());
+        expected.setDotsPerMeterY(s.image().dotsPerMeterY());
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const QFont font(programFont(QStringLiteral("ＭＳ 明朝"), points, true), &expected);
+        painter.setFont(font);
+        painter.setPen(QColor(0, 0, 255));
+        s.setColor(QColor(0, 0, 255));
+        const double ascent = QFontMetricsF(font, &expected).ascent();
+        // Each text also in a raised size below it, as exponents alternate
+        // with the normal line: the shapes of one size never serve another.
+        const QFont small(programFont(QStringLiteral("ＭＳ 明朝"), 9, true), &expected);
+        const double smallAscent = QFontMetricsF(small, &expected).ascent();
+        for (int i = 0; i < texts.size(); ++i) {
+          const QString text = texts.mid(i, 1);
+          const double x = 40 * i + 3.25, y = 5.5;
+          s.setFont(QStringLiteral("ＭＳ 明朝"), true, points);
+          if (twice) s.printText(x, y, text);
+          s.printText(x, y, text);
+          s.setFont(QStringLiteral("ＭＳ 明朝"), true, 9);
+          s.printText(x, y + 30, text);
+          painter.setFont(font);
+          painter.drawText(QPointF(x, y + ascent), text);
+          if (twice) painter.drawText(QPointF(x, y + ascent), text);
+          painter.setFont(small);
+          painter.drawText(QPointF(x, y + 30 + smallAscent), text);
+        }
+        painter.end();
+        EXPECT_EQ(s.image(), expected);
+      }
+    }
+  }
+}
+
 TEST_F(SurfaceTest, ChangedIsCalledAfterEveryChange) {
   BoxSurface s;
   int changes = 0;
