@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/Units.h"
+
 namespace mk {
 
 struct CaretState {
@@ -41,9 +43,12 @@ struct CaretHooks {
 };
 CaretHooks& caretHooks();
 
-inline const QColor ModeActiveColour{0xFF, 0xFF, 0xC0};    // &H00C0FFFF& light yellow
+inline const QColor ModeActiveColour = LitYellow;
 inline const QColor ModeInactiveColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey
-inline const QColor CaretColour{0x00, 0x00, 0xFF};         // &H00FF0000& blue
+inline const QColor CaretColour = SignalBlue;
+
+// The caret's blink step, the interval of the main window's timer.
+inline constexpr int CaretBlinkMilliseconds = 500;
 
 // One blink step of the caret in the current box (the timer's handler).
 void CaretTick();

@@ -7,6 +7,7 @@
 #include "answer/BoxSurface.h"
 #include "answer/Caret.h"
 #include "answer/Layout.h"
+#include "ui/Units.h"
 
 namespace mk {
 
@@ -16,7 +17,7 @@ bool isPageVisible() { return pageVisible && pageVisible(); }
 
 namespace {
 
-const QColor SignColour{0x00, 0x00, 0xFF};  // &H00FF0000& blue
+const QColor SignColour = SignalBlue;
 
 // The first character's code as a signed 16-bit number, as the colour and
 // shift rules read it: characters from U+8000 up count as negative.

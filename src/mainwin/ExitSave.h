@@ -9,6 +9,8 @@
 #include <QColor>
 #include <functional>
 
+#include "ui/Units.h"
+
 namespace mk {
 
 // What the closing needs of the main window; unset hooks are skipped.
@@ -32,7 +34,7 @@ CloseDecision QueryUnloadMain();
 enum class SaveOutcome { Saved, NothingToCopy, MediumMissing, CopyFailed, Cancelled };
 SaveOutcome lastSaveOutcome();
 
-inline const QColor ExitLitColour{0xFF, 0xFF, 0xC0};   // &H00C0FFFF&
+inline const QColor ExitLitColour = LitYellow;
 inline const QColor ExitGreyColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&
 
 }  // namespace mk

@@ -92,7 +92,7 @@ void MDIForm1::Form_Load() {
   LastExplanation.clear();
   installHooks();
   unsetCursor();
-  Timer1.setInterval(500);
+  Timer1.setInterval(CaretBlinkMilliseconds);
 }
 
 // Top of the screen, centred by the width the frame had before (so the
@@ -324,7 +324,7 @@ void MDIForm1::installHooks() {
   CaretHooks& caret = caretHooks();
   caret.timerRunning = [this] { return Timer1.isRunning(); };
   caret.stopTimer = [this] { Timer1.setInterval(0); };
-  caret.startTimer = [this] { Timer1.setInterval(500); };
+  caret.startTimer = [this] { Timer1.setInterval(CaretBlinkMilliseconds); };
   caret.colourModeButtons = [this](QColor normal, QColor den, QColor num) {
     setButtonColour(button("Command39"), normal);
     setButtonColour(button("Command40"), den);

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <functional>
 
+#include "ui/Units.h"
+
 namespace mk {
 
 // What "1ページ" needs of the main window; unset hooks are skipped.
@@ -19,7 +21,7 @@ struct PageCommandHooks {
 };
 PageCommandHooks& pageCommandHooks();
 
-inline const QColor Page1LitColour{0xFF, 0xFF, 0xC0};  // &H00C0FFFF&
+inline const QColor Page1LitColour = LitYellow;
 
 // "1ページ" (Command1, menu mondai1): shows the page, prepares it and restores
 // its answers; the caret stops meanwhile and starts again at the end.

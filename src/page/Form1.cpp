@@ -30,8 +30,8 @@ namespace mk::page {
 namespace {
 
 const QString PageFontName = QStringLiteral("ＭＳ Ｐ明朝");
-const QColor HeadingBlue{0x00, 0x00, 0xFF};  // &H00FF0000&
-const QColor MarkRed{0xFF, 0x00, 0x00};      // &H000000FF&
+const QColor HeadingBlue = SignalBlue;
+const QColor MarkRed{0xFF, 0x00, 0x00};  // &H000000FF&
 
 QRect rectOf(const TwipsRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
 

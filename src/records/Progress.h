@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QString>
 
+#include "ui/Units.h"
+
 namespace mk {
 
 // Loads record ProgressStep[CurrentBox] of the current box (when the box has
@@ -16,7 +18,7 @@ void ShowProgressStep();
 // the step becomes 1 and the button reads "経過 0".
 void StartProgressAt(int box);
 
-inline const QColor ProgressRunningColour{0xFF, 0xFF, 0xC0};  // &H00C0FFFF& light yellow
+inline const QColor ProgressRunningColour = LitYellow;
 inline const QColor ProgressRestingColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey
 inline const QString ProgressCaption = QStringLiteral("経過");
 

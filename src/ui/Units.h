@@ -22,6 +22,12 @@ QRect twipsRect(int left, int top, int width, int height);
 // Colours are written &H00BBGGRR& (blue, green, red bytes).
 QColor bgr(unsigned value);
 
+// The program's two signal colours: the light yellow of a lit button or of the
+// entry mode in force (&H00C0FFFF&), and the blue of signs, headings and the
+// caret (&H00FF0000&).
+inline const QColor LitYellow{0xFF, 0xFF, 0xC0};
+inline const QColor SignalBlue{0x00, 0x00, 0xFF};
+
 // A font by the program's own name ("ＭＳ Ｐ明朝", "ＭＳ 明朝", "ＭＳ Ｐゴシック"),
 // which font substitution maps to an installed Japanese face. Size in points.
 QFont programFont(const QString& name, double points, bool bold = false);
