@@ -114,7 +114,7 @@ void CloseMainWindow() {
 bool SavePageDataWork() {
   const QString root = locations().UserRoot;
   if (!IsUsableFolder(root)) return false;
-  EnsureFolder(resolvePath(root, QStringLiteral("KVOTemp")));
+  EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The mark goes first: a crash between the two steps then leaves a marked
   // copy that is only carried over again, never a changed copy left behind.
   if (!MarkWorkCopyChanged(root, pageDataFileName(), true)) return false;

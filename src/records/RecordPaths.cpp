@@ -28,7 +28,8 @@ QString existingFile(const QString& base, const QString& relative) {
 
 QString recordPath(const QString& root, int box, int n) {
   return resolvePath(
-      root, QStringLiteral("kaitou\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n));
+      root,
+      AnswersFolder + QStringLiteral("\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n));
 }
 
 QString findRecord(int box, int n) {
@@ -36,7 +37,7 @@ QString findRecord(int box, int n) {
   // Spelled as submission writes it, so the usual file is found by its own
   // name; only another spelling makes the folder be listed.
   const QString name =
-      QStringLiteral("kaitou\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
+      AnswersFolder + QStringLiteral("\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
   QString path = existingFile(locations().UserRoot, name);
   if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
   return path;
@@ -48,7 +49,7 @@ std::array<int, BoxCount> highestRecordsIn(const QString& root) {
   static const QRegularExpression recordName(
       QStringLiteral("^yk15_%1_(\\d{1,2})_(\\d{1,5})\\.dat$").arg(WorksheetPage),
       QRegularExpression::CaseInsensitiveOption);
-  const QString folder = resolvePath(root, QStringLiteral("kaitou"));
+  const QString folder = resolvePath(root, AnswersFolder);
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
     const QRegularExpressionMatch m = recordName.match(name);
     if (!m.hasMatch()) continue;
@@ -85,7 +86,8 @@ void NoteRecordWritten(int box, int n) {
 QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }
 
 QString workCopyPath() {
-  return resolvePath(locations().UserRoot, QStringLiteral("KVOTemp\\") + pageDataFileName());
+  return resolvePath(locations().UserRoot,
+                     WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
 }
 
 QString savedCopyPath() {
@@ -106,7 +108,7 @@ QString findContentDataFile(const QString& fileName) {
 }
 
 QString changedListPath(const QString& userRoot) {
-  return resolvePath(userRoot, QStringLiteral("KVOTemp\\changed.lst"));
+  return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\changed.lst"));
 }
 
 QStringList ChangedWorkCopies(const QString& userRoot) {
@@ -134,7 +136,7 @@ bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName, bool 
     names.append(fileName);
   else
     names.removeIf([&](const QString& n) { return n.compare(fileName, Qt::CaseInsensitive) == 0; });
-  EnsureFolder(resolvePath(userRoot, QStringLiteral("KVOTemp")));
+  EnsureFolder(resolvePath(userRoot, WorkCopiesFolder));
   return writeTextLines(changedListPath(userRoot), names);
 }
 

@@ -34,7 +34,7 @@ void ResetAllAnswers() {
   // The zero counts go into the work area at once: a run that ends abruptly
   // after a reset is carried into the student folder with the counts it had,
   // so the old answers do not come back at the next start.
-  EnsureUserSubfolder(QStringLiteral("kaitou"));
+  EnsureUserSubfolder(AnswersFolder);
   (void)SaveAnswerCounts(locations().UserRoot);  // not writable: as the page data above
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(b);
   Caret().CaretDrawX = m.Boxes[0].BoxStartX;

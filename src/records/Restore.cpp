@@ -92,7 +92,7 @@ void MergeSavedMarks() {
       r.FlagsUnread[k] = true;
   const QString root = locations().UserRoot;
   if (!IsUsableFolder(root)) return;
-  EnsureFolder(resolvePath(root, QStringLiteral("KVOTemp")));
+  EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The work copy mirrors the saved one and is not carried back at exit; one
   // that cannot be written now is written at the next submission.
   if (writePageDataFile(workCopyPath(), r.PageData, Answers().LastBox))

@@ -49,9 +49,9 @@ bool ensureTree(const QString& folder) {
   if (!IsUsableFolder(folder)) return false;
   EnsureFolder(folder);
   EnsureFolder(sub(folder, QStringLiteral("data")));
-  EnsureFolder(sub(folder, QStringLiteral("kaitou")));
+  EnsureFolder(sub(folder, AnswersFolder));
   return QFileInfo(sub(folder, QStringLiteral("data"))).isDir() &&
-         QFileInfo(sub(folder, QStringLiteral("kaitou"))).isDir();
+         QFileInfo(sub(folder, AnswersFolder)).isDir();
 }
 
 bool currentFolderConfirmed() {
@@ -120,8 +120,8 @@ bool keepAside(const QString& root, const std::optional<WorkAreaOwner>& owner) {
   const QStringList existing = keptSlots(keptDir);
   const int next = existing.isEmpty() ? 1 : QFileInfo(existing.last()).fileName().toInt() + 1;
   const QString slot = QDir(keptDir).filePath(QString::number(next));
-  const QString slotTemp = QDir(slot).filePath(QStringLiteral("KVOTemp"));
-  const QString slotAnswers = QDir(slot).filePath(QStringLiteral("kaitou"));
+  const QString slotTemp = QDir(slot).filePath(WorkCopiesFolder);
+  const QString slotAnswers = QDir(slot).filePath(AnswersFolder);
   if (!QDir().mkpath(slotTemp) || !QDir().mkpath(slotAnswers)) return false;
   const WorkAreaFiles files = ListWorkArea(root);
   bool ok = true;
@@ -148,8 +148,8 @@ bool EnsureWorkArea() {
   const QString root = locations().UserRoot;
   if (!IsUsableFolder(root)) return false;
   QDir().mkpath(root);
-  const QString answers = sub(root, QStringLiteral("kaitou"));
-  const QString temp = sub(root, QStringLiteral("KVOTemp"));
+  const QString answers = sub(root, AnswersFolder);
+  const QString temp = sub(root, WorkCopiesFolder);
   QDir().mkpath(answers);
   QDir().mkpath(temp);
   // A work area made again needs its owner named, or a run that ends now
@@ -203,12 +203,12 @@ bool RemoveWorkMarker(const QString& userRoot) {
 WorkAreaFiles ListWorkArea(const QString& root) {
   WorkAreaFiles files;
   if (!IsUsableFolder(root)) return files;
-  files.pageData = datFiles(sub(root, QStringLiteral("KVOTemp")));
+  files.pageData = datFiles(sub(root, WorkCopiesFolder));
   const QStringList changed = ChangedWorkCopies(root);
   for (const QString& path : files.pageData)
     if (changed.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive))
       files.changedPageData << path;
-  files.answers = datFiles(sub(root, QStringLiteral("kaitou")));
+  files.answers = datFiles(sub(root, AnswersFolder));
   files.changedList = QFileInfo(changedListPath(root)).isFile();
   return files;
 }
@@ -228,8 +228,7 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
   // Each destination folder is listed once for all its names.
   const FolderNames dataNames(usable ? resolvePath(studentFolder, QStringLiteral("data"))
                                      : QString());
-  const FolderNames answerNames(usable ? resolvePath(studentFolder, QStringLiteral("kaitou"))
-                                       : QString());
+  const FolderNames answerNames(usable ? resolvePath(studentFolder, AnswersFolder) : QString());
   int copied = 0, failed = 0, written = 0;
   const auto copyTo = [&](const QString& file, const QString& target) {
     if (target.isEmpty() || !CopyDataFile(file, target, Sync::Later))
@@ -279,10 +278,9 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
 bool EmptyWorkArea(const QString& root) {
   if (!IsUsableFolder(root)) return false;
   bool ok = true;
-  const QString temp = sub(root, QStringLiteral("KVOTemp"));
+  const QString temp = sub(root, WorkCopiesFolder);
   for (const QString& f : datFiles(temp)) ok = QFile::remove(f) && ok;
-  for (const QString& f : datFiles(sub(root, QStringLiteral("kaitou"))))
-    ok = QFile::remove(f) && ok;
+  for (const QString& f : datFiles(sub(root, AnswersFolder))) ok = QFile::remove(f) && ok;
   // Once more: a copy written while the answers were deleted goes too.
   for (const QString& f : datFiles(temp)) ok = QFile::remove(f) && ok;
   ok = ClearChangedMarks(root) && ok;
@@ -292,10 +290,11 @@ bool EmptyWorkArea(const QString& root) {
 bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
   const WorkAreaFiles files = ListWorkArea(root);
   if (files.answers.isEmpty()) return true;
-  const QString ownCount = resolvePath(root, QStringLiteral("kaitou\\") + CountFileName);
+  const QString ownCount = resolvePath(root, AnswersFolder + QStringLiteral("\\") + CountFileName);
   // Carried with the records, a complete count file counts every one of them.
   if (readAnswerCountFile(ownCount).complete) return true;
-  const QString countPath = resolvePath(studentFolder, QStringLiteral("kaitou\\") + CountFileName);
+  const QString countPath =
+      resolvePath(studentFolder, AnswersFolder + QStringLiteral("\\") + CountFileName);
   auto counts = readAnswerCountFile(countPath).counts;
   for (int box = 0; box <= WorksheetLastBox; ++box) {
     int& count = counts[{WorksheetPage, box}];

@@ -337,7 +337,7 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
     const QString name = QFileInfo(folder).fileName();
     if (const auto number = studentNumber(name)) {
       out.push_back({*number, folder, QString()});
-    } else if (!entryNamed(*entries, QStringLiteral("kaitou")).isEmpty() ||
+    } else if (!entryNamed(*entries, AnswersFolder).isEmpty() ||
                !entryNamed(*entries, QStringLiteral("data")).isEmpty()) {
       out.push_back({name, folder, QString()});
     } else {
@@ -362,7 +362,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     return result;
   }
   result.readable = true;
-  const AnswerFolder saved(joinPath(source.folder, entryNamed(*entries, QStringLiteral("kaitou"))));
+  const AnswerFolder saved(joinPath(source.folder, entryNamed(*entries, AnswersFolder)));
 
   // The run under way: its records, counts and page data are newer than the
   // student folder's until the run ends and carries them there.
@@ -372,8 +372,8 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     result.working = true;
     notes.lines << QStringLiteral("解答中");
     if (const std::optional<QStringList> root = listFolder(source.workArea)) {
-      work = AnswerFolder(joinPath(source.workArea, entryNamed(*root, QStringLiteral("kaitou"))));
-      const QString temp = joinPath(source.workArea, entryNamed(*root, QStringLiteral("KVOTemp")));
+      work = AnswerFolder(joinPath(source.workArea, entryNamed(*root, AnswersFolder)));
+      const QString temp = joinPath(source.workArea, entryNamed(*root, WorkCopiesFolder));
       if (const std::optional<QStringList> t = temp.isEmpty() ? std::nullopt : listFolder(temp))
         workPageData = joinPath(temp, entryNamed(*t, pageDataFileName()));
     }

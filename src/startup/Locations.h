@@ -21,6 +21,12 @@ struct Locations {
 
 Locations& locations();
 
+// The folders below a work area and a student's folder: "kaitou" holds the
+// answer records and the count file, "KVOTemp" (work area only) the page
+// data work copies, "data" the student's saved page data.
+inline const QString AnswersFolder = QStringLiteral("kaitou");
+inline const QString WorkCopiesFolder = QStringLiteral("KVOTemp");
+
 // The value a location holds when no folder may be used there: a student number
 // that cannot form a folder name, or no user root. It holds a NUL, so
 // resolvePath, the file writers and the operating system all refuse every path

@@ -42,8 +42,8 @@ void prepareStudentFolder() {
   loc.StudentFolder = StudentFolderOnDisk();
   if (IsUsableFolder(loc.StudentFolder)) {
     EnsureFolder(loc.StudentFolder);
-    for (const char* sub : {"data", "kaitou", "Version"})
-      EnsureFolder(loc.StudentFolder + QLatin1Char('/') + QLatin1String(sub));
+    for (const QString& sub : {QStringLiteral("data"), AnswersFolder, QStringLiteral("Version")})
+      EnsureFolder(loc.StudentFolder + QLatin1Char('/') + sub);
   }
   loc.DataMediumMark = QStringLiteral("KVO");
 }

@@ -12,7 +12,7 @@ namespace mk {
 
 namespace {
 
-const QString CountFile = QStringLiteral("kaitou\\YKNo_15.dat");
+const QString CountFile = AnswersFolder + QStringLiteral("\\YKNo_15.dat");
 
 // The last answer box of a page: the worksheet page has 24, pages 2 and 3 one.
 int lastBoxOfPage(int page) { return page == 1 ? 23 : 0; }
@@ -72,9 +72,9 @@ QString AnswerCountLine(int page, int box, int count) {
 
 bool SaveAnswerCounts(const QString& target) {
   if (!IsUsableFolder(target)) return false;
-  const QString kaitou = resolvePath(target, QStringLiteral("kaitou"));
+  const QString kaitou = resolvePath(target, AnswersFolder);
   if (target == locations().UserRoot && !QFileInfo::exists(kaitou))
-    EnsureUserSubfolder(QStringLiteral("kaitou"));
+    EnsureUserSubfolder(AnswersFolder);
   if (!QFileInfo(kaitou).isDir()) return false;
   QStringList lines;
   for (int page = 1; page <= 3; ++page)
