@@ -17,6 +17,7 @@
 #include "answer/Caret.h"
 #include "explain/Explanation.h"
 #include "mainwin/ExitSave.h"
+#include "mainwin/PageCommands.h"
 #include "mainwin/PanelButton.h"
 #include "mainwin/PanelLayout.h"
 #include "page/Form1.h"
@@ -84,7 +85,7 @@ MDIForm1::~MDIForm1() {
 
 void MDIForm1::Form_Load() {
   placeWindow();
-  setButtonColour(button("Command1"), bgr(0x00C0FFFF));
+  setButtonColour(button("Command1"), Page1LitColour);
   Records().FirstRestoreDone = false;
   createPage();
   // Only page 1 exists; its box 0 starts its progress view at the first record.
