@@ -105,6 +105,23 @@ void reportAgainstFrame(const std::string& name, const std::vector<double>& seco
   report(f);
 }
 
+void reportAgainstReference(const std::string& name, const std::vector<double>& ours,
+                            const std::vector<double>& reference, const std::string& referenceName,
+                            double goal, const std::string& goalText, Quantity quantity,
+                            const std::string& note) {
+  Figure f;
+  f.name = name;
+  f.quantity = quantity;
+  f.ours = median(ours);
+  f.reference = median(reference);
+  f.referenceName = referenceName;
+  f.ratio = medianRatio(ours, reference);
+  f.goal = goal;
+  f.goalText = goalText;
+  f.note = note;
+  report(f);
+}
+
 void reportFailure(const std::string& name, const std::string& why) {
   Figure f;
   f.name = name;

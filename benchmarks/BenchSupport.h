@@ -49,6 +49,12 @@ void reportFailure(const std::string& name, const std::string& why);
 // Records a figure of wall or CPU seconds judged against one 60 Hz frame.
 void reportAgainstFrame(const std::string& name, const std::vector<double>& seconds, double goal,
                         const std::string& goalText);
+// Records a figure measured in pairs with its reference, each pair back to
+// back: the medians of both, judged by the median of the pairwise ratios.
+void reportAgainstReference(const std::string& name, const std::vector<double>& ours,
+                            const std::vector<double>& reference, const std::string& referenceName,
+                            double goal, const std::string& goalText,
+                            Quantity quantity = Quantity::Seconds, const std::string& note = {});
 // The table of every figure recorded, in the order first recorded.
 void printTable();
 

@@ -223,17 +223,10 @@ void BM_RtfAgainstUnrtf(benchmark::State& state) {
     reportFailure(name, "the document was not read (" + std::to_string(blocks) + " paragraphs)");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(ours);
-  f.reference = median(reference);
-  f.referenceName = "unrtf --html";
-  f.ratio = medianRatio(ours, reference);
-  f.goal = 0.5;
-  f.goalText = "≤ 0.5×";
-  f.note = std::to_string(QFileInfo(file).size()) + " bytes, " + std::to_string(blocks) +
-           " paragraphs, " + std::to_string(links) + " distinct link names";
-  report(f);
+  reportAgainstReference(name, ours, reference, "unrtf --html", 0.5, "≤ 0.5×", Quantity::Seconds,
+                         std::to_string(QFileInfo(file).size()) + " bytes, " +
+                             std::to_string(blocks) + " paragraphs, " + std::to_string(links) +
+                             " distinct link names");
 }
 BENCHMARK(BM_RtfAgainstUnrtf)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
@@ -254,16 +247,8 @@ void pathological(benchmark::State& state, RtfShape shape, const std::string& na
     reportFailure(name, "the document was never painted");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(ours);
-  f.reference = median(reference);
-  f.referenceName = "ordinary 2 MB";
-  f.ratio = medianRatio(ours, reference);
-  f.goal = 2;
-  f.goalText = "≤ 2×";
-  f.note = std::to_string(QFileInfo(odd).size()) + " bytes";
-  report(f);
+  reportAgainstReference(name, ours, reference, "ordinary 2 MB", 2, "≤ 2×", Quantity::Seconds,
+                         std::to_string(QFileInfo(odd).size()) + " bytes");
 }
 
 void BM_RtfOneParagraph(benchmark::State& state) {

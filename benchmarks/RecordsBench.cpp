@@ -172,15 +172,7 @@ void BM_ExitSave(benchmark::State& state) {
     reportFailure(name, "the records did not reach the student's folder");
     return;
   }
-  Figure f;
-  f.name = name;
-  f.ours = median(ours);
-  f.reference = median(reference);
-  f.referenceName = "cp -r";
-  f.ratio = medianRatio(ours, reference);
-  f.goal = 1.5;
-  f.goalText = "≤ 1.5×";
-  report(f);
+  reportAgainstReference(name, ours, reference, "cp -r", 1.5, "≤ 1.5×");
 }
 BENCHMARK(BM_ExitSave)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

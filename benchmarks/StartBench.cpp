@@ -58,16 +58,8 @@ void againstBare(benchmark::State& state, const QString& mode, Compare compare,
     reportFailure(name, failure);
     return;
   }
-  Figure f;
-  f.name = name;
-  f.quantity = compare == Compare::Time ? Quantity::Seconds : Quantity::Kilobytes;
-  f.ours = median(ours);
-  f.reference = median(reference);
-  f.referenceName = "bare Qt dialog";
-  f.ratio = medianRatio(ours, reference);
-  f.goal = goal;
-  f.goalText = goalText;
-  report(f);
+  reportAgainstReference(name, ours, reference, "bare Qt dialog", goal, goalText,
+                         compare == Compare::Time ? Quantity::Seconds : Quantity::Kilobytes);
 }
 
 void BM_StartToDialog(benchmark::State& state) {
@@ -116,17 +108,8 @@ void BM_RtfMemory(benchmark::State& state) {
     reportFailure(name, failure);
     return;
   }
-  Figure f;
-  f.name = name;
-  f.quantity = Quantity::Kilobytes;
-  f.ours = median(ours);
-  f.reference = median(reference);
-  f.referenceName = "unrtf --html";
-  f.ratio = medianRatio(ours, reference);
-  f.goal = 1.5;
-  f.goalText = "≤ 1.5×";
-  f.note = "whole processes; ours is the viewer's text view in a Qt program";
-  report(f);
+  reportAgainstReference(name, ours, reference, "unrtf --html", 1.5, "≤ 1.5×", Quantity::Kilobytes,
+                         "whole processes; ours is the viewer's text view in a Qt program");
 }
 BENCHMARK(BM_RtfMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
