@@ -73,8 +73,9 @@ void BoxSurface::setFont(const QString& programFontName, bool bold, double point
 // drawing them.
 BoxSurface::FontCache& BoxSurface::font() {
   if (m_current) return *m_current;
-  FontCache& cache = m_fonts[{m_fontName, m_bold, m_points}];
-  if (cache.raw.isValid() || cache.ascent > 0) return *(m_current = &cache);
+  const auto [it, added] = m_fonts.try_emplace({m_fontName, m_bold, m_points});
+  FontCache& cache = it->second;
+  if (!added) return *(m_current = &cache);
   cache.font = QFont(programFont(m_fontName, m_points, m_bold), &m_image);
   cache.ascent = QFontMetricsF(cache.font, &m_image).ascent();
   cache.raw = QRawFont::fromFont(cache.font);
