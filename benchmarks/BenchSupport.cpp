@@ -322,7 +322,7 @@ void freshProcess() {
 bool startUp(const QString& number) {
   freshProcess();
   askStudentNumber = [number] { locations().StudentNumber = number; };
-  installExitAndNotices();
+  installWorkAreaSettling();
   const StartupOutcome outcome = Main();
   askStudentNumber = nullptr;
   return outcome == StartupOutcome::Continue;

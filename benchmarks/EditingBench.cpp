@@ -14,10 +14,10 @@
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keypad.h"
 #include "page/Form1.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk::bench {
 namespace {
@@ -57,7 +57,7 @@ FullBox fullBox(int leftMoves) {
   if (!startAndRestore(QStringLiteral("30"))) return full;
   QCoreApplication::processEvents();  // the shown boxes size their surfaces
   ResetEditingState();
-  editingHooks().selectBox(Box);
+  worksheetView().selectBox(Box);
   Caret().CaretActive = true;
   QString script = QStringLiteral("-");
   for (int i = 0; i < 8; ++i) script += QStringLiteral(" 分母 1 2 分子 3 普通 x 指数 2 指数 +");

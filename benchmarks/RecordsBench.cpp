@@ -105,7 +105,7 @@ void BM_Submission(benchmark::State& state) {
     loadGlyphsIntoBox(0, answer);
     state.ResumeTiming();
     const auto start = Clock::now();
-    SubmitAnswer();
+    SubmitAnswer(false);
     const double s = since(start);
     state.SetIterationTime(s);
     seconds.push_back(s);

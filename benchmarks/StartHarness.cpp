@@ -24,7 +24,6 @@
 
 #include "answer/AnswerModel.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "explain/LinkName.h"
 #include "explain/RtfView.h"
 #include "mainwin/MDIForm1.h"
@@ -36,6 +35,7 @@
 #include "startup/frmUsName.h"
 #include "ui/Platform.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ void endAfterThisEvent() {
 // Every answer box filled to its last glyph by keystrokes, as a student types.
 void fillEveryBox() {
   for (int box = 0; box <= mk::Answers().LastBox; ++box) {
-    if (mk::editingHooks().selectBox) mk::editingHooks().selectBox(box);
+    mk::worksheetView().selectBox(box);
     for (int i = 0; i < mk::MaxGlyphs; ++i) {
       mk::InsertKey(QString(QChar(u'0' + i % 10)));
     }

@@ -13,6 +13,7 @@
 
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/WorksheetView.h"
 
 namespace mk::fuzz {
 
@@ -77,9 +78,9 @@ class FuzzPlatform : public Platform {
 
 // The worksheet as the records see it, without windows: program folder
 // "program", work area "user", student 7 with the folder "user/d7" below the
-// scratch root; locations, answer model, records state, counts and hooks set
-// to the state of a fresh start; every message box answered by a script
-// with `answer`. Built anew for each input.
+// scratch root; locations, answer model, records state and counts set to the
+// state of a fresh start; the page counts as shown; every message box answered
+// by a script with `answer`. Built anew for each input.
 class WorksheetSetting {
  public:
   explicit WorksheetSetting(Scratch& scratch, MsgResult answer = MsgResult::Ok);
@@ -90,8 +91,16 @@ class WorksheetSetting {
   FuzzPlatform platform;
 
  private:
+  // A page that is shown and a main window that does nothing.
+  class ShownPage : public WorksheetView {
+   public:
+    bool pageVisible() const override { return true; }
+  };
+
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_script;
+  ShownPage m_page;
+  InstalledView m_installedPage{m_page};
 };
 
 }  // namespace mk::fuzz

@@ -4,7 +4,6 @@
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
-#include "records/RecordsHooks.h"
 #include "records/RecordsState.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
@@ -33,17 +32,11 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   Records() = RecordsState{};
   Records().ProgressStep[0] = 1;
   Caret() = CaretState{};
-  caretHooks() = CaretHooks{};
-  recordsHooks() = RecordsHooks{};
   ClearAnswerCounts();
   for (ExplanationEntry& e : ExplanationMap) e = {};
-  pageVisible = [] { return true; };
 }
 
 WorksheetSetting::~WorksheetSetting() {
-  recordsHooks() = RecordsHooks{};
-  caretHooks() = CaretHooks{};
-  pageVisible = nullptr;
   m_script.reset();
   m_override.reset();
   locations() = Locations{};

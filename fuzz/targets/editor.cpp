@@ -6,8 +6,8 @@
 //   method could deliver),
 //   a click on another box, or 書き込み.
 // After every step every box keeps the shape of an answer, its cursor inside
-// it and its glyphs one character each; every submitted answer, written as a
-// record and read back, is the answer.
+// it and its glyphs one character each; every answer submitted, read back from
+// the record the submission wrote, is the answer.
 
 #include <QKeyEvent>
 
@@ -19,10 +19,12 @@
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "editing/Keypad.h"
 #include "records/GlyphFile.h"
+#include "records/RecordPaths.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
 
 using namespace mk;
 using namespace mk::fuzz;
@@ -60,6 +62,13 @@ void select(int box) {
   }
 }
 
+// The page: shown, and a cursor that leaves its box selects the next one.
+class EditorPage : public WorksheetView {
+ public:
+  bool pageVisible() const override { return true; }
+  void selectBox(int box) override { select(box); }
+};
+
 QString describe(const AnswerBox& b) {
   QStringList parts;
   for (int i = 0; i < b.GlyphCount; ++i)
@@ -76,14 +85,14 @@ GlyphList glyphsOf(const AnswerBox& b) {
   return glyphs;
 }
 
-void checkRecordRoundTrip(Scratch& scratch) {
-  const AnswerBox& b = Answers().current();
-  const GlyphList written = glyphsOf(b);
-  const QString path = scratch.path(QStringLiteral("Yk15_1_0_1.dat"));
-  FUZZ_CHECK(writeGlyphFile(path, written), path);
-  const GlyphFileRead back = readGlyphFile(path);
+int submittedRecords(int box) { return AnswerCount[box][WorksheetPage]; }
+
+void checkSubmittedRecord(int box) {
+  const AnswerBox& b = Answers().Boxes[box];
+  const GlyphFileRead back =
+      readGlyphFile(recordPath(locations().UserRoot, box, submittedRecords(box)));
   FUZZ_CHECK(back.readable && back.complete, describe(b));
-  FUZZ_CHECK(back.glyphs == written, describe(b));
+  FUZZ_CHECK(back.glyphs == glyphsOf(b), describe(b));
 }
 
 void checkBoxes(int step) {
@@ -180,8 +189,12 @@ void step(Reader& in, MessageScript& script) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   startQt(QtNeed::Gui);
   static Scratch scratch;
+  scratch.clear();
+  // 書き込み and Enter submit for real, into the scratch folder.
+  WorksheetSetting setting(scratch);
+  EditorPage page;
+  InstalledView installedPage(page);
   AnswerModel& model = Answers();
-  model = AnswerModel{};
   for (int i = 0; i < PageBoxCount; ++i) {
     SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
     EmptyBox(i);
@@ -192,24 +205,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ShiftHeld = CtrlHeld = false;
   Caret() = CaretState{};
   Caret().CaretActive = true;
-  pageVisible = [] { return true; };
-  focusCurrentBox = nullptr;
   MessageScript script;
-  EditingHooks& hooks = editingHooks();
-  hooks.selectBox = [](int index) { select(index); };
-  hooks.submitAnswer = [] {
-    // As the submission does: a pending blank refuses it.
-    if (!BlankPending) checkRecordRoundTrip(scratch);
-  };
-  hooks.hideMark = [](int) {};
 
   Reader in(data, size);
   select(in.byte() % (PageLastBox + 1));
   for (int n = 0; !in.done() && n < 4000; ++n) {
+    const int box = Answers().CurrentBox;
+    const int submitted = submittedRecords(box);
     step(in, script);
     checkBoxes(n);
+    if (submittedRecords(box) != submitted) checkSubmittedRecord(box);
   }
-  if (!BlankPending) checkRecordRoundTrip(scratch);
-  editingHooks() = EditingHooks{};
   return 0;
 }

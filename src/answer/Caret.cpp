@@ -1,39 +1,16 @@
 #include "answer/Caret.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 
 #include "answer/AnswerModel.h"
 #include "answer/BoxSurface.h"
 #include "answer/Drawing.h"
+#include "ui/Platform.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
 namespace {
-
-// The timer's state as the caret last set it, used while the main window has
-// not (yet) handed over its timer.
-bool s_timerRunning = true;
-
-bool timerRunning() {
-  const CaretHooks& hooks = caretHooks();
-  return hooks.timerRunning ? hooks.timerRunning() : s_timerRunning;
-}
-
-void stopTimer() {
-  s_timerRunning = false;
-  if (caretHooks().stopTimer) caretHooks().stopTimer();
-}
-
-void startTimer() {
-  s_timerRunning = true;
-  if (caretHooks().startTimer) caretHooks().startTimer();
-}
-
-QString programFolder() {
-  const CaretHooks& hooks = caretHooks();
-  return hooks.programFolder ? hooks.programFolder() : QCoreApplication::applicationDirPath();
-}
 
 void caretLine(QColor colour, std::int16_t x, std::int16_t y, std::int16_t height) {
   BoxSurface& surface = boxSurface(Answers().CurrentBox);
@@ -45,7 +22,7 @@ void caretLine(QColor colour, std::int16_t x, std::int16_t y, std::int16_t heigh
 }
 
 void colourButtons(QColor normal, QColor den, QColor num) {
-  if (caretHooks().colourModeButtons) caretHooks().colourModeButtons(normal, den, num);
+  worksheetView().colourModeButtons(normal, den, num);
 }
 
 }  // namespace
@@ -53,11 +30,6 @@ void colourButtons(QColor normal, QColor den, QColor num) {
 CaretState& Caret() {
   static CaretState state;
   return state;
-}
-
-CaretHooks& caretHooks() {
-  static CaretHooks hooks;
-  return hooks;
 }
 
 void EraseCaret() {
@@ -69,9 +41,9 @@ void UpdateModeIndicator() {
   CaretState& c = Caret();
   if (c.CaretDrawHeight != c.ModePictureHeight) {
     const bool exponent = c.CaretDrawHeight == ExponentHeight;
-    const QString file =
-        programFolder() + (exponent ? QStringLiteral("/sisuu2.bmp") : QStringLiteral("/sisuu.bmp"));
-    if (caretHooks().setExponentPicture) caretHooks().setExponentPicture(file);
+    const QString file = Platform::instance().programFolder() +
+                         (exponent ? QStringLiteral("/sisuu2.bmp") : QStringLiteral("/sisuu.bmp"));
+    worksheetView().setExponentPicture(file);
     c.ModePictureHeight = c.CaretDrawHeight;
   }
   if (c.ModeShownY && *c.ModeShownY == c.CaretDrawY) return;
@@ -98,7 +70,7 @@ void CaretTick() {
   c.CaretDrawHeight = box.CaretHeight[cursor];
   UpdateModeIndicator();
   if (!isPageVisible()) return;
-  if (!timerRunning() || !c.CaretHidden) {
+  if (!worksheetView().caretTimerRunning() || !c.CaretHidden) {
     EraseCaret();
     c.CaretHidden = true;
     return;
@@ -111,9 +83,9 @@ void CaretTick() {
 }
 
 void RefreshCaret() {
-  stopTimer();
+  worksheetView().stopCaretTimer();
   CaretTick();
-  startTimer();
+  worksheetView().startCaretTimer();
   CaretTick();
 }
 

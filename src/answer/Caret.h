@@ -11,7 +11,6 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "ui/Units.h"
@@ -28,20 +27,6 @@ struct CaretState {
 };
 
 CaretState& Caret();
-
-// The main window's parts the caret uses, set by the main window. Unset hooks
-// are skipped; an unset timerRunning counts as a running timer.
-struct CaretHooks {
-  std::function<bool()> timerRunning;  // Timer1 enabled
-  std::function<void()> stopTimer, startTimer;
-  // Backgrounds of Command39 普通, Command40 分母, Command41 分子.
-  std::function<void(QColor normal, QColor den, QColor num)> colourModeButtons;
-  // Picture of the exponent button Command42: a full path of a BMP file.
-  std::function<void(const QString& pictureFile)> setExponentPicture;
-  // The program folder (where sisuu.bmp lies); application dir when unset.
-  std::function<QString()> programFolder;
-};
-CaretHooks& caretHooks();
 
 inline const QColor ModeActiveColour = LitYellow;
 inline const QColor ModeInactiveColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey

@@ -8,12 +8,11 @@
 #include "answer/Caret.h"
 #include "answer/Layout.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
-std::function<bool()> pageVisible;
-
-bool isPageVisible() { return pageVisible && pageVisible(); }
+bool isPageVisible() { return worksheetView().pageVisible(); }
 
 namespace {
 
@@ -70,7 +69,7 @@ void DrawCurrentBox() {
   AnswerModel& model = Answers();
   drawBox(model.CurrentBox);
   RefreshCaret();
-  if (focusCurrentBox) focusCurrentBox();
+  worksheetView().focusCurrentBox();
 }
 
 }  // namespace mk

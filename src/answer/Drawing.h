@@ -5,7 +5,6 @@
 
 #include <QColor>
 #include <QString>
-#include <functional>
 
 namespace mk {
 
@@ -20,14 +19,12 @@ QColor glyphColour(const QString& text);
 void drawBox(int box);
 
 // Draws the current box, refreshes the caret so it shows at once at the
-// cursor, and asks the page for the focus (focusCurrentBox, Layout.h). Does
+// cursor, and asks the page for the focus (WorksheetView::focusCurrentBox). Does
 // nothing at all while the page is hidden.
 void DrawCurrentBox();
 
-// Set by the page: whether the worksheet page `Form1` is visible. Unset means
-// hidden, so nothing is drawn before the page says it is shown.
-extern std::function<bool()> pageVisible;
-
-bool isPageVisible();  // pageVisible(), false when unset
+// Whether the worksheet page is shown (the view's answer): with no page
+// installed nothing is drawn.
+bool isPageVisible();
 
 }  // namespace mk

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-namespace mk {
+#include "ui/WorksheetView.h"
 
-std::function<void()> focusCurrentBox;
+namespace mk {
 
 EntryPosition entryPosition(PositionKind kind, bool exponent) {
   switch (kind) {
@@ -207,7 +207,7 @@ void LayoutCurrentBox() {
   // A layout run starts every box's fraction count afresh, not only the current one's.
   for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
   layoutBox(model.current());
-  if (focusCurrentBox) focusCurrentBox();
+  worksheetView().focusCurrentBox();
 }
 
 }  // namespace mk

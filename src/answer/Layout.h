@@ -27,7 +27,6 @@
 // far: x 67 + 8 = 75.
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 
 #include "answer/AnswerModel.h"
@@ -86,11 +85,7 @@ std::optional<EntryPosition> positionFromCaretY(std::int16_t caretY, std::int16_
 void layoutBox(AnswerBox& box);
 
 // Lays out the current box of the answer model, then asks the page to give it
-// the keyboard focus through focusCurrentBox (when set).
+// the keyboard focus (WorksheetView::focusCurrentBox).
 void LayoutCurrentBox();
-
-// Set by the page: gives the current answer box the keyboard focus when it is
-// visible. Called at the end of the layout and of the drawing.
-extern std::function<void()> focusCurrentBox;
 
 }  // namespace mk

@@ -3,7 +3,7 @@
 #include "answer/Drawing.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
-#include "editing/EditingHooks.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -15,9 +15,7 @@ bool mayMove() { return isPageVisible() && !refusedForBlank(); }
 
 // Makes box `index` current through the page's selection; each box keeps its
 // own cursor.
-void activateBox(int index) {
-  if (editingHooks().selectBox) editingHooks().selectBox(index);
-}
+void activateBox(int index) { worksheetView().selectBox(index); }
 
 bool differentGroups(const Glyph& a, const Glyph& b) {
   return shapeKind(a.Kind) != shapeKind(b.Kind) || a.Exponent != b.Exponent;

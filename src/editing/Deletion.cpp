@@ -2,8 +2,8 @@
 #include "answer/Drawing.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
-#include "editing/EditingHooks.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -94,7 +94,7 @@ void ClearAnswer() {
   // Drawing the empty box clears it and shows the caret at its start at once.
   DrawCurrentBox();
   focus();
-  if (editingHooks().hideMark) editingHooks().hideMark(model.CurrentBox);
+  worksheetView().showMark(model.CurrentBox, false);
 }
 
 }  // namespace mk

@@ -8,6 +8,7 @@
 #include "answer/Drawing.h"
 #include "editing/Editing.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk::editing {
 
@@ -29,9 +30,7 @@ AnswerBox& box() { return Answers().current(); }
 
 bool atEnd(const AnswerBox& b) { return b.Cursor >= b.GlyphCount; }
 
-void focus() {
-  if (focusCurrentBox) focusCurrentBox();
-}
+void focus() { worksheetView().focusCurrentBox(); }
 
 void refuse(const QString& text, bool exclamation) {
   showMessage(text, MsgButtons::Ok, exclamation ? MsgIcon::Exclamation : MsgIcon::None);

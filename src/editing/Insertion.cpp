@@ -3,7 +3,6 @@
 #include "answer/Drawing.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
-#include "editing/EditingHooks.h"
 #include "ui/MessageBox.h"
 
 namespace mk {
@@ -11,11 +10,6 @@ namespace mk {
 bool BlankPending = false;
 bool LeftHalfStep = false;
 bool RightHalfStep = false;
-
-EditingHooks& editingHooks() {
-  static EditingHooks hooks;
-  return hooks;
-}
 
 void ResetEditingState() {
   BlankPending = false;

@@ -7,8 +7,9 @@
 #include "answer/Caret.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
-#include "editing/EditingHooks.h"
+#include "records/Submit.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -85,13 +86,13 @@ void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
   CaretState& caret = Caret();
   if (caret.CaretActive) return;
   caret.CaretActive = true;
-  if (editingHooks().selectBox) editingHooks().selectBox(Answers().CurrentBox);
+  worksheetView().selectBox(Answers().CurrentBox);
 }
 
 void AnswerKeyPress(int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
-    if (editingHooks().submitAnswer) editingHooks().submitAnswer();
+    SubmitAnswer(BlankPending);
     return;
   }
   code = asciiKeyFor(code);

@@ -1,7 +1,7 @@
 #include "editing/Keypad.h"
 
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
+#include "records/Submit.h"
 
 namespace mk {
 
@@ -90,8 +90,7 @@ void perform(const KeypadButton& button) {
     case KeypadAction::ClearAnswer:
       return ClearAnswer();
     case KeypadAction::Submit:
-      if (editingHooks().submitAnswer) editingHooks().submitAnswer();
-      return;
+      return SubmitAnswer(BlankPending);
   }
 }
 

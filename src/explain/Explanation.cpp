@@ -15,6 +15,7 @@
 #include "ui/Platform.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -109,7 +110,7 @@ void OpenExplanation() {
 
 void RefocusAnswerBox() {
   if (isExplanationIndexShown()) return;
-  if (RefocusAnswerBoxHook) RefocusAnswerBoxHook();
+  worksheetView().focusCurrentBox();
   letPendingEventsRun();
 }
 

@@ -7,7 +7,6 @@
 
 #include <QPointer>
 #include <QString>
-#include <functional>
 #include <vector>
 
 class QWidget;
@@ -62,9 +61,5 @@ void ViewerClosed(QWidget* viewer);
 
 // Hides frmRtf1 and the default linked viewer ("1ページ").
 void HideExplanationViewers();
-
-// Hook set by the worksheet page: gives answer box CurrentBox of CurrentPage
-// the keyboard focus when it is visible. Unset, refocusing does nothing.
-inline std::function<void()> RefocusAnswerBoxHook;
 
 }  // namespace mk

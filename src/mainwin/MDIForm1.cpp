@@ -17,17 +17,17 @@
 #include "answer/Caret.h"
 #include "explain/Explanation.h"
 #include "mainwin/ExitSave.h"
+#include "mainwin/MainWindowView.h"
 #include "mainwin/PageCommands.h"
 #include "mainwin/PanelButton.h"
 #include "mainwin/PanelLayout.h"
 #include "page/Form1.h"
-#include "page/PageHooks.h"
-#include "records/RecordsHooks.h"
 #include "records/RecordsState.h"
 #include "ui/Files.h"
 #include "ui/Platform.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -74,14 +74,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   Form_Load();
 }
 
-MDIForm1::~MDIForm1() {
-  caretHooks() = CaretHooks{};
-  pageHooks().mainWindowVisible = nullptr;
-  pageHooks().showFractionButtons = nullptr;
-  pageHooks().openMenus = nullptr;
-  recordsHooks().setProgressButtonColour = nullptr;
-  recordsHooks().setProgressButtonCaption = nullptr;
-}
+MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::Form_Load() {
   placeWindow();
@@ -91,7 +84,8 @@ void MDIForm1::Form_Load() {
   // Only page 1 exists; its box 0 starts its progress view at the first record.
   Records().ProgressStep[0] = 1;
   LastExplanation.clear();
-  installHooks();
+  m_view = std::make_unique<MainWindowView>(*this);
+  m_installedView = std::make_unique<InstalledView>(*m_view);
   unsetCursor();
   Timer1.setInterval(CaretBlinkMilliseconds);
 }
@@ -318,32 +312,6 @@ void MDIForm1::setExponentPicture(const QString& file) {
   QPushButton* exponent = button("Command42");
   exponent->setIconSize(picture.deviceIndependentSize().toSize());
   exponent->setIcon(QIcon(QPixmap::fromImage(picture)));
-}
-
-// What the caret, the page and the records ask of the main window.
-void MDIForm1::installHooks() {
-  CaretHooks& caret = caretHooks();
-  caret.timerRunning = [this] { return Timer1.isRunning(); };
-  caret.stopTimer = [this] { Timer1.setInterval(0); };
-  caret.startTimer = [this] { Timer1.setInterval(CaretBlinkMilliseconds); };
-  caret.colourModeButtons = [this](QColor normal, QColor den, QColor num) {
-    setButtonColour(button("Command39"), normal);
-    setButtonColour(button("Command40"), den);
-    setButtonColour(button("Command41"), num);
-  };
-  caret.setExponentPicture = [this](const QString& file) { setExponentPicture(file); };
-  caret.programFolder = [] { return Platform::instance().programFolder(); };
-
-  pageHooks().mainWindowVisible = [this] { return isVisible(); };
-  pageHooks().showFractionButtons = [this](bool shown) { showFractionButtons(shown); };
-  pageHooks().openMenus = [this] {
-    const QList<QAction*> menus = menuBar()->actions();
-    if (!menus.isEmpty()) menuBar()->setActiveAction(menus.first());
-  };
-
-  RecordsHooks& records = recordsHooks();
-  records.setProgressButtonColour = [this](QColor c) { setButtonColour(button("Command5"), c); };
-  records.setProgressButtonCaption = [this](const QString& c) { button("Command5")->setText(c); };
 }
 
 }  // namespace mk

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <array>
 #include <map>
+#include <memory>
 
 #include "mainwin/PanelTables.h"
 #include "ui/UiTimer.h"
@@ -27,6 +28,9 @@ class Form1;
 }
 
 namespace mk {
+
+class InstalledView;
+class MainWindowView;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
@@ -83,7 +87,6 @@ class MDIForm1 : public QMainWindow {
   void createPage();
   void Form_Load();
   void placeWindow();
-  void installHooks();
   void togglePanel(QAction* item, mainwin::PanelId id);
   void centreInnerFrame(mainwin::PanelId id);
 
@@ -94,6 +97,9 @@ class MDIForm1 : public QMainWindow {
   std::map<QString, QPushButton*> m_buttons;
   QScrollArea* m_pageArea = nullptr;
   page::Form1* m_page = nullptr;
+  // What the logic below asks of the windows, installed while this window lives.
+  std::unique_ptr<MainWindowView> m_view;
+  std::unique_ptr<InstalledView> m_installedView;
 };
 
 }  // namespace mk

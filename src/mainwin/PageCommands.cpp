@@ -4,12 +4,12 @@
 #include "answer/Caret.h"
 #include "mainwin/frmMsg.h"
 #include "records/PageData.h"
-#include "records/RecordsHooks.h"
 #include "records/Restore.h"
 #include "records/WorkArea.h"
 #include "startup/Startup.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -31,7 +31,7 @@ void Command1_Click() {
   // Every step goes on after a failed one: a page that could not be prepared
   // still shows what it has.
   PreparePage();
-  if (recordsHooks().showAnswerBoxes) recordsHooks().showAnswerBoxes(Answers().LastBox);
+  worksheetView().showAnswerBoxes(Answers().LastBox);
   RestoreAnswers();
   setScreenPointer(Pointer::Default);
   Caret().CaretActive = true;
@@ -56,9 +56,6 @@ bool SettleWorkAreaAtStart() {
   }
 }
 
-void installExitAndNotices() {
-  settleWorkArea = &SettleWorkAreaAtStart;
-  recordsHooks().showAllCorrectNotice = &ShowAllCorrectNotice;
-}
+void installWorkAreaSettling() { settleWorkArea = &SettleWorkAreaAtStart; }
 
 }  // namespace mk

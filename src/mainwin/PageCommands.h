@@ -32,8 +32,7 @@ void Command1_Click();
 // when the work area cannot be used.
 bool SettleWorkAreaAtStart();
 
-// Connects the exit's, the notice's and the work area's procedures to the
-// hooks of start-up and the records: settleWorkArea and the all-correct notice.
-void installExitAndNotices();
+// Gives start-up the settling of the work area (its settleWorkArea).
+void installWorkAreaSettling();
 
 }  // namespace mk

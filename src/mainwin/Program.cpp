@@ -6,7 +6,6 @@
 #include <QScrollBar>
 
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "editing/Keypad.h"
 #include "explain/Explanation.h"
@@ -21,7 +20,6 @@
 #include "page/Form1.h"
 #include "page/PageHooks.h"
 #include "records/Progress.h"
-#include "records/RecordsHooks.h"
 #include "records/Reset.h"
 #include "records/Restore.h"
 #include "records/Submit.h"
@@ -59,8 +57,7 @@ void connectMenus(MDIForm1& w) {
   });
 }
 
-void setPageHooks(MDIForm1& w) {
-  page::Form1* page = w.page();
+void setPageHooks() {
   PageHooks& hooks = pageHooks();
   hooks.firstRestore = &FirstRestore;
   hooks.openExplanation = [](const QString& name) { OpenExplanation(name); };
@@ -70,8 +67,6 @@ void setPageHooks(MDIForm1& w) {
   };
   hooks.boxKeyPress = &AnswerKeyPressEvent;
   hooks.boxKeyUp = &AnswerKeyUpEvent;
-  RefocusAnswerBoxHook = [page] { page->focusCurrentBox(); };
-  editingHooks().submitAnswer = &SubmitAnswer;
 }
 
 void setCommandHooks(MDIForm1& w) {
@@ -97,27 +92,13 @@ void setCommandHooks(MDIForm1& w) {
              explanationViewer(), defaultLinkedViewer(), explanationIndex(), w.page()})
       if (window) window->close();
   };
-
-  RecordsHooks& records = recordsHooks();
-  records.closeMainWindow = [&w] { w.close(); };
-  records.endProgramNow = &EndProgram;
-  records.setBusyPointer = [](bool busy) {
-    setScreenPointer(busy ? Pointer::Hourglass : Pointer::Default);
-  };
-  records.blankPending = [] { return BlankPending; };
-  installExitAndNotices();
 }
 
 // The hooks that reach a window go with it.
 void unwire() {
   pageHooks() = PageHooks{};
-  RefocusAnswerBoxHook = nullptr;
-  editingHooks().submitAnswer = nullptr;
   pageCommandHooks() = PageCommandHooks{};
   exitHooks() = ExitHooks{};
-  RecordsHooks& records = recordsHooks();
-  records.closeMainWindow = nullptr;
-  records.setBusyPointer = nullptr;
 }
 
 }  // namespace
@@ -125,7 +106,7 @@ void unwire() {
 void wireMainWindow(MDIForm1& window) {
   connectButtons(window);
   connectMenus(window);
-  setPageHooks(window);
+  setPageHooks();
   setCommandHooks(window);
   QObject::connect(&window, &QObject::destroyed, &unwire);
 }
@@ -134,8 +115,8 @@ MDIForm1* mainWindow() { return s_mainWindow.data(); }
 
 void installMainWindow() {
   // The work area of an unfinished run must be settled during start-up,
-  // before the main window (and its hooks) exist.
-  installExitAndNotices();
+  // before the main window exists.
+  installWorkAreaSettling();
   loadMainWindow = [] {
     if (s_mainWindow) return;
     s_mainWindow = new MDIForm1;

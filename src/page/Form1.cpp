@@ -12,18 +12,17 @@
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "page/AnswerBoxNames.h"
 #include "page/HandCursor.h"
 #include "page/PageHooks.h"
 #include "page/PageTables.h"
 #include "records/Progress.h"
-#include "records/RecordsHooks.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk::page {
 
@@ -78,38 +77,18 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   Timer1.onTimeout([this] {
     if (pageHooks().firstRestore && pageHooks().firstRestore()) Timer1.setInterval(0);
   });
-  installHooks();
 }
 
-Form1::~Form1() {
-  pageVisible = nullptr;
-  mk::focusCurrentBox = nullptr;
-  editingHooks().selectBox = nullptr;
-  editingHooks().hideMark = nullptr;
-  RecordsHooks& records = recordsHooks();
-  records.showMark = nullptr;
-  records.focusBox = nullptr;
-  records.showAnswerBoxes = nullptr;
-  records.placePage = nullptr;
+Form1::~Form1() = default;
+
+void Form1::focusBox(int box) {
+  if (box >= 0 && box < AnswerBoxCount && Picture1[box]->isVisible())
+    Picture1[box]->setFocus(Qt::OtherFocusReason);
 }
 
-// What the answer drawing, the editing and the records ask of the page.
-void Form1::installHooks() {
-  pageVisible = [this] { return isVisible(); };
-  mk::focusCurrentBox = [this] { focusCurrentBox(); };
-  editingHooks().selectBox = [this](int index) { Picture1_Click(index); };
-  editingHooks().hideMark = [this](int index) { showMark(index, false); };
-  RecordsHooks& records = recordsHooks();
-  records.showMark = [this](int box, bool shown) { showMark(box, shown); };
-  records.focusBox = [this](int box) {
-    if (box >= 0 && box < AnswerBoxCount && Picture1[box]->isVisible())
-      Picture1[box]->setFocus(Qt::OtherFocusReason);
-  };
-  records.showAnswerBoxes = [this](int lastBox) { showAnswerBoxes(lastBox); };
-  records.placePage = [this] {
-    show();
-    setGeometry(QRect(QPoint(0, 0), twipsRect(0, 0, PreparedPageWidth, PageHeight).size()));
-  };
+void Form1::placePage() {
+  show();
+  setGeometry(QRect(QPoint(0, 0), twipsRect(0, 0, PreparedPageWidth, PageHeight).size()));
 }
 
 void Form1::showMark(int box, bool shown) {
@@ -229,12 +208,10 @@ void Form1::createBoxes() {
 void Form1::Picture1_Click(int index) {
   if (index < 0 || index >= AnswerBoxCount) return;
   AnswerModel& model = Answers();
-  PageHooks& hooks = pageHooks();
   Caret().CaretActive = true;
   StartProgressAt(index);
-  const bool mainVisible = !hooks.mainWindowVisible || hooks.mainWindowVisible();
-  if (mainVisible && hooks.showFractionButtons)
-    hooks.showFractionButtons(model.Boxes[index].FractionsAllowed);
+  WorksheetView& view = worksheetView();
+  if (view.mainWindowVisible()) view.showFractionButtons(model.Boxes[index].FractionsAllowed);
   if (index != model.CurrentBox) {
     EraseCaret();
     model.CurrentBox = static_cast<std::int16_t>(index);
@@ -273,8 +250,7 @@ void Form1::boxHovered(int index) {
 }
 
 void Form1::boxGotFocus(int index) {
-  if (pageHooks().showFractionButtons)
-    pageHooks().showFractionButtons(Answers().Boxes[index].FractionsAllowed);
+  worksheetView().showFractionButtons(Answers().Boxes[index].FractionsAllowed);
 }
 
 void Form1::boxKeyDown(int index, QKeyEvent* event) {
@@ -282,7 +258,7 @@ void Form1::boxKeyDown(int index, QKeyEvent* event) {
   // other key, so a student without a mouse reaches 1ページ, 経過, 初期化,
   // printing and the index this way.
   if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
-    if (pageHooks().openMenus) pageHooks().openMenus();
+    worksheetView().openMenus();
     return;
   }
   // The first key after the page was set up activates the current box, as a

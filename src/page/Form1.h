@@ -37,8 +37,12 @@ class Form1 : public QWidget {
   // click on the box and by name from the cursor movement and the keys.
   void Picture1_Click(int index);
 
-  // Gives the current answer box the keyboard focus when it is visible.
+  // Gives the current answer box, or box `box`, the keyboard focus when it is
+  // visible.
   void focusCurrentBox();
+  void focusBox(int box);
+  // Shows the page at the top left of the main window, at its full width.
+  void placePage();
 
   // Shows or hides the "○" mark of a box.
   void showMark(int box, bool shown);
@@ -75,7 +79,6 @@ class Form1 : public QWidget {
   void createLinkAreas();
   void createTitle();
 
-  void installHooks();
   void boxClicked(int index);
   void boxHovered(int index);
   void boxGotFocus(int index);

@@ -18,12 +18,6 @@ struct PageHooks {
   // A link area was clicked: open the explanation document of that name
   // ("F15_1_3.rtf").
   std::function<void(const QString& document)> openExplanation;
-  // Whether the main window is visible; unset counts as visible.
-  std::function<bool()> mainWindowVisible;
-  // Shows (true) or hides the main window's 分母 and 分子 buttons.
-  std::function<void(bool shown)> showFractionButtons;
-  // F10 in an answer box: the main window opens its first menu.
-  std::function<void()> openMenus;
   // Whether the explanation index window is visible; unset counts as hidden.
   std::function<bool()> explanationIndexVisible;
   // Keys arriving in answer box `box`, after the page has seen them: key down

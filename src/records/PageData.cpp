@@ -7,11 +7,11 @@
 #include "answer/PageBoxes.h"
 #include "records/PageDataFile.h"
 #include "records/RecordPaths.h"
-#include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -60,7 +60,7 @@ PrepareResult loadAnswerKey() {
       const QString path = findContentDataFile(keyFileName(k, a, count));
       if (path.isEmpty()) {
         showMessage(NoKeyMessage);
-        if (recordsHooks().endProgramNow) recordsHooks().endProgramNow();
+        EndProgram();
         return PrepareResult::KeyMissing;
       }
       const GlyphFileRead key = readGlyphFile(path);
@@ -68,7 +68,7 @@ PrepareResult loadAnswerKey() {
       // it is as good as missing.
       if (!key.complete || key.glyphs.empty()) {
         showMessage(NoKeyMessage);
-        if (recordsHooks().endProgramNow) recordsHooks().endProgramNow();
+        EndProgram();
         return PrepareResult::KeyMissing;
       }
       r.AnswerKey[k][a] = key.glyphs;
@@ -107,9 +107,7 @@ void loadGlyphsIntoBox(int box, const GlyphList& glyphs) {
   }
 }
 
-void CloseMainWindow() {
-  if (recordsHooks().closeMainWindow) recordsHooks().closeMainWindow();
-}
+void CloseMainWindow() { worksheetView().closeMainWindow(); }
 
 bool SavePageDataWork() {
   const QString root = locations().UserRoot;
@@ -122,9 +120,9 @@ bool SavePageDataWork() {
 }
 
 PrepareResult PreparePage() {
-  if (recordsHooks().placePage) recordsHooks().placePage();
+  worksheetView().placePage();
   setUpEmptyBoxes();
-  if (recordsHooks().focusBox) recordsHooks().focusBox(0);
+  worksheetView().focusBox(0);
 
   const QString path = choosePageDataFile();
   const PageDataRead data = path.isEmpty() ? PageDataRead{} : readPageDataFile(path);

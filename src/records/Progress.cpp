@@ -9,22 +9,19 @@
 #include "records/Judge.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
-#include "records/RecordsHooks.h"
 #include "startup/StatusFiles.h"
 #include "ui/Screen.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
 namespace {
 
-void colourButton(const QColor& colour) {
-  if (recordsHooks().setProgressButtonColour) recordsHooks().setProgressButtonColour(colour);
-}
+void colourButton(const QColor& colour) { worksheetView().setProgressButtonColour(colour); }
 
 void captionButton(int step) {
-  if (recordsHooks().setProgressButtonCaption)
-    recordsHooks().setProgressButtonCaption(ProgressCaption + QLatin1Char(' ') +
-                                            QString::number(step));
+  worksheetView().setProgressButtonCaption(ProgressCaption + QLatin1Char(' ') +
+                                           QString::number(step));
 }
 
 // Loads record s of box b when it exists and can be read. A record that exists
@@ -68,7 +65,7 @@ void ShowProgressStep() {
     if (step < std::numeric_limits<std::int16_t>::max()) ++step;
     if (shown) judgeShown(b);
     Caret().CaretActive = true;
-    if (recordsHooks().focusBox) recordsHooks().focusBox(b);
+    worksheetView().focusBox(b);
   }
   colourButton(ProgressRestingColour);
   letPendingEventsRun();

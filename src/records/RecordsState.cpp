@@ -1,6 +1,6 @@
 #include "records/RecordsState.h"
 
-#include "records/RecordsHooks.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -13,15 +13,10 @@ RecordsState& Records() {
   return state;
 }
 
-RecordsHooks& recordsHooks() {
-  static RecordsHooks hooks;
-  return hooks;
-}
-
 void SetMark(int box, bool shown) {
   if (box < 0 || box >= BoxCount) return;
   Records().MarkShown[box] = shown;
-  if (recordsHooks().showMark) recordsHooks().showMark(box, shown);
+  worksheetView().showMark(box, shown);
 }
 
 bool AllMarksShown() {

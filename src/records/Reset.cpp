@@ -5,10 +5,10 @@
 #include "answer/Drawing.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
-#include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -44,7 +44,7 @@ void ResetAllAnswers() {
     boxSurface(b).clear();
   }
   PreparePage();
-  if (recordsHooks().focusBox) recordsHooks().focusBox(0);
+  worksheetView().focusBox(0);
 }
 
 }  // namespace mk

@@ -12,7 +12,6 @@
 #include "records/PageData.h"
 #include "records/PageDataFile.h"
 #include "records/RecordPaths.h"
-#include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "startup/Media.h"
 #include "startup/Startup.h"
@@ -20,6 +19,7 @@
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -30,13 +30,9 @@ const QString CdQuestion = QStringLiteral("正しい　CD-ROM が入っていま
 const QString CannotWriteMessage = QStringLiteral("あなたの答のデータの書き込みなどができません。");
 const QString DataMediumConfirmed = QStringLiteral("KVO");
 
-void focusBox(int box) {
-  if (recordsHooks().focusBox) recordsHooks().focusBox(box);
-}
+void focusBox(int box) { worksheetView().focusBox(box); }
 
-void showAnswerBoxes() {
-  if (recordsHooks().showAnswerBoxes) recordsHooks().showAnswerBoxes(Answers().LastBox);
-}
+void showAnswerBoxes() { worksheetView().showAnswerBoxes(Answers().LastBox); }
 
 // False when the student cancelled; true when confirmed or after three tries.
 bool confirmDataMedium() {
@@ -213,8 +209,8 @@ bool FirstRestore() {
   }
   Caret().CaretActive = true;
   CaretTick();
-  if (caretHooks().startTimer) caretHooks().startTimer();
-  if (AllMarksShown() && recordsHooks().showAllCorrectNotice) recordsHooks().showAllCorrectNotice();
+  worksheetView().startCaretTimer();
+  if (AllMarksShown()) worksheetView().showAllCorrectNotice();
   return true;
 }
 

@@ -10,20 +10,18 @@
 #include "records/Judge.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
-#include "records/RecordsHooks.h"
 #include "records/WorkArea.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
 namespace {
 
-void focusBox(int box) {
-  if (recordsHooks().focusBox) recordsHooks().focusBox(box);
-}
+void focusBox(int box) { worksheetView().focusBox(box); }
 
 GlyphList answerGlyphs(const AnswerBox& b) {
   GlyphList glyphs;
@@ -54,10 +52,10 @@ bool writeNextRecord(int b) {
 }
 
 // A blank left by a one-character deletion still waits in front of the
-// cursor of box b. The flag alone is not enough: a reset, a restore or "経過"
-// that replaced the answer took the blank away with it.
-bool blankWaitsIn(int b) {
-  if (!recordsHooks().blankPending || !recordsHooks().blankPending()) return false;
+// cursor of box b. Editing's flag alone is not enough: a reset, a restore or
+// "経過" that replaced the answer took the blank away with it.
+bool blankWaitsIn(int b, bool blankPending) {
+  if (!blankPending) return false;
   const AnswerBox& box = Answers().Boxes[b];
   const int c = box.Cursor;
   return c > 0 && c <= box.GlyphCount && box.Glyphs[c - 1].Text == QStringLiteral(" ");
@@ -83,13 +81,13 @@ void moveToNextBox(int b) {
 
 }  // namespace
 
-void SubmitAnswer() {
+void SubmitAnswer(bool blankPending) {
   if (!isPageVisible()) return;
   AnswerModel& m = Answers();
   m.CurrentPage = 1;
   const int b = m.CurrentBox;
   if (b < 0 || b > m.LastBox || b >= BoxCount) return;
-  if (blankWaitsIn(b)) {
+  if (blankWaitsIn(b, blankPending)) {
     showMessage(QString::fromUtf16(BlankPendingMessage));
     focusBox(b);
     return;
@@ -119,7 +117,7 @@ void SubmitAnswer() {
 
   EraseCaret();
   moveToNextBox(b);
-  if (AllMarksShown() && recordsHooks().showAllCorrectNotice) recordsHooks().showAllCorrectNotice();
+  if (AllMarksShown()) worksheetView().showAllCorrectNotice();
 }
 
 }  // namespace mk

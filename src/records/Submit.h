@@ -7,8 +7,10 @@ namespace mk {
 // answer counts in the work area, judges the answer by the exact rule, shows or
 // hides its mark, writes the page data work copy and moves on to the next box
 // (box 23 stays current). Opens the all-correct notice when every mark shows.
-// Refused, with a message, while a deletion left a blank to fill.
-void SubmitAnswer();
+// Refused, with a message, while a deletion left a blank to fill: editing says
+// whether its blank is pending, and the box shows whether the blank is still
+// there.
+void SubmitAnswer(bool blankPending);
 
 inline constexpr const char16_t* BlankPendingMessage =
     u"いま消した部分に、何か数・文字などを、先に入力してください。";

@@ -8,6 +8,8 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
+#include "support/FakeView.h"
+#include "ui/Platform.h"
 
 namespace mk {
 namespace {
@@ -30,29 +32,23 @@ class CaretTest : public testing::Test {
     Answers().CurrentBox = 19;
     Caret() = CaretState{};
     Caret().CaretActive = true;
-    pageVisible = [this] { return m_visible; };
-    CaretHooks& hooks = caretHooks();
-    hooks = CaretHooks{};
-    hooks.timerRunning = [this] { return m_timer; };
-    hooks.stopTimer = [this] {
+    m_view.timerRunning = [this] { return m_timer; };
+    m_view.onStopCaretTimer = [this] {
       m_timer = false;
       m_events << "stop";
     };
-    hooks.startTimer = [this] {
+    m_view.onStartCaretTimer = [this] {
       m_timer = true;
       m_events << "start";
     };
-    hooks.colourModeButtons = [this](QColor n, QColor d, QColor u) {
+    m_view.onColourModeButtons = [this](QColor n, QColor d, QColor u) {
       m_colours.push_back({n, d, u});
     };
-    hooks.setExponentPicture = [this](const QString& file) { m_pictures << file; };
-    hooks.programFolder = [] { return QStringLiteral("prog"); };
+    m_view.onSetExponentPicture = [this](const QString& file) { m_pictures << file; };
     boxSurface(19).setOperationLog(&m_ops);
   }
   void TearDown() override {
     boxSurface(19).setOperationLog(nullptr);
-    pageVisible = nullptr;
-    caretHooks() = CaretHooks{};
     Caret() = CaretState{};
   }
 
@@ -70,7 +66,12 @@ class CaretTest : public testing::Test {
     return out;
   }
 
-  bool m_visible = true;
+  // The exponent button's pictures lie in the program folder.
+  struct ProgramFolder : Platform {
+    QString programFolder() const override { return QStringLiteral("prog"); }
+  } m_platform;
+  PlatformOverride m_platformOverride{m_platform};
+  test::FakeView m_view;
   bool m_timer = true;
   QStringList m_events;
   QStringList m_pictures;
@@ -132,7 +133,7 @@ TEST_F(CaretTest, RefreshShowsTheCaretAtOnceWhateverThePhase) {
 }
 
 TEST_F(CaretTest, RefreshWorksBeforeTheTimerIsHandedOver) {
-  caretHooks() = CaretHooks{};
+  m_view.timerRunning = nullptr;  // no window timer: the view remembers what the caret asked
   Caret().CaretHidden = false;
   RefreshCaret();
   EXPECT_FALSE(Caret().CaretHidden);
@@ -149,7 +150,7 @@ TEST_F(CaretTest, StoppedTimerKeepsTheCaretHidden) {
 }
 
 TEST_F(CaretTest, HiddenPageUpdatesTheIndicatorButDrawsNothing) {
-  m_visible = false;
+  m_view.visible = false;
   CaretTick();
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(m_colours.size(), 1u);

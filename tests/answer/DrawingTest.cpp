@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "answer/AnswerTestUtil.h"
@@ -7,6 +8,7 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
+#include "support/FakeView.h"
 
 namespace mk {
 namespace {
@@ -23,14 +25,13 @@ const QColor Black(Qt::black);
 class DrawingTest : public testing::Test {
  protected:
   void SetUp() override {
-    pageVisible = [this] { return m_visible; };
+    m_view.emplace();
     Caret() = CaretState{};
-    caretHooks() = CaretHooks{};
     boxSurface(19).setOperationLog(&m_ops);
   }
   void TearDown() override {
     boxSurface(19).setOperationLog(nullptr);
-    pageVisible = nullptr;
+    m_view.reset();
   }
 
   AnswerBox& typed(const std::vector<test::G>& glyphs) {
@@ -53,7 +54,7 @@ class DrawingTest : public testing::Test {
     return out;
   }
 
-  bool m_visible = true;
+  std::optional<test::FakeView> m_view;
   std::vector<SurfaceOp> m_ops;
 };
 
@@ -153,9 +154,8 @@ TEST_F(DrawingTest, CurrentBoxDrawsThenShowsTheCaretAndAsksForFocus) {
   typed({{"-"}, {"3", Den}, {"2", Num}});
   Caret().CaretActive = true;
   int focus = 0;
-  focusCurrentBox = [&] { ++focus; };
+  m_view->onFocusCurrentBox = [&] { ++focus; };
   DrawCurrentBox();
-  focusCurrentBox = nullptr;
   EXPECT_EQ(focus, 1);
   ASSERT_GE(m_ops.size(), 2u);
   const SurfaceOp& caret = m_ops.back();
@@ -171,15 +171,15 @@ TEST_F(DrawingTest, NothingIsDrawnWhilePageIsHidden) {
   typed({{"1"}});
   Caret().CaretActive = true;
   Caret().CaretHidden = true;
-  m_visible = false;
+  m_view->visible = false;
   int stops = 0;
-  caretHooks().stopTimer = [&] { ++stops; };
+  m_view->onStopCaretTimer = [&] { ++stops; };
   DrawCurrentBox();
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(stops, 0);
   EXPECT_TRUE(Caret().CaretHidden);
 
-  pageVisible = nullptr;  // a page that has not said it is shown counts as hidden
+  m_view.reset();  // with no page installed, the page counts as hidden
   DrawCurrentBox();
   EXPECT_TRUE(m_ops.empty());
 }

@@ -6,6 +6,7 @@
 #include "answer/BoxSetup.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
+#include "support/FakeView.h"
 
 namespace mk {
 namespace {
@@ -392,9 +393,9 @@ TEST(Layout, CurrentBoxWrapperAsksForTheFocus) {
   Answers().CurrentBox = 19;
   Answers().Boxes[3].FractionNo = 5;
   int focusCalls = 0;
-  focusCurrentBox = [&] { ++focusCalls; };
+  test::FakeView view;
+  view.onFocusCurrentBox = [&] { ++focusCalls; };
   LayoutCurrentBox();
-  focusCurrentBox = nullptr;
   EXPECT_EQ(focusCalls, 1);
   EXPECT_EQ(Answers().Boxes[19].CaretX[1], 41);
   EXPECT_EQ(Answers().Boxes[3].FractionNo, 0);

@@ -11,6 +11,7 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
+#include "support/FakeView.h"
 #include "ui/Units.h"
 
 namespace mk {
@@ -219,7 +220,7 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
   };
   const QString dir = QCoreApplication::applicationDirPath() + "/answer-renders";
   QDir().mkpath(dir);
-  pageVisible = [] { return true; };
+  test::FakeView shownPage;
   constexpr double dpr = 2.0;
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
@@ -241,7 +242,6 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
     frame.end();
     EXPECT_TRUE(framed.save(dir + "/" + sample.file + ".png"));
   }
-  pageVisible = nullptr;
   Caret() = CaretState{};
 }
 

@@ -1,5 +1,6 @@
 #include "EditingFixture.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "answer/AnswerShape.h"
@@ -9,9 +10,12 @@
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "editing/Keypad.h"
+#include "records/RecordPaths.h"
+#include "records/RecordsState.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
 
 namespace mk::test {
 
@@ -28,20 +32,35 @@ void EditingTest::SetUp() {
   rescript();
   selected.clear();
   hiddenMarks.clear();
-  submissions = 0;
   ShiftHeld = CtrlHeld = false;
   Caret() = CaretState{};
   Caret().CaretActive = true;
-  pageVisible = [] { return true; };
-  focusCurrentBox = nullptr;
-  EditingHooks& hooks = editingHooks();
-  hooks.selectBox = [this](int index) {
+  view.emplace();
+  view->onSelectBox = [this](int index) {
     selected.push_back(index);
     select(index);
   };
-  hooks.submitAnswer = [this] { ++submissions; };
-  hooks.hideMark = [this](int index) { hiddenMarks.push_back(index); };
+  view->onShowMark = [this](int index, bool shown) {
+    if (!shown) hiddenMarks.push_back(index);
+  };
+  // Enter and 書き込み hand the answer to the real submission, which writes
+  // its record into a student folder of its own. Each record is synced to the
+  // disk; in memory that costs nothing, and the random runs submit hundreds.
+  const QFileInfo memory(QStringLiteral("/dev/shm"));
+  if (memory.isDir() && memory.isWritable())
+    userFolder.emplace(QStringLiteral("/dev/shm/mk-editing-XXXXXX"));
+  else
+    userFolder.emplace();
+  Locations& loc = locations();
+  loc = Locations{};
+  loc.UserRoot = userFolder->filePath(QStringLiteral("user"));
+  loc.StudentNumber = QStringLiteral("7");
+  loc.StudentFolder = userFolder->filePath(QStringLiteral("user/d7"));
+  Records() = RecordsState{};
+  ClearAnswerCounts();
 }
+
+int EditingTest::submittedRecords(int box) { return AnswerCount[box][WorksheetPage]; }
 
 void EditingTest::rescript(std::vector<MsgResult> answers) {
   script.reset();
@@ -49,8 +68,9 @@ void EditingTest::rescript(std::vector<MsgResult> answers) {
 }
 
 void EditingTest::TearDown() {
-  editingHooks() = EditingHooks{};
-  pageVisible = nullptr;
+  view.reset();
+  locations() = Locations{};
+  userFolder.reset();
   ResetEditingState();
 }
 

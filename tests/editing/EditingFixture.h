@@ -1,6 +1,7 @@
 #pragma once
-// A worksheet's 24 answer boxes in the answer model, the editing hooks
-// recorded, every message box scripted, and editing scripts written with the
+// A worksheet's 24 answer boxes in the answer model, what editing asks of the
+// page recorded, submissions written into a student folder of their own, every
+// message box scripted, and editing scripts written with the
 // keypad's own captions.
 //
 // Script tokens (separated by blanks): a keypad caption ("普通", "分母",
@@ -16,10 +17,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "answer/AnswerModel.h"
+#include "support/FakeView.h"
 #include "ui/MessageBox.h"
 
 namespace mk::test {
@@ -70,10 +74,14 @@ class EditingTest : public ::testing::Test {
   // Empty when the box keeps every rule of the answer model; else the rule broken.
   static QString invariantProblem(const AnswerBox& b);
 
+  // The answers of `box` submitted so far (its answer count).
+  static int submittedRecords(int box);
+
   std::unique_ptr<MessageScript> script;  // answers every message box; reset by rescript()
+  std::optional<FakeView> view;           // the page: shown, its selections and marks recorded
+  std::optional<QTemporaryDir> userFolder;
   std::vector<int> selected;
   std::vector<int> hiddenMarks;
-  int submissions = 0;
 };
 
 }  // namespace mk::test

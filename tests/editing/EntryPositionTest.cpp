@@ -118,7 +118,7 @@ TEST_F(EditingTest, EntryCaretPositionsInBoxUnits) {
 TEST_F(EditingTest, EntryOperationsDoNothingWhileThePageIsHidden) {
   select(19);
   run("分母 3");
-  pageVisible = [] { return false; };
+  view->visible = false;
   EnterNormal();
   EnterNumerator();
   ToggleExponent();

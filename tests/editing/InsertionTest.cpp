@@ -173,7 +173,8 @@ TEST_F(EditingTest, KeypadEditingButtonsReachTheirOperations) {
   KeypadCommand(45);  // １字消し
   EXPECT_EQ(describe(current()), QStringLiteral("1 2 3/d"));
   KeypadCommand(43);  // 書き込み
-  EXPECT_EQ(submissions, 1);
+  EXPECT_EQ(submittedRecords(19), 1);
+  select(19);  // the submission moved on to the next box
   script->answerNext(MsgResult::Yes);
   KeypadCommand(46);  // 全消し
   EXPECT_EQ(current().GlyphCount, 0);

@@ -75,9 +75,12 @@ TEST_F(KeyboardTest, EnterSubmitsTheAnswer) {
   select(5);
   type(5, QStringLiteral("3"));
   stroke(5, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-  stroke(5, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
-  EXPECT_EQ(submissions, 2);
-  EXPECT_EQ(describe(current()), QStringLiteral("3"));
+  EXPECT_EQ(submittedRecords(5), 1);
+  EXPECT_EQ(describe(Answers().Boxes[5]), QStringLiteral("3"));
+  // The submission moved on to the next box; the keypad's Enter submits too.
+  ASSERT_EQ(Answers().CurrentBox, 6);
+  stroke(6, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
+  EXPECT_EQ(submittedRecords(6), 1);
 }
 
 TEST_F(KeyboardTest, ArrowsWithShiftOrCtrlChooseEntryPositions) {

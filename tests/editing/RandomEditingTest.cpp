@@ -2,15 +2,16 @@
 // answer model keeps its shape after every single step.
 
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <random>
 
 #include "EditingFixture.h"
 #include "editing/Editing.h"
-#include "editing/EditingHooks.h"
 #include "editing/Keyboard.h"
 #include "editing/Keypad.h"
 #include "records/GlyphFile.h"
+#include "records/RecordPaths.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
 
 namespace mk::test {
 namespace {
@@ -79,37 +80,34 @@ class RandomEditingTest : public EditingTest {
 
 // Every submitted answer goes through the record writer and reader that
 // submission and restore use: what comes back must be exactly what was typed.
-void checkRecordRoundTrip(const QString& folder, unsigned seed, int step) {
-  const AnswerBox& b = Answers().current();
-  GlyphList written;
-  for (int i = 0; i < b.GlyphCount; ++i)
-    written.push_back({b.Glyphs[i].Text, b.Glyphs[i].Kind, b.Glyphs[i].Exponent});
-  const QString path = folder + QStringLiteral("/Yk15_1_0_1.dat");
-  ASSERT_TRUE(writeGlyphFile(path, written));
+void checkRecordRoundTrip(int box, unsigned seed, int step) {
+  const AnswerBox& b = Answers().Boxes[box];
+  const QString path = recordPath(locations().UserRoot, box, AnswerCount[box][WorksheetPage]);
   const GlyphFileRead back = readGlyphFile(path);
   EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
-  ASSERT_EQ(back.glyphs.size(), written.size()) << "seed " << seed << " step " << step;
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    EXPECT_EQ(back.glyphs[i].Text, written[i].Text);
-    EXPECT_EQ(back.glyphs[i].Kind, written[i].Kind);
-    EXPECT_EQ(back.glyphs[i].Exponent, written[i].Exponent);
+  ASSERT_EQ(back.glyphs.size(), static_cast<std::size_t>(b.GlyphCount))
+      << "seed " << seed << " step " << step;
+  for (int i = 0; i < b.GlyphCount; ++i) {
+    EXPECT_EQ(back.glyphs[i].Text, b.Glyphs[i].Text);
+    EXPECT_EQ(back.glyphs[i].Kind, b.Glyphs[i].Kind);
+    EXPECT_EQ(back.glyphs[i].Exponent, b.Glyphs[i].Exponent);
   }
 }
 
 TEST_F(RandomEditingTest, InvariantsHoldAfterEveryStep) {
-  QTemporaryDir records;
-  ASSERT_TRUE(records.isValid());
+  int roundTrips = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     SetUp();
-    int n = 0;
-    editingHooks().submitAnswer = [&] {
-      ++submissions;
-      checkRecordRoundTrip(records.path(), seed, n);
-    };
     std::mt19937 rng(seed);
     select(19 + static_cast<int>(seed % 5));
-    for (n = 0; n < 400; ++n) {
+    for (int n = 0; n < 400; ++n) {
+      const int box = Answers().CurrentBox;
+      const int submitted = submittedRecords(box);
       step(rng, seed % 3 == 0);
+      if (submittedRecords(box) != submitted) {
+        checkRecordRoundTrip(box, seed, n);
+        ++roundTrips;
+      }
       for (int box = 0; box <= PageLastBox; ++box) {
         const QString problem = invariantProblem(Answers().Boxes[box]);
         if (box != Answers().CurrentBox && problem.startsWith(QStringLiteral("blank"))) continue;
@@ -118,6 +116,7 @@ TEST_F(RandomEditingTest, InvariantsHoldAfterEveryStep) {
       }
     }
   }
+  EXPECT_GT(roundTrips, 100);
 }
 
 }  // namespace

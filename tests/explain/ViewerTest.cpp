@@ -9,6 +9,7 @@
 #include "explain/ExplainWidgets.h"
 #include "explain/frmRtf1.h"
 #include "explain/frmRtf2.h"
+#include "support/FakeView.h"
 #include "ui/MessageBox.h"
 #include "ui/Units.h"
 
@@ -34,7 +35,6 @@ class Viewers : public ::testing::Test {
     if (explanationViewer()) explanationViewer()->close();
     for (auto& view : LinkedViews()) view = nullptr;
     LinkedViews().clear();
-    RefocusAnswerBoxHook = nullptr;
     test::flushDeletes();
   }
   static QString shownText(RtfView* view) { return view->document()->toPlainText(); }
@@ -198,7 +198,8 @@ TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
 
 TEST_F(Viewers, EndDisplayClosesEveryLinkedViewerAndClosingTheViewerRefocuses) {
   int refocused = 0;
-  RefocusAnswerBoxHook = [&] { ++refocused; };
+  test::FakeView page;
+  page.onFocusCurrentBox = [&] { ++refocused; };
   OpenExplanation("F15_1_1.rtf");
   FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
   FollowLink(LinkSource::LinkedViewer, u"数直線"_s);

@@ -12,8 +12,8 @@
 #include "mainwin/MDIForm1.h"
 #include "mainwin/PanelTables.h"
 #include "page/PageHooks.h"
-#include "records/RecordsHooks.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 namespace {
@@ -31,7 +31,6 @@ class MainWindowAccessibility : public testing::Test {
   void TearDown() override {
     window.reset();
     pageHooks() = PageHooks{};
-    recordsHooks() = RecordsHooks{};
   }
   QAccessibleInterface* accessible(const char* name) {
     QPushButton* b = window->button(QString::fromLatin1(name));
@@ -68,8 +67,7 @@ TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
 }
 
 TEST_F(MainWindowAccessibility, TheProgressButtonsNameFollowsItsCaption) {
-  ASSERT_TRUE(recordsHooks().setProgressButtonCaption);
-  recordsHooks().setProgressButtonCaption(QStringLiteral("次へ"));
+  worksheetView().setProgressButtonCaption(QStringLiteral("次へ"));
   EXPECT_EQ(accessible("Command5")->text(QAccessible::Name), QStringLiteral("次へ"));
 }
 

@@ -17,7 +17,7 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "mainwin/PageCommands.h"
-#include "records/RecordsHooks.h"
+#include "mainwin/frmMsg.h"
 #include "records/RecordsState.h"
 #include "records/Restore.h"
 #include "records/WorkArea.h"
@@ -26,6 +26,7 @@
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/WorksheetView.h"
 
 namespace mk::test {
 
@@ -101,17 +102,26 @@ inline void freshProcess() {
   ClearAnswerCounts();
 }
 
+// The scene's windows: the page counts as shown, and the all-correct notice
+// is the program's own.
+class SceneView final : public WorksheetView {
+ public:
+  bool pageVisible() const override { return true; }
+  void showAllCorrectNotice() override { ShowAllCorrectNotice(); }
+};
+
 // The program's start-up for `number` up to the splash, then the page's first
-// restore as its timer runs it (the page counted as shown). False when the
-// start-up ended the program.
+// restore as its timer runs it. False when the start-up ended the program.
 inline bool startAndRestore(const QString& number) {
   freshProcess();
   askStudentNumber = [number] { locations().StudentNumber = number; };
-  installExitAndNotices();
+  installWorkAreaSettling();
   const StartupOutcome outcome = Main();
   askStudentNumber = nullptr;
   if (outcome != StartupOutcome::Continue) return false;
-  pageVisible = [] { return true; };
+  // Installed once, for every scene of the test program.
+  static SceneView view;
+  static InstalledView installed(view);
   FirstRestore();
   closeSplash();
   return true;

@@ -244,7 +244,7 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
     loadGlyphsIntoBox(box,
                       box == 1 ? GlyphList{{QStringLiteral("8")}} : Records().AnswerKey[box][1]);
     Answers().CurrentBox = static_cast<std::int16_t>(box);
-    SubmitAnswer();
+    SubmitAnswer(false);
   }
   const auto marks = Records().MarkShown;
   const auto texts = [](int box) {

@@ -24,8 +24,8 @@
 #include "mainwin/Program.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
-#include "records/RecordsHooks.h"
 #include "ui/Units.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 namespace {
@@ -45,7 +45,6 @@ class MainWindowTest : public testing::Test {
   void TearDown() override {
     window.reset();
     pageHooks() = PageHooks{};
-    recordsHooks() = RecordsHooks{};
   }
   QWidget* panel(PanelId id) { return window->panel(id); }
   std::unique_ptr<MDIForm1> window;
@@ -197,22 +196,24 @@ TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {
 TEST_F(MainWindowTest, TheCaretDrivesTheTimerTheModeButtonsAndTheExponentPicture) {
   EXPECT_TRUE(window->Timer1.isRunning());
   EXPECT_EQ(window->Timer1.interval(), 500);
-  CaretHooks& hooks = caretHooks();
-  hooks.stopTimer();
-  EXPECT_FALSE(hooks.timerRunning());
-  hooks.startTimer();
-  EXPECT_TRUE(hooks.timerRunning());
+  WorksheetView& view = worksheetView();
+  view.stopCaretTimer();
+  EXPECT_FALSE(view.caretTimerRunning());
+  EXPECT_FALSE(window->Timer1.isRunning());
+  view.startCaretTimer();
+  EXPECT_TRUE(view.caretTimerRunning());
+  EXPECT_TRUE(window->Timer1.isRunning());
 
   const QColor lit = bgr(0x00C0FFFF), grey = bgr(0x00C0C0C0);
-  hooks.colourModeButtons(grey, lit, grey);
+  view.colourModeButtons(grey, lit, grey);
   EXPECT_EQ(window->button("Command40")->palette().color(QPalette::Button), lit);
   EXPECT_EQ(window->button("Command39")->palette().color(QPalette::Button), grey);
 
-  hooks.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/sisuu2.bmp"));
+  view.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/sisuu2.bmp"));
   const QPushButton* exponent = window->button("Command42");
   EXPECT_FALSE(exponent->icon().isNull());
   EXPECT_EQ(exponent->iconSize(), QSize(32, 20));
-  hooks.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/missing.bmp"));
+  view.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/missing.bmp"));
   EXPECT_FALSE(exponent->icon().isNull());  // a missing picture leaves the last one
 }
 
@@ -243,9 +244,10 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
   EXPECT_EQ(box.Glyphs[2].Text, QStringLiteral("a"));  // letters are entered in lower case
   EXPECT_TRUE(ShiftHeld);
 
-  window.reset();  // the hooks that reach the window go with it
+  const WorksheetView* installed = &worksheetView();
+  window.reset();  // the hooks and the view that reach the window go with it
   EXPECT_FALSE(pageHooks().openExplanation);
-  EXPECT_FALSE(RefocusAnswerBoxHook);
+  EXPECT_NE(&worksheetView(), installed);
 }
 
 void fill(int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,

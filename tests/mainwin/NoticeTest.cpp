@@ -58,7 +58,7 @@ TEST_F(NoticeTest, TheTwentyFourthRightAnswerOpensTheNotice) {
   for (submitting = 0; submitting < 24; ++submitting) {
     loadGlyphsIntoBox(submitting, Records().AnswerKey[submitting][1]);
     Answers().CurrentBox = static_cast<std::int16_t>(submitting);
-    SubmitAnswer();
+    SubmitAnswer(false);
   }
   EXPECT_EQ(openedAt, std::vector<int>{23});
   EXPECT_TRUE(script.texts().isEmpty());

@@ -24,7 +24,7 @@ const QString Second = QStringLiteral("22");
 void submit(int box, const GlyphList& glyphs) {
   loadGlyphsIntoBox(box, glyphs);
   Answers().CurrentBox = static_cast<std::int16_t>(box);
-  SubmitAnswer();
+  SubmitAnswer(false);
 }
 
 // Run only as the child process: student 21 answers box 0 wrong and then

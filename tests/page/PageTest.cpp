@@ -10,7 +10,6 @@
 #include "page/HandCursor.h"
 #include "page/PageTables.h"
 #include "page/PageTestUtil.h"
-#include "records/RecordsHooks.h"
 #include "records/RecordsState.h"
 #include "ui/MessageBox.h"
 #include "ui/Units.h"
@@ -108,7 +107,7 @@ TEST_F(PageFixture, SelectingABoxShowsTheFractionButtonsOnlyForTallBoxes) {
        {Row{0, false}, Row{8, false}, Row{18, false}, Row{19, true}, Row{23, true}}) {
     SCOPED_TRACE(row.box);
     std::vector<bool> calls;
-    pageHooks().showFractionButtons = [&](bool shown) { calls.push_back(shown); };
+    view->onShowFractionButtons = [&](bool shown) { calls.push_back(shown); };
     sendClick(page->Picture1[row.box]);
     ASSERT_FALSE(calls.empty());
     for (bool shown : calls) EXPECT_EQ(shown, row.shown);
@@ -118,11 +117,10 @@ TEST_F(PageFixture, SelectingABoxShowsTheFractionButtonsOnlyForTallBoxes) {
 
 TEST_F(PageFixture, SelectingABoxStartsItsCaretAndResetsItsProgressStep) {
   QStringList captions;
-  recordsHooks().setProgressButtonCaption = [&](const QString& c) { captions << c; };
+  view->onSetProgressButtonCaption = [&](const QString& c) { captions << c; };
   Records().ProgressStep[5] = 4;
   Caret().CaretActive = false;
   page->Picture1_Click(5);
-  recordsHooks().setProgressButtonCaption = nullptr;
   EXPECT_TRUE(Caret().CaretActive);
   EXPECT_EQ(Records().ProgressStep[5], 1);
   EXPECT_EQ(captions, QStringList{"経過 0"});

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <functional>
 #include <memory>
 
 #include "answer/AnswerModel.h"
@@ -14,6 +15,7 @@
 #include "editing/Keyboard.h"
 #include "page/Form1.h"
 #include "page/PageHooks.h"
+#include "page/PageView.h"
 #include "ui/Units.h"
 
 namespace mk::test {
@@ -42,8 +44,27 @@ inline void sendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifier
   QApplication::sendEvent(w, &event);
 }
 
-// The page shown with every box visible, in a clean answer model and with
-// no hooks of the windows above it.
+// The page's own view, with the main window's parts that the tests watch.
+class PageTestView : public page::PageView {
+ public:
+  using PageView::PageView;
+
+  std::function<void(bool shown)> onShowFractionButtons;
+  std::function<void(const QString&)> onSetProgressButtonCaption;
+
+  void showFractionButtons(bool shown) override {
+    if (onShowFractionButtons) onShowFractionButtons(shown);
+  }
+  void setProgressButtonCaption(const QString& caption) override {
+    if (onSetProgressButtonCaption) onSetProgressButtonCaption(caption);
+  }
+
+ private:
+  InstalledView m_installed{*this};
+};
+
+// The page shown with every box visible, in a clean answer model, its own view
+// installed and no hooks of the windows above it.
 class PageFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
@@ -52,9 +73,9 @@ class PageFixture : public ::testing::Test {
     Answers() = AnswerModel{};
     Caret() = CaretState{};
     pageHooks() = PageHooks{};
-    caretHooks() = CaretHooks{};
     ShiftHeld = CtrlHeld = false;
     page = std::make_unique<page::Form1>();
+    view = std::make_unique<PageTestView>(page.get());
     for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
     page->showAnswerBoxes(PageLastBox);
     page->show();
@@ -62,12 +83,13 @@ class PageFixture : public ::testing::Test {
   }
 
   void TearDown() override {
+    view.reset();
     page.reset();
     pageHooks() = PageHooks{};
-    caretHooks() = CaretHooks{};
   }
 
   std::unique_ptr<page::Form1> page;
+  std::unique_ptr<PageTestView> view;
 };
 
 }  // namespace mk::test

@@ -158,7 +158,7 @@ TEST_F(InstalledContentTest, ThePageFileAnswersAreRightWithTheInstalledKeys) {
     const int box = v["box"].toInt();
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, v["answer"].toString());
-    SubmitAnswer();
+    submit();
   }
   EXPECT_EQ(shownMarkCount(), 24);
   EXPECT_EQ(m_notices, 1);

@@ -58,7 +58,7 @@ class FaultTest : public RecordsFixture {
   void submit(int box, const QString& notation) {
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, notation);
-    SubmitAnswer();
+    RecordsFixture::submit();
   }
 };
 
@@ -186,7 +186,7 @@ TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
   EXPECT_EQ(boxText(9), "-3") << "the answer stays in the box";
   EXPECT_EQ(Answers().CurrentBox, 9);
   // Once the disk has room again, the same answer is written.
-  SubmitAnswer();
+  RecordsFixture::submit();
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_9_2.dat")));
   EXPECT_FALSE(Records().MarkShown[9]);
 }

@@ -187,7 +187,7 @@ class SubmitTest : public RecordsFixture {
   void submit(int box, const QString& notation) {
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, notation);
-    SubmitAnswer();
+    RecordsFixture::submit();
   }
   PageDataRecord workCopyRecord(int box) {
     const PageDataRead read = readPageDataFile(work("KVOTemp/DK15_1.dat"));
@@ -254,7 +254,7 @@ TEST_F(SubmitTest, PendingBlankRefusesWithNothingWritten) {
   Answers().CurrentBox = 4;
   typeAnswer(4, " ^2");  // a deletion left the base of the exponent blank
   Answers().Boxes[4].Cursor = 1;
-  SubmitAnswer();
+  RecordsFixture::submit();
   EXPECT_EQ(m_messages->texts(),
             QStringList{"いま消した部分に、何か数・文字などを、先に入力してください。"});
   EXPECT_FALSE(QDir(work("kaitou")).exists() && !QDir(work("kaitou")).isEmpty());
@@ -274,7 +274,7 @@ TEST_F(SubmitTest, BlankFlagWithoutItsBlankDoesNotRefuse) {
 }
 
 TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
-  pageVisible = [] { return false; };
+  m_view->visible = false;
   submit(0, "-4");
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(AnswerCount[0][1], 0);

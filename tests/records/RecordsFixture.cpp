@@ -8,7 +8,6 @@
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "records/GlyphFile.h"
-#include "records/RecordsHooks.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
@@ -114,26 +113,21 @@ void RecordsFixture::SetUp() {
   Records() = RecordsState{};
   Records().ProgressStep[0] = 1;
   Caret() = CaretState{};
-  caretHooks() = CaretHooks{};
   ClearAnswerCounts();
 
   scriptMessages();
-  pageVisible = [] { return true; };
-  RecordsHooks& h = recordsHooks();
-  h = RecordsHooks{};
-  h.focusBox = [this](int box) { m_focus.push_back(box); };
-  h.showAllCorrectNotice = [this] { ++m_notices; };
-  h.closeMainWindow = [this] { ++m_closeRequests; };
-  h.endProgramNow = [this] { ++m_endRequests; };
-  h.blankPending = [this] { return m_blankPending; };
-  h.setProgressButtonCaption = [this](const QString& c) { m_captions.append(c); };
-  h.setProgressButtonColour = [this](QColor c) { m_buttonColours.push_back(c); };
+  FakeView& view = m_view.emplace();
+  view.onFocusBox = [this](int box) { m_focus.push_back(box); };
+  view.onShowAllCorrectNotice = [this] { ++m_notices; };
+  view.onCloseMainWindow = [this] { ++m_closeRequests; };
+  view.onSetProgressButtonCaption = [this](const QString& c) { m_captions.append(c); };
+  view.onSetProgressButtonColour = [this](QColor c) { m_buttonColours.push_back(c); };
+  EndProgramHook = [this] { ++m_endRequests; };
 }
 
 void RecordsFixture::TearDown() {
-  recordsHooks() = RecordsHooks{};
-  caretHooks() = CaretHooks{};
-  pageVisible = nullptr;
+  EndProgramHook = nullptr;
+  m_view.reset();
   m_messages.reset();
   m_override.reset();
   locations() = Locations{};

@@ -1,7 +1,7 @@
 #pragma once
 // A worksheet page without windows: every location in a temporary directory, a
-// program folder with its own small content, the page hooks recorded, message
-// boxes scripted.
+// program folder with its own small content, what the records ask of the
+// windows recorded, message boxes scripted.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "records/RecordsState.h"
+#include "records/Submit.h"
+#include "support/FakeView.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 
@@ -66,6 +69,9 @@ class RecordsFixture : public ::testing::Test {
   // A fresh script (the old one must go first: scripts nest).
   void scriptMessages(std::vector<MsgResult> answers = {});
 
+  // 書き込み, with editing's blank flag as m_blankPending says.
+  void submit() { SubmitAnswer(m_blankPending); }
+
   std::vector<bool> marks() const;
   int shownMarkCount() const;
 
@@ -73,6 +79,7 @@ class RecordsFixture : public ::testing::Test {
   TestPlatform m_platform;
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_messages;
+  std::optional<FakeView> m_view;  // the page, shown
   std::vector<int> m_focus;
   int m_notices = 0;
   int m_closeRequests = 0;

@@ -11,7 +11,6 @@
 #include "records/Progress.h"
 #include "records/RecordPaths.h"
 #include "records/RecordsFixture.h"
-#include "records/RecordsHooks.h"
 #include "records/Reset.h"
 #include "records/Restore.h"
 #include "records/Submit.h"
@@ -109,8 +108,8 @@ class FirstRestoreTest : public RestoreTest {};
 
 TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   int boxesShown = 0, timerStarts = 0;
-  recordsHooks().showAnswerBoxes = [&](int last) { boxesShown += last == 23; };
-  caretHooks().startTimer = [&] { ++timerStarts; };
+  m_view->onShowAnswerBoxes = [&](int last) { boxesShown += last == 23; };
+  m_view->onStartCaretTimer = [&] { ++timerStarts; };
   // The saved copy changes only the three flags of each record.
   std::array<PageDataRecord, BoxCount> saved{};
   for (int b = 0; b < 24; ++b) saved[b] = {"s", 1, 1, 1, 9, b == 2, b < 4, b == 3};
@@ -155,7 +154,7 @@ TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
 }
 
 TEST_F(FirstRestoreTest, HiddenPageWaitsForTheNextTick) {
-  pageVisible = [] { return false; };
+  m_view->visible = false;
   EXPECT_FALSE(FirstRestore());
   EXPECT_FALSE(Records().FirstRestoreDone);
 }
@@ -298,7 +297,7 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
     SetMark(f.box, !f.right);
     Answers().CurrentBox = static_cast<std::int16_t>(f.box);
     typeAnswer(f.box, f.answer);
-    SubmitAnswer();
+    submit();
     EXPECT_EQ(Records().MarkShown[f.box], f.right) << "submission";
   }
   EXPECT_TRUE(m_messages->texts().isEmpty());
@@ -311,7 +310,7 @@ TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
   Answers().CurrentBox = 6;
   StartProgressAt(6);
   press();
-  SubmitAnswer();
+  submit();
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_6_3.dat")), fileBytes(student("kaitou/Yk15_1_6_1.dat")));
   EXPECT_EQ(Answers().CurrentBox, 7);
 }
@@ -368,7 +367,7 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   // stay as they were; only the new answer is restored.
   const QByteArray oldFirst = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
   typeAnswer(0, "-4");
-  SubmitAnswer();
+  submit();
   EXPECT_EQ(AnswerCount[0][1], 3);
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_3.dat")));
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
@@ -380,7 +379,7 @@ TEST_F(ResetTest, YesStartsThePageOver) {
 }
 
 TEST_F(ResetTest, HiddenPageDoesNotEvenAsk) {
-  pageVisible = [] { return false; };
+  m_view->visible = false;
   ResetAllAnswers();
   EXPECT_TRUE(m_messages->shown().empty());
 }

@@ -1,0 +1,60 @@
+#include "mainwin/MainWindowView.h"
+
+#include <QMenuBar>
+
+#include "answer/Caret.h"
+#include "mainwin/MDIForm1.h"
+#include "mainwin/frmMsg.h"
+
+namespace mk {
+
+MainWindowView::MainWindowView(MDIForm1& window) : PageView(window.page()), m_window(&window) {}
+
+bool MainWindowView::mainWindowVisible() const { return m_window && m_window->isVisible(); }
+
+void MainWindowView::showFractionButtons(bool shown) {
+  if (m_window) m_window->showFractionButtons(shown);
+}
+
+void MainWindowView::openMenus() {
+  if (!m_window) return;
+  const QList<QAction*> menus = m_window->menuBar()->actions();
+  if (!menus.isEmpty()) m_window->menuBar()->setActiveAction(menus.first());
+}
+
+bool MainWindowView::caretTimerRunning() const { return m_window && m_window->Timer1.isRunning(); }
+
+void MainWindowView::stopCaretTimer() {
+  if (m_window) m_window->Timer1.setInterval(0);
+}
+
+void MainWindowView::startCaretTimer() {
+  if (m_window) m_window->Timer1.setInterval(CaretBlinkMilliseconds);
+}
+
+void MainWindowView::colourModeButtons(QColor normal, QColor den, QColor num) {
+  if (!m_window) return;
+  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command39")), normal);
+  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command40")), den);
+  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command41")), num);
+}
+
+void MainWindowView::setExponentPicture(const QString& file) {
+  if (m_window) m_window->setExponentPicture(file);
+}
+
+void MainWindowView::setProgressButtonColour(QColor colour) {
+  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command5")), colour);
+}
+
+void MainWindowView::setProgressButtonCaption(const QString& caption) {
+  if (m_window) m_window->button(QStringLiteral("Command5"))->setText(caption);
+}
+
+void MainWindowView::showAllCorrectNotice() { ShowAllCorrectNotice(); }
+
+void MainWindowView::closeMainWindow() {
+  if (m_window) m_window->close();
+}
+
+}  // namespace mk
