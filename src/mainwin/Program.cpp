@@ -1,12 +1,9 @@
 #include "mainwin/Program.h"
 
-#include <QKeyEvent>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "editing/Editing.h"
-#include "editing/Keyboard.h"
 #include "editing/Keypad.h"
 #include "explain/Explanation.h"
 #include "explain/KenSa.h"
@@ -18,11 +15,8 @@
 #include "mainwin/PagePrint.h"
 #include "mainwin/frmAbout.h"
 #include "page/Form1.h"
-#include "page/PageHooks.h"
 #include "records/Progress.h"
 #include "records/Reset.h"
-#include "records/Restore.h"
-#include "records/Submit.h"
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "ui/Screen.h"
@@ -57,18 +51,6 @@ void connectMenus(MDIForm1& w) {
   });
 }
 
-void setPageHooks() {
-  PageHooks& hooks = pageHooks();
-  hooks.firstRestore = &FirstRestore;
-  hooks.openExplanation = [](const QString& name) { OpenExplanation(name); };
-  hooks.explanationIndexVisible = &isExplanationIndexShown;
-  hooks.boxKeyDown = [](int box, const QKeyEvent& event) {
-    AnswerKeyDown(box, event.key(), event.isAutoRepeat());
-  };
-  hooks.boxKeyPress = &AnswerKeyPressEvent;
-  hooks.boxKeyUp = &AnswerKeyUpEvent;
-}
-
 void setCommandHooks(MDIForm1& w) {
   PageCommandHooks& commands = pageCommandHooks();
   commands.setPage1ButtonColour = [&w](QColor c) {
@@ -96,7 +78,6 @@ void setCommandHooks(MDIForm1& w) {
 
 // The hooks that reach a window go with it.
 void unwire() {
-  pageHooks() = PageHooks{};
   pageCommandHooks() = PageCommandHooks{};
   exitHooks() = ExitHooks{};
 }
@@ -106,7 +87,6 @@ void unwire() {
 void wireMainWindow(MDIForm1& window) {
   connectButtons(window);
   connectMenus(window);
-  setPageHooks();
   setCommandHooks(window);
   QObject::connect(&window, &QObject::destroyed, &unwire);
 }

@@ -13,11 +13,13 @@
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
 #include "editing/Keyboard.h"
+#include "explain/Explanation.h"
+#include "explain/KenSa.h"
 #include "page/AnswerBoxNames.h"
 #include "page/HandCursor.h"
-#include "page/PageHooks.h"
 #include "page/PageTables.h"
 #include "records/Progress.h"
+#include "records/Restore.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
@@ -74,8 +76,9 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
   createBoxes();
   Form_Load();
 
+  // The page's timer brings back the student's answers once the page shows.
   Timer1.onTimeout([this] {
-    if (pageHooks().firstRestore && pageHooks().firstRestore()) Timer1.setInterval(0);
+    if (FirstRestore()) Timer1.setInterval(0);
   });
 }
 
@@ -267,25 +270,17 @@ void Form1::boxKeyDown(int index, QKeyEvent* event) {
     Caret().CaretActive = true;
     Picture1_Click(Answers().CurrentBox);
   }
-  PageHooks& hooks = pageHooks();
-  if (hooks.boxKeyDown) hooks.boxKeyDown(index, *event);
-  const int key = event->key();
-  const bool character = !event->text().isEmpty() || key == Qt::Key_Return ||
-                         key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Escape;
-  if (character && hooks.boxKeyPress) hooks.boxKeyPress(index, *event);
+  AnswerKeyEvent(index, *event);
 }
 
-void Form1::boxKeyUp(int index, QKeyEvent* event) {
-  if (pageHooks().boxKeyUp) pageHooks().boxKeyUp(index, *event);
-}
+void Form1::boxKeyUp(int index, QKeyEvent* event) { AnswerKeyEvent(index, *event); }
 
 void Form1::linkHovered(int index) {
   for (LinkArea* area : Label26) area->setBorder(area->index() == index);
 }
 
 void Form1::linkClicked(int index) {
-  const QString document = explanationDocument(Answers().CurrentPage, index);
-  if (pageHooks().openExplanation) pageHooks().openExplanation(document);
+  OpenExplanation(explanationDocument(Answers().CurrentPage, index));
 }
 
 void Form1::clearLinkBorders() {
@@ -308,9 +303,7 @@ void Form1::leaveEvent(QEvent*) { clearLinkBorders(); }
 
 void Form1::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
-  const bool indexShown =
-      pageHooks().explanationIndexVisible && pageHooks().explanationIndexVisible();
-  if (!indexShown) focusCurrentBox();
+  if (!isExplanationIndexShown()) focusCurrentBox();
 }
 
 }  // namespace mk::page

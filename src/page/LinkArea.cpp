@@ -37,3 +37,11 @@ void LinkArea::mouseReleaseEvent(QMouseEvent* event) {
 void LinkArea::mouseMoveEvent(QMouseEvent*) { emit hovered(m_index); }
 
 }  // namespace mk::page
+
+namespace mk {
+
+QString explanationDocument(int page, int area) {
+  return QStringLiteral("F15_%1_%2.rtf").arg(page).arg(area + 1);
+}
+
+}  // namespace mk

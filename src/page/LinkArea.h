@@ -34,3 +34,11 @@ class LinkArea : public QWidget {
 };
 
 }  // namespace mk::page
+
+namespace mk {
+
+// The explanation document that link area `area` (0..16) of page `page`
+// opens: "F15_" + page + "_" + (area + 1) + ".rtf".
+QString explanationDocument(int page, int area);
+
+}  // namespace mk

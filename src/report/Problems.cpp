@@ -1,6 +1,6 @@
 #include "report/Problems.h"
 
-#include "page/PageHooks.h"
+#include "page/LinkArea.h"
 #include "records/RecordPaths.h"
 
 namespace mk::report {

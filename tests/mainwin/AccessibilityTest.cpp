@@ -11,7 +11,7 @@
 #include "answer/Caret.h"
 #include "mainwin/MDIForm1.h"
 #include "mainwin/PanelTables.h"
-#include "page/PageHooks.h"
+#include "page/Form1.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -25,13 +25,12 @@ class MainWindowAccessibility : public testing::Test {
     Answers() = AnswerModel{};
     Caret() = CaretState{};
     window = std::make_unique<MDIForm1>();
+    // The windows alone: no first restore of a student's answers.
+    window->page()->Timer1.setInterval(0);
     window->show();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    window.reset();
-    pageHooks() = PageHooks{};
-  }
+  void TearDown() override { window.reset(); }
   QAccessibleInterface* accessible(const char* name) {
     QPushButton* b = window->button(QString::fromLatin1(name));
     return b ? QAccessible::queryAccessibleInterface(b) : nullptr;

@@ -23,7 +23,6 @@
 #include "mainwin/MDIForm1.h"
 #include "mainwin/Program.h"
 #include "page/Form1.h"
-#include "page/PageHooks.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -39,13 +38,12 @@ class MainWindowTest : public testing::Test {
     Answers() = AnswerModel{};
     Caret() = CaretState{};
     window = std::make_unique<MDIForm1>();
+    // The windows alone: no first restore of a student's answers.
+    window->page()->Timer1.setInterval(0);
     window->show();
     QApplication::processEvents();
   }
-  void TearDown() override {
-    window.reset();
-    pageHooks() = PageHooks{};
-  }
+  void TearDown() override { window.reset(); }
   QWidget* panel(PanelId id) { return window->panel(id); }
   std::unique_ptr<MDIForm1> window;
 };
@@ -245,8 +243,7 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
   EXPECT_TRUE(ShiftHeld);
 
   const WorksheetView* installed = &worksheetView();
-  window.reset();  // the hooks and the view that reach the window go with it
-  EXPECT_FALSE(pageHooks().openExplanation);
+  window.reset();  // the view that reaches the window goes with it
   EXPECT_NE(&worksheetView(), installed);
 }
 

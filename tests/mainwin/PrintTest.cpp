@@ -39,6 +39,7 @@ class PrintTest : public ::testing::Test {
     ASSERT_TRUE(dir.isValid());
     Answers() = AnswerModel{};
     page = std::make_unique<page::Form1>();
+    page->Timer1.setInterval(0);  // the page alone: no first restore
     for (int i = 0; i < PageBoxCount; ++i) {
       SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
       EmptyBox(i);

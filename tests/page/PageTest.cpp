@@ -7,6 +7,7 @@
 #include "answer/BoxSurface.h"
 #include "answer/Layout.h"
 #include "editing/Editing.h"
+#include "explain/Explanation.h"
 #include "page/HandCursor.h"
 #include "page/PageTables.h"
 #include "page/PageTestUtil.h"
@@ -183,12 +184,13 @@ TEST_F(PageFixture, BoxesHintAtSelectionExceptTheCurrentOne) {
             QStringLiteral("この問題を選ぶなら、ここをクリックしてください。"));
 }
 
-TEST_F(PageFixture, LinkAreasNameTheirExplanationAndFrameTheHoveredOne) {
-  QStringList requested;
-  pageHooks().openExplanation = [&](const QString& name) { requested << name; };
+TEST_F(PageFixture, LinkAreasOpenTheirExplanationAndFrameTheHoveredOne) {
+  MessageScript messages;  // without content no document opens, and nothing is said
   sendClick(page->Label26[16]);
+  EXPECT_EQ(RequestedExplanation, QStringLiteral("F15_1_17.rtf"));
   sendClick(page->Label26[2]);
-  EXPECT_EQ(requested, (QStringList{"F15_1_17.rtf", "F15_1_3.rtf"}));
+  EXPECT_EQ(RequestedExplanation, QStringLiteral("F15_1_3.rtf"));
+  EXPECT_TRUE(messages.texts().isEmpty());
 
   sendMouseMove(page->Label26[5]);
   for (int i = 0; i < page::LinkAreaCount; ++i) EXPECT_EQ(page->Label26[i]->hasBorder(), i == 5);
@@ -211,8 +213,6 @@ TEST_F(PageFixture, ThePageRecordsShiftAndCtrlOfEveryKeyBeforeTheBox) {
       {"shift up", QEvent::KeyRelease, Qt::ShiftModifier, true, false},
       {"released", QEvent::KeyRelease, Qt::NoModifier, false, false},
   };
-  bool shiftSeenByBox = false;
-  pageHooks().boxKeyDown = [&](int, const QKeyEvent&) { shiftSeenByBox = ShiftHeld; };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ShiftHeld = !row.shift;
@@ -220,30 +220,43 @@ TEST_F(PageFixture, ThePageRecordsShiftAndCtrlOfEveryKeyBeforeTheBox) {
     sendKey(page->Picture1[9], row.type, Qt::Key_Up, row.mods);
     EXPECT_EQ(ShiftHeld, row.shift);
     EXPECT_EQ(CtrlHeld, row.ctrl);
-    if (row.type == QEvent::KeyPress) EXPECT_EQ(shiftSeenByBox, row.shift);
   }
 }
 
-TEST_F(PageFixture, KeysAreHandedOnByKind) {
-  QStringList seen;
-  pageHooks().boxKeyDown = [&](int box, const QKeyEvent& e) {
-    seen << QStringLiteral("down %1 %2").arg(box).arg(e.key());
-  };
-  pageHooks().boxKeyPress = [&](int box, const QKeyEvent& e) {
-    seen << QStringLiteral("press %1 %2").arg(box).arg(e.text());
-  };
-  pageHooks().boxKeyUp = [&](int box, const QKeyEvent& e) {
-    seen << QStringLiteral("up %1 %2").arg(box).arg(e.key());
-  };
+TEST_F(PageFixture, TheBoxSeesTheShiftThePageRecordedAtTheArrowsPress) {
+  // Shift let go before the arrow: only the press carried it, so the
+  // denominator is entered only if the page recorded Shift before the box saw
+  // the press.
+  QWidget* box = page->Picture1[19];
+  sendClick(box);
+  sendKey(box, QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
+  sendKey(box, QEvent::KeyRelease, Qt::Key_1, Qt::NoModifier, "1");
+  sendKey(box, QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
+  sendKey(box, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  sendKey(box, QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
+  const AnswerBox& answer = Answers().Boxes[19];
+  ASSERT_EQ(answer.GlyphCount, 2);
+  EXPECT_EQ(answer.Glyphs[0].Kind, PositionKind::Normal);
+  EXPECT_EQ(answer.Glyphs[1].Kind, PositionKind::Denominator);
+}
+
+TEST_F(PageFixture, KeysReachTheAnswerByKindAndOnce) {
   QWidget* box = page->Picture1[4];
+  sendClick(box);
+  const AnswerBox& answer = Answers().Boxes[4];
+  // A character is typed as it goes down, once.
   sendKey(box, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  ASSERT_EQ(answer.GlyphCount, 1);
+  EXPECT_EQ(answer.Glyphs[0].Text, QStringLiteral("a"));
+  // An arrow acts when it is let go, and a held arrow's repeated releases do nothing.
   sendKey(box, QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  EXPECT_EQ(answer.Cursor, 1);
   QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
   QApplication::sendEvent(box, &repeat);
+  EXPECT_EQ(answer.Cursor, 1);
   sendKey(box, QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier);
-  EXPECT_EQ(seen,
-            (QStringList{"down 4 65", "press 4 a", QStringLiteral("down 4 %1").arg(Qt::Key_Left),
-                         QStringLiteral("up 4 %1").arg(Qt::Key_Left)}));
+  EXPECT_EQ(answer.Cursor, 0);
+  EXPECT_EQ(answer.GlyphCount, 1);
 }
 
 TEST_F(PageFixture, TheFirstKeyAfterSetUpActivatesTheCurrentBox) {
@@ -259,13 +272,19 @@ TEST_F(PageFixture, TheFirstKeyAfterSetUpActivatesTheCurrentBox) {
 }
 
 TEST_F(PageFixture, ThePageTimerRunsTheFirstRestoreUntilItIsDone) {
-  int runs = 0;
-  pageHooks().firstRestore = [&] { return ++runs == 2; };
+  page->Timer1.setInterval(500);
+  // A hidden page waits for its first restore.
+  page->hide();
   EXPECT_TRUE(page->Timer1.fireForTest());
   EXPECT_TRUE(page->Timer1.isRunning());
+  // Shown, with the answers brought back already: the caret starts, the timer stops.
+  page->show();
+  Records().FirstRestoreDone = true;
+  Caret().CaretActive = false;
   EXPECT_TRUE(page->Timer1.fireForTest());
   EXPECT_FALSE(page->Timer1.isRunning());
-  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(Caret().CaretActive);
+  Records() = RecordsState{};
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include "answer/Caret.h"
 #include "editing/Keyboard.h"
 #include "page/Form1.h"
-#include "page/PageHooks.h"
 #include "page/PageView.h"
 #include "ui/Units.h"
 
@@ -63,8 +62,8 @@ class PageTestView : public page::PageView {
   InstalledView m_installed{*this};
 };
 
-// The page shown with every box visible, in a clean answer model, its own view
-// installed and no hooks of the windows above it.
+// The page shown with every box visible, in a clean answer model, with its own
+// view installed and its first-restore timer stopped.
 class PageFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
@@ -72,9 +71,9 @@ class PageFixture : public ::testing::Test {
   void SetUp() override {
     Answers() = AnswerModel{};
     Caret() = CaretState{};
-    pageHooks() = PageHooks{};
     ShiftHeld = CtrlHeld = false;
     page = std::make_unique<page::Form1>();
+    page->Timer1.setInterval(0);
     view = std::make_unique<PageTestView>(page.get());
     for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
     page->showAnswerBoxes(PageLastBox);
@@ -85,7 +84,6 @@ class PageFixture : public ::testing::Test {
   void TearDown() override {
     view.reset();
     page.reset();
-    pageHooks() = PageHooks{};
   }
 
   std::unique_ptr<page::Form1> page;
