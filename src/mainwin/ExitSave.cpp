@@ -3,6 +3,10 @@
 #include <QElapsedTimer>
 #include <QPointer>
 
+#include "explain/Explanation.h"
+#include "explain/KenSa.h"
+#include "explain/frmRtf1.h"
+#include "explain/frmRtf2.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmDataLSave.h"
 #include "mainwin/frmMsg.h"
@@ -13,6 +17,7 @@
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/WorksheetView.h"
 
 namespace mk {
 
@@ -29,9 +34,7 @@ bool g_closing = false;
 SaveOutcome g_outcome = SaveOutcome::Cancelled;
 QPointer<frmDataLSave> g_progress;
 
-void colourExitButton(const QColor& colour) {
-  if (exitHooks().setExitButtonColour) exitHooks().setExitButtonColour(colour);
-}
+void colourExitButton(const QColor& colour) { worksheetView().setExitButtonColour(colour); }
 
 MediumAnswer checkDataMedium() {
   const MediumAnswer answer = AskForMedium(
@@ -98,7 +101,11 @@ SaveOutcome saveWorkArea() {
 }
 
 void closeOtherWindows() {
-  if (exitHooks().closeWindows) exitHooks().closeWindows();
+  CloseLinkedViews();
+  for (QWidget* window : std::initializer_list<QWidget*>{explanationViewer(), defaultLinkedViewer(),
+                                                         explanationIndex()})
+    if (window) window->close();
+  worksheetView().closePage();
   closeSplash();
   if (g_progress) g_progress->close();
   closeAllCorrectNotice();
@@ -107,11 +114,6 @@ void closeOtherWindows() {
 }
 
 }  // namespace
-
-ExitHooks& exitHooks() {
-  static ExitHooks hooks;
-  return hooks;
-}
 
 SaveOutcome lastSaveOutcome() { return g_outcome; }
 

@@ -13,17 +13,6 @@
 
 namespace mk {
 
-// What the closing needs of the main window; unset hooks are skipped.
-struct ExitHooks {
-  // Background of the 終了 button Command6.
-  std::function<void(QColor)> setExitButtonColour;
-  // Closes the windows the main window knows: the worksheet page, frmRtf1, the
-  // default linked viewer, the explanation index, the text search and the
-  // student-number dialog (where loaded).
-  std::function<void()> closeWindows;
-};
-ExitHooks& exitHooks();
-
 enum class CloseDecision { Cancel, Close };
 
 // The main window's closing request (終了, the menu item, the close box, the

@@ -1,10 +1,13 @@
 #include "mainwin/MainWindowView.h"
 
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "answer/Caret.h"
 #include "mainwin/MDIForm1.h"
 #include "mainwin/frmMsg.h"
+#include "page/Form1.h"
 
 namespace mk {
 
@@ -49,6 +52,28 @@ void MainWindowView::setProgressButtonColour(QColor colour) {
 
 void MainWindowView::setProgressButtonCaption(const QString& caption) {
   if (m_window) m_window->button(QStringLiteral("Command5"))->setText(caption);
+}
+
+void MainWindowView::setPage1ButtonColour(QColor colour) {
+  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command1")), colour);
+}
+
+void MainWindowView::setExitButtonColour(QColor colour) {
+  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command6")), colour);
+}
+
+void MainWindowView::showPage() {
+  if (!m_window || !page()) return;
+  page()->show();
+  page()->move(0, 0);
+  m_window->pageArea()->horizontalScrollBar()->setValue(0);
+  m_window->pageArea()->verticalScrollBar()->setValue(0);
+  m_window->raise();
+  m_window->activateWindow();
+}
+
+void MainWindowView::closePage() {
+  if (page()) page()->close();
 }
 
 void MainWindowView::showAllCorrectNotice() { ShowAllCorrectNotice(); }

@@ -26,6 +26,10 @@ class MainWindowView final : public page::PageView {
   void setExponentPicture(const QString& file) override;
   void setProgressButtonColour(QColor colour) override;
   void setProgressButtonCaption(const QString& caption) override;
+  void setPage1ButtonColour(QColor colour) override;
+  void setExitButtonColour(QColor colour) override;
+  void showPage() override;
+  void closePage() override;
   void showAllCorrectNotice() override;
   void closeMainWindow() override;
 

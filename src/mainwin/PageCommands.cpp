@@ -2,6 +2,7 @@
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
+#include "explain/Explanation.h"
 #include "mainwin/frmMsg.h"
 #include "records/PageData.h"
 #include "records/Restore.h"
@@ -13,19 +14,14 @@
 
 namespace mk {
 
-PageCommandHooks& pageCommandHooks() {
-  static PageCommandHooks hooks;
-  return hooks;
-}
-
 void Command1_Click() {
-  PageCommandHooks& hooks = pageCommandHooks();
+  WorksheetView& view = worksheetView();
   setScreenPointer(Pointer::Hourglass);
   Caret().CaretActive = false;
   letPendingEventsRun();
-  if (hooks.setPage1ButtonColour) hooks.setPage1ButtonColour(Page1LitColour);
-  if (hooks.hideExplanations) hooks.hideExplanations();
-  if (hooks.showPage) hooks.showPage();
+  view.setPage1ButtonColour(Page1LitColour);
+  HideExplanationViewers();
+  view.showPage();
   letPendingEventsRun();
   Answers().CurrentPage = 1;
   // Every step goes on after a failed one: a page that could not be prepared

@@ -10,21 +10,11 @@
 
 namespace mk {
 
-// What "1ページ" needs of the main window; unset hooks are skipped.
-struct PageCommandHooks {
-  // Background of the "1ページ" button Command1.
-  std::function<void(QColor)> setPage1ButtonColour;
-  // Hides frmRtf1 and the default linked viewer (they stay loaded).
-  std::function<void()> hideExplanations;
-  // Shows the worksheet page Form1 at top 0, left 0 inside the frame, in front.
-  std::function<void()> showPage;
-};
-PageCommandHooks& pageCommandHooks();
-
 inline const QColor Page1LitColour = LitYellow;
 
-// "1ページ" (Command1, menu mondai1): shows the page, prepares it and restores
-// its answers; the caret stops meanwhile and starts again at the end.
+// "1ページ" (Command1, menu mondai1): lights its button, hides the explanation
+// viewers (they stay loaded), shows the page, prepares it and restores its
+// answers; the caret stops meanwhile and starts again at the end.
 void Command1_Click();
 
 // The settling of the work area at start-up (startup's settleWorkArea): what

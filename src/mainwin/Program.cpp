@@ -1,15 +1,9 @@
 #include "mainwin/Program.h"
 
 #include <QPointer>
-#include <QScrollArea>
-#include <QScrollBar>
 
 #include "editing/Keypad.h"
-#include "explain/Explanation.h"
 #include "explain/KenSa.h"
-#include "explain/frmRtf1.h"
-#include "explain/frmRtf2.h"
-#include "mainwin/ExitSave.h"
 #include "mainwin/MDIForm1.h"
 #include "mainwin/PageCommands.h"
 #include "mainwin/PagePrint.h"
@@ -17,7 +11,6 @@
 #include "page/Form1.h"
 #include "records/Progress.h"
 #include "records/Reset.h"
-#include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "ui/Screen.h"
 
@@ -51,44 +44,11 @@ void connectMenus(MDIForm1& w) {
   });
 }
 
-void setCommandHooks(MDIForm1& w) {
-  PageCommandHooks& commands = pageCommandHooks();
-  commands.setPage1ButtonColour = [&w](QColor c) {
-    MDIForm1::setButtonColour(w.button("Command1"), c);
-  };
-  commands.hideExplanations = &HideExplanationViewers;
-  commands.showPage = [&w] {
-    w.page()->show();
-    w.page()->move(0, 0);
-    w.pageArea()->horizontalScrollBar()->setValue(0);
-    w.pageArea()->verticalScrollBar()->setValue(0);
-    w.raise();
-    w.activateWindow();
-  };
-
-  ExitHooks& exit = exitHooks();
-  exit.setExitButtonColour = [&w](QColor c) { MDIForm1::setButtonColour(w.button("Command6"), c); };
-  exit.closeWindows = [&w] {
-    CloseLinkedViews();
-    for (QWidget* window : std::initializer_list<QWidget*>{
-             explanationViewer(), defaultLinkedViewer(), explanationIndex(), w.page()})
-      if (window) window->close();
-  };
-}
-
-// The hooks that reach a window go with it.
-void unwire() {
-  pageCommandHooks() = PageCommandHooks{};
-  exitHooks() = ExitHooks{};
-}
-
 }  // namespace
 
 void wireMainWindow(MDIForm1& window) {
   connectButtons(window);
   connectMenus(window);
-  setCommandHooks(window);
-  QObject::connect(&window, &QObject::destroyed, &unwire);
 }
 
 MDIForm1* mainWindow() { return s_mainWindow.data(); }

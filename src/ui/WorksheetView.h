@@ -52,6 +52,13 @@ class WorksheetView {
   // The "経過" button: its background and its caption.
   virtual void setProgressButtonColour(QColor colour) { (void)colour; }
   virtual void setProgressButtonCaption(const QString& caption) { (void)caption; }
+  // The backgrounds of the "1ページ" and "終了" buttons.
+  virtual void setPage1ButtonColour(QColor colour) { (void)colour; }
+  virtual void setExitButtonColour(QColor colour) { (void)colour; }
+  // The page in front, at the top left of the main window, scrolled home.
+  virtual void showPage() {}
+  // Closes the page as the program ends.
+  virtual void closePage() {}
   // The all-correct notice, shown modally.
   virtual void showAllCorrectNotice() {}
   // Asks the main window to close (its closing sequence asks first).

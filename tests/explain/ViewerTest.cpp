@@ -93,6 +93,21 @@ TEST_F(Viewers, OpenShowsTheDocumentAndAsksBeforeShowingTheSameAgain) {
   EXPECT_EQ(messages.shown().size(), 3u);
 }
 
+TEST_F(Viewers, OnePageHidesTheFirstAndTheDefaultLinkedViewerButKeepsThemLoaded) {
+  OpenExplanation("F15_1_1.rtf");
+  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
+  frmRtf1* first = explanationViewer();
+  frmRtf2* linked = defaultLinkedViewer();
+  ASSERT_TRUE(first && linked);
+  ASSERT_TRUE(first->isVisible() && linked->isVisible());
+  HideExplanationViewers();
+  test::flushDeletes();
+  EXPECT_EQ(explanationViewer(), first);
+  EXPECT_EQ(defaultLinkedViewer(), linked);
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_FALSE(linked->isVisible());
+}
+
 TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing) {
   OpenExplanation("F15_1_1.rtf");
   RtfView* view = explanationViewer()->RichTextBox1;

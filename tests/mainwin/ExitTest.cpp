@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <optional>
 
 #include "mainwin/ExitFixture.h"
 #include "mainwin/ExitSave.h"
@@ -14,6 +15,7 @@
 #include "records/Submit.h"
 #include "records/WorkArea.h"
 #include "startup/StatusFiles.h"
+#include "support/FakeView.h"
 #include "ui/Files.h"
 
 namespace mk::test {
@@ -42,12 +44,14 @@ class ExitTest : public ::testing::Test {
     if (floppyMode) scene->platform.floppy = scene->floppy(QStringLiteral("floppyA"));
     platform = std::make_unique<PlatformOverride>(scene->platform);
     ASSERT_TRUE(startAndRestore(number));
-    exitHooks().setExitButtonColour = [this](QColor c) { colours.push_back(c); };
+    view.emplace();
+    view->onSetExitButtonColour = [this](QColor c) { colours.push_back(c); };
+    view->onShowAllCorrectNotice = &ShowAllCorrectNotice;
     qApp->installEventFilter(&counter);
   }
   void TearDown() override {
     qApp->removeEventFilter(&counter);
-    exitHooks() = ExitHooks{};
+    view.reset();
     frmDataLSave::progressShown = nullptr;
   }
 
@@ -63,6 +67,7 @@ class ExitTest : public ::testing::Test {
   QTemporaryDir dir;
   std::unique_ptr<Scene> scene;
   std::unique_ptr<PlatformOverride> platform;
+  std::optional<FakeView> view;  // the scene's page, with the 終了 button's colours recorded
   std::vector<QColor> colours;
   ShowCounter counter;
 };
@@ -256,16 +261,14 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   const QStringList box2 = texts(2);
   ASSERT_FALSE(box2.isEmpty());
   std::vector<QString> calls;
-  PageCommandHooks& hooks = pageCommandHooks();
-  hooks.setPage1ButtonColour = [&](QColor c) {
+  FakeView page;
+  page.onSetPage1ButtonColour = [&](QColor c) {
     calls.push_back(c == Page1LitColour ? "lit" : "other colour");
   };
-  hooks.hideExplanations = [&] { calls.push_back("hide explanations"); };
-  hooks.showPage = [&] { calls.push_back("show page"); };
+  page.onShowPage = [&] { calls.push_back("show page"); };
 
   Command1_Click();
-  hooks = PageCommandHooks{};
-  EXPECT_EQ(calls, (std::vector<QString>{"lit", "hide explanations", "show page"}));
+  EXPECT_EQ(calls, (std::vector<QString>{"lit", "show page"}));
   EXPECT_EQ(Records().MarkShown, marks);
   EXPECT_EQ(texts(2), box2);
   EXPECT_EQ(Answers().Boxes[1].Glyphs[0].Text, QStringLiteral("8"));

@@ -20,13 +20,14 @@ class FakeView : public WorksheetView {
   std::function<bool()> timerRunning;
 
   std::function<void()> onFocusCurrentBox, onPlacePage, onOpenMenus, onStopCaretTimer,
-      onStartCaretTimer, onShowAllCorrectNotice, onCloseMainWindow;
+      onStartCaretTimer, onShowPage, onClosePage, onShowAllCorrectNotice, onCloseMainWindow;
   std::function<void(int box)> onFocusBox, onSelectBox, onShowAnswerBoxes;
   std::function<void(int box, bool shown)> onShowMark;
   std::function<void(bool shown)> onShowFractionButtons;
   std::function<void(QColor normal, QColor den, QColor num)> onColourModeButtons;
   std::function<void(const QString& file)> onSetExponentPicture;
-  std::function<void(QColor)> onSetProgressButtonColour;
+  std::function<void(QColor)> onSetProgressButtonColour, onSetPage1ButtonColour,
+      onSetExitButtonColour;
   std::function<void(const QString&)> onSetProgressButtonCaption;
 
   bool pageVisible() const override { return visible; }
@@ -58,6 +59,10 @@ class FakeView : public WorksheetView {
   void setProgressButtonCaption(const QString& caption) override {
     call(onSetProgressButtonCaption, caption);
   }
+  void setPage1ButtonColour(QColor colour) override { call(onSetPage1ButtonColour, colour); }
+  void setExitButtonColour(QColor colour) override { call(onSetExitButtonColour, colour); }
+  void showPage() override { call(onShowPage); }
+  void closePage() override { call(onClosePage); }
   void showAllCorrectNotice() override { call(onShowAllCorrectNotice); }
   void closeMainWindow() override { call(onCloseMainWindow); }
 
