@@ -7,57 +7,94 @@ namespace mk {
 
 namespace {
 
-KeypadButton key(int command, const QString& text) {
-  return {command, text, KeypadAction::Insert, text};
+struct Place {
+  KeypadPanel panel;
+  int left, top, width, height;
+  double points;
+  bool bold = true;
+};
+
+// The letters and digits stand in one row, 360 twips apart.
+Place letter(int i) { return {KeypadPanel::Letters, 60 + 360 * i, 60, 315, 375, 14.25}; }
+// The symbols stand in two rows of columns 420 twips apart.
+Place symbol(int column, int row, double points, bool bold = true) {
+  return {KeypadPanel::Special, 60 + 420 * column, 60 + 420 * row, 375, 375, points, bold};
 }
-KeypadButton act(int command, const QString& caption, KeypadAction action) {
-  return {command, caption, action, QString()};
+Place wide(int left, int top, int width, int height, double points) {
+  return {KeypadPanel::Special, left, top, width, height, points};
 }
-KeypadButton inert(int command, const QString& caption = QString()) {
-  return {command, caption, KeypadAction::None, QString()};
+// The font of the buttons without a caption.
+constexpr double CaptionlessPoints = 9;
+
+KeypadButton make(int command, const QString& caption, KeypadAction action, const QString& keyText,
+                  Place at, const char* tip) {
+  return {command, caption,  action,    keyText,   at.panel, at.left,
+          at.top,  at.width, at.height, at.points, at.bold,  QString::fromUtf8(tip)};
+}
+KeypadButton key(int command, const QString& text, Place at) {
+  return make(command, text, KeypadAction::Insert, text, at, "");
+}
+KeypadButton act(int command, const QString& caption, KeypadAction action, Place at,
+                 const char* tip = "") {
+  return make(command, caption, action, QString(), at, tip);
+}
+KeypadButton inert(int command, const QString& caption, Place at) {
+  return make(command, caption, KeypadAction::None, QString(), at, "");
 }
 
 std::vector<KeypadButton> buildButtons() {
   using A = KeypadAction;
   std::vector<KeypadButton> b = {
-      key(7, "a"),    key(8, "b"),  key(9, "c"),  key(10, "d"), key(11, "e"),
-      key(12, "f"),   key(13, "g"), key(14, "m"), key(15, "n"), inert(58, "p"),
-      inert(59, "q"), key(16, "x"), key(17, "y"), key(18, "z"), inert(60),
+      key(7, "a", letter(0)),    key(8, "b", letter(1)),     key(9, "c", letter(2)),
+      key(10, "d", letter(3)),   key(11, "e", letter(4)),    key(12, "f", letter(5)),
+      key(13, "g", letter(6)),   key(14, "m", letter(7)),    key(15, "n", letter(8)),
+      inert(58, "p", letter(9)), inert(59, "q", letter(10)), key(16, "x", letter(11)),
+      key(17, "y", letter(12)),  key(18, "z", letter(13)),   inert(60, "", letter(14)),
   };
-  for (int digit = 0; digit <= 9; ++digit) b.push_back(key(25 + digit, QString::number(digit)));
+  for (int digit = 0; digit <= 9; ++digit)
+    b.push_back(key(25 + digit, QString::number(digit), letter(15 + digit)));
+  Place point = letter(25);
+  point.points = 15.75;
   const std::vector<KeypadButton> symbols = {
-      key(35, "."),
-      key(37, "{"),
-      key(19, "("),
-      key(38, "}"),
-      key(20, ")"),
-      key(50, "≦"),
-      key(47, "<"),
-      key(49, "≧"),
-      key(48, ">"),
-      key(52, ":"),
-      key(36, "="),
-      key(57, "∠"),
-      key(21, "+"),
-      key(44, "±"),
-      key(22, "-"),
-      key(51, "π"),
-      key(23, "×"),
-      inert(61),
-      key(24, "÷"),
-      inert(62),
-      inert(63),
-      act(54, "←", A::CaretLeft),
-      act(53, "↑", A::CaretUp),
-      act(56, "↓", A::CaretDown),
-      act(55, "→", A::CaretRight),
-      act(39, "普通", A::EnterNormal),
-      act(40, "分母", A::EnterDenominator),
-      act(42, "", A::ToggleExponent),
-      act(41, "分子", A::EnterNumerator),
-      act(46, "全消し", A::ClearAnswer),
-      act(45, "１字消し", A::DeleteChar),
-      act(43, "書き込み", A::Submit),
+      key(35, ".", point),
+      key(37, "{", symbol(0, 0, 14.25)),
+      key(19, "(", symbol(0, 1, 14.25)),
+      key(38, "}", symbol(1, 0, 14.25)),
+      key(20, ")", symbol(1, 1, 14.25)),
+      key(50, "≦", symbol(2, 0, 12)),
+      key(47, "<", symbol(2, 1, 12)),
+      key(49, "≧", symbol(3, 0, 12)),
+      key(48, ">", symbol(3, 1, 12)),
+      key(52, ":", symbol(4, 0, 14.25)),
+      key(36, "=", symbol(4, 1, 14.25)),
+      key(57, "∠", symbol(5, 0, 9)),
+      key(21, "+", symbol(5, 1, 14.25)),
+      key(44, "±", symbol(6, 0, 9.75, false)),
+      key(22, "-", symbol(6, 1, 14.25)),
+      key(51, "π", symbol(7, 0, 9.75, false)),
+      key(23, "×", symbol(7, 1, 9.75, false)),
+      inert(61, "", symbol(8, 0, CaptionlessPoints)),
+      key(24, "÷", symbol(8, 1, 9.75, false)),
+      inert(62, "", symbol(9, 0, CaptionlessPoints)),
+      inert(63, "", symbol(9, 1, CaptionlessPoints)),
+      act(54, "←", A::CaretLeft, wide(4260, 60, 435, 795, 12)),
+      act(53, "↑", A::CaretUp, wide(4740, 60, 495, 375, 9.75)),
+      act(56, "↓", A::CaretDown, wide(4740, 480, 495, 375, 9.75)),
+      act(55, "→", A::CaretRight, wide(5280, 60, 435, 795, 12)),
+      act(NormalKey, "普通", A::EnterNormal, wide(5760, 60, 735, 375, 11.25),
+          "普通 （分数でない） 位置の　数値・文字　入力を行います。"),
+      act(DenominatorKey, "分母", A::EnterDenominator, wide(5760, 480, 735, 375, 11.25),
+          "分数の分母位置の　数値・文字　入力を行います。"),
+      act(ExponentKey, "", A::ToggleExponent, wide(6540, 60, 735, 375, 11.25),
+          "各文字の、指数の入力を行います。"),
+      act(NumeratorKey, "分子", A::EnterNumerator, wide(6540, 480, 735, 375, 11.25),
+          "分数の分子位置の　数値・文字　入力を行います。"),
+      act(46, "全消し", A::ClearAnswer, wide(7320, 60, 1215, 375, 12),
+          "今書き込み中の文字を全て消します。"),
+      act(45, "１字消し", A::DeleteChar, wide(7320, 480, 1215, 375, 12),
+          "一文字消して、一文字戻ります。"),
+      act(SubmitKey, "書き込み", A::Submit, wide(8580, 60, 795, 795, 12),
+          "解答を、データとして、l書き込み保存します。　エンターキー（リタンキー）と同じです。"),
   };
   b.insert(b.end(), symbols.begin(), symbols.end());
   return b;

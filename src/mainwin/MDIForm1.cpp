@@ -49,8 +49,8 @@ void fillBackground(QWidget* w, QColor colour) {
 
 // The exponent button shows a picture instead of a caption; the other
 // captionless keys type nothing.
-QString captionlessButtonName(const char* name) {
-  return qstrcmp(name, "Command42") == 0 ? QStringLiteral("指数") : QStringLiteral("（空き）");
+QString captionlessButtonName(int command) {
+  return command == ExponentKey ? QStringLiteral("指数") : QStringLiteral("（空き）");
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ MDIForm1::~MDIForm1() = default;
 
 void MDIForm1::Form_Load() {
   placeWindow();
-  setButtonColour(button("Command1"), Page1LitColour);
+  setButtonColour(button(mainwin::Page1Button), Page1LitColour);
   Records().FirstRestoreDone = false;
   createPage();
   // Only page 1 exists; its box 0 starts its progress view at the first record.
@@ -130,22 +130,22 @@ void MDIForm1::createPanels() {
 }
 
 void MDIForm1::createButtons() {
-  for (const mainwin::ButtonSpec& row : mainwin::Buttons) {
-    auto* b = new PanelButton(QString::fromUtf8(row.caption), m_frames[int(row.panel)]);
-    b->setObjectName(QString::fromLatin1(row.name));
+  for (const mainwin::ButtonSpec& row : mainwin::panelButtons()) {
+    auto* b = new PanelButton(row.caption, m_frames[int(row.panel)]);
+    b->setObjectName(QStringLiteral("Command%1").arg(row.command));
     b->setFont(programFont(ButtonFontName, row.points, row.bold));
     b->setGeometry(twipsRect(row.left, row.top, row.width, row.height));
-    b->setToolTip(QString::fromUtf8(row.toolTip));
+    b->setToolTip(row.toolTip);
     // The caption is the button's name for a screen reader and its tool tip the
     // description; the buttons without a caption are named in words.
-    if (row.caption[0] == '\0') b->setAccessibleName(captionlessButtonName(row.name));
+    if (row.caption.isEmpty()) b->setAccessibleName(captionlessButtonName(row.command));
     // The panels are the student's keyboard: a click leaves the focus in the
     // answer box.
     b->setFocusPolicy(Qt::NoFocus);
-    m_buttons[b->objectName()] = b;
+    m_buttons[row.command] = b;
   }
-  for (const char* name : mainwin::ColouredButtons)
-    setButtonColour(button(QString::fromLatin1(name)), bgr(0x00C0C0C0));
+  for (const int command : mainwin::ColouredButtons)
+    setButtonColour(button(command), bgr(0x00C0C0C0));
 }
 
 void MDIForm1::createMenus() {
@@ -216,10 +216,10 @@ void MDIForm1::createMenus() {
     connect(action, &QAction::triggered, this, [this, action, id] { togglePanel(action, id); });
   }
   // Items that press a button run exactly what a click on it runs.
-  connect(mondai1, &QAction::triggered, button("Command1"), &QPushButton::click);
-  connect(kaikei, &QAction::triggered, button("Command5"), &QPushButton::click);
-  connect(kakikomi_1, &QAction::triggered, button("Command43"), &QPushButton::click);
-  connect(owari, &QAction::triggered, button("Command6"), &QPushButton::click);
+  connect(mondai1, &QAction::triggered, button(mainwin::Page1Button), &QPushButton::click);
+  connect(kaikei, &QAction::triggered, button(mainwin::ProgressButton), &QPushButton::click);
+  connect(kakikomi_1, &QAction::triggered, button(SubmitKey), &QPushButton::click);
+  connect(owari, &QAction::triggered, button(mainwin::ExitButton), &QPushButton::click);
 }
 
 void MDIForm1::createPage() {
@@ -285,8 +285,8 @@ void MDIForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-QPushButton* MDIForm1::button(const QString& name) const {
-  const auto it = m_buttons.find(name);
+QPushButton* MDIForm1::button(int command) const {
+  const auto it = m_buttons.find(command);
   return it == m_buttons.end() ? nullptr : it->second;
 }
 
@@ -301,15 +301,15 @@ void MDIForm1::setButtonColour(QPushButton* button, QColor colour) {
 }
 
 void MDIForm1::showFractionButtons(bool shown) {
-  button("Command40")->setVisible(shown);
-  button("Command41")->setVisible(shown);
+  button(DenominatorKey)->setVisible(shown);
+  button(NumeratorKey)->setVisible(shown);
 }
 
 void MDIForm1::setExponentPicture(const QString& file) {
   QImage picture(file);
   if (picture.isNull()) return;
   picture.setDevicePixelRatio(2);
-  QPushButton* exponent = button("Command42");
+  QPushButton* exponent = button(ExponentKey);
   exponent->setIconSize(picture.deviceIndependentSize().toSize());
   exponent->setIcon(QIcon(QPixmap::fromImage(picture)));
 }

@@ -3,9 +3,9 @@
 // one child (scrolled, since the page is taller than most frames), the three
 // tool panels docked along its top, the menu bar and the caret timer.
 //
-// The buttons and menu items are reachable by their names so that the editing,
-// records, explanation and printing parts connect their actions to them:
-//   connect(window->button("Command43"), &QPushButton::clicked, ...);
+// The buttons are reachable by their number and the menu items by their names,
+// so that the program connects its actions to them:
+//   connect(window->button(SubmitKey), &QPushButton::clicked, ...);
 //   connect(window->syokika, &QAction::triggered, ...);
 
 #include <QMainWindow>
@@ -43,9 +43,9 @@ class MDIForm1 : public QMainWindow {
   // Picture3; a hidden panel takes no place; the page fills the rest.
   void GraphPos();
 
-  // A button of the panels by its control name ("Command1" .. "Command63");
-  // nullptr for an unknown name.
-  QPushButton* button(const QString& name) const;
+  // A button of the panels by its number (the control Command1 .. Command63);
+  // nullptr for an unknown number.
+  QPushButton* button(int command) const;
   // A docked panel (Picture1..3) and its inner frame (Frame1..3).
   QWidget* panel(mainwin::PanelId id) const;
   QFrame* innerFrame(mainwin::PanelId id) const;
@@ -94,7 +94,7 @@ class MDIForm1 : public QMainWindow {
   std::array<QWidget*, 3> m_panels{};
   std::array<QFrame*, 3> m_frames{};
   std::array<QLabel*, 2> m_fillers{};
-  std::map<QString, QPushButton*> m_buttons;
+  std::map<int, QPushButton*> m_buttons;
   QScrollArea* m_pageArea = nullptr;
   page::Form1* m_page = nullptr;
   // What the logic below asks of the windows, installed while this window lives.

@@ -37,9 +37,9 @@ void MainWindowView::startCaretTimer() {
 
 void MainWindowView::colourModeButtons(QColor normal, QColor den, QColor num) {
   if (!m_window) return;
-  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command39")), normal);
-  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command40")), den);
-  MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command41")), num);
+  MDIForm1::setButtonColour(m_window->button(NormalKey), normal);
+  MDIForm1::setButtonColour(m_window->button(DenominatorKey), den);
+  MDIForm1::setButtonColour(m_window->button(NumeratorKey), num);
 }
 
 void MainWindowView::setExponentPicture(const QString& file) {
@@ -47,19 +47,19 @@ void MainWindowView::setExponentPicture(const QString& file) {
 }
 
 void MainWindowView::setProgressButtonColour(QColor colour) {
-  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command5")), colour);
+  if (m_window) MDIForm1::setButtonColour(m_window->button(mainwin::ProgressButton), colour);
 }
 
 void MainWindowView::setProgressButtonCaption(const QString& caption) {
-  if (m_window) m_window->button(QStringLiteral("Command5"))->setText(caption);
+  if (m_window) m_window->button(mainwin::ProgressButton)->setText(caption);
 }
 
 void MainWindowView::setPage1ButtonColour(QColor colour) {
-  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command1")), colour);
+  if (m_window) MDIForm1::setButtonColour(m_window->button(mainwin::Page1Button), colour);
 }
 
 void MainWindowView::setExitButtonColour(QColor colour) {
-  if (m_window) MDIForm1::setButtonColour(m_window->button(QStringLiteral("Command6")), colour);
+  if (m_window) MDIForm1::setButtonColour(m_window->button(mainwin::ExitButton), colour);
 }
 
 void MainWindowView::showPage() {

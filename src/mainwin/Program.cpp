@@ -24,12 +24,12 @@ void connectButtons(MDIForm1& w) {
   // The keypad panels: each button runs its own editing operation.
   for (const KeypadButton& key : keypadButtons()) {
     const int command = key.command;
-    if (QPushButton* b = w.button(QStringLiteral("Command%1").arg(command)))
+    if (QPushButton* b = w.button(command))
       QObject::connect(b, &QPushButton::clicked, b, [command] { KeypadCommand(command); });
   }
-  QObject::connect(w.button("Command1"), &QPushButton::clicked, &w, &Command1_Click);
-  QObject::connect(w.button("Command5"), &QPushButton::clicked, &w, &ShowProgressStep);
-  QObject::connect(w.button("Command6"), &QPushButton::clicked, &w, &MDIForm1::close);
+  QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w, &Command1_Click);
+  QObject::connect(w.button(mainwin::ProgressButton), &QPushButton::clicked, &w, &ShowProgressStep);
+  QObject::connect(w.button(mainwin::ExitButton), &QPushButton::clicked, &w, &MDIForm1::close);
 }
 
 void connectMenus(MDIForm1& w) {

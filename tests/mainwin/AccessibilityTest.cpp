@@ -31,29 +31,28 @@ class MainWindowAccessibility : public testing::Test {
     QApplication::processEvents();
   }
   void TearDown() override { window.reset(); }
-  QAccessibleInterface* accessible(const char* name) {
-    QPushButton* b = window->button(QString::fromLatin1(name));
+  QAccessibleInterface* accessible(int command) {
+    QPushButton* b = window->button(command);
     return b ? QAccessible::queryAccessibleInterface(b) : nullptr;
   }
   std::unique_ptr<MDIForm1> window;
 };
 
 TEST_F(MainWindowAccessibility, EveryButtonIsNamedByItsCaptionAndDescribedByItsTip) {
-  for (const mainwin::ButtonSpec& row : mainwin::Buttons) {
-    SCOPED_TRACE(row.name);
-    if (row.caption[0] == '\0') continue;  // named in words, below
-    QAccessibleInterface* iface = accessible(row.name);
+  for (const mainwin::ButtonSpec& row : mainwin::panelButtons()) {
+    SCOPED_TRACE(row.command);
+    if (row.caption.isEmpty()) continue;  // named in words, below
+    QAccessibleInterface* iface = accessible(row.command);
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->role(), QAccessible::Button);
-    EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(row.caption));
-    EXPECT_EQ(iface->text(QAccessible::Description), QString::fromUtf8(row.toolTip));
+    EXPECT_EQ(iface->text(QAccessible::Name), row.caption);
+    EXPECT_EQ(iface->text(QAccessible::Description), row.toolTip);
   }
 }
 
 TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
-  const std::vector<std::pair<const char*, const char*>> cases = {
-      {"Command42", "指数"},     {"Command60", "（空き）"}, {"Command61", "（空き）"},
-      {"Command62", "（空き）"}, {"Command63", "（空き）"},
+  const std::vector<std::pair<int, const char*>> cases = {
+      {42, "指数"}, {60, "（空き）"}, {61, "（空き）"}, {62, "（空き）"}, {63, "（空き）"},
   };
   for (const auto& [name, spoken] : cases) {
     SCOPED_TRACE(name);
@@ -61,13 +60,13 @@ TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
     ASSERT_NE(iface, nullptr);
     EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(spoken));
   }
-  EXPECT_EQ(accessible("Command42")->text(QAccessible::Description),
+  EXPECT_EQ(accessible(42)->text(QAccessible::Description),
             QStringLiteral("各文字の、指数の入力を行います。"));
 }
 
 TEST_F(MainWindowAccessibility, TheProgressButtonsNameFollowsItsCaption) {
   worksheetView().setProgressButtonCaption(QStringLiteral("次へ"));
-  EXPECT_EQ(accessible("Command5")->text(QAccessible::Name), QStringLiteral("次へ"));
+  EXPECT_EQ(accessible(5)->text(QAccessible::Name), QStringLiteral("次へ"));
 }
 
 }  // namespace

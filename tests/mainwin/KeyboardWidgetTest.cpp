@@ -120,7 +120,7 @@ class KeyboardWidgetTest : public ::testing::Test {
   void strike(const std::vector<Stroke>& strokes) {
     for (const Stroke& s : strokes) {
       if (s.button) {
-        QPushButton* b = window->button(QString::fromLatin1(s.button));
+        auto* b = window->findChild<QPushButton*>(QString::fromLatin1(s.button));
         ASSERT_NE(b, nullptr) << s.button;
         QTest::mouseClick(b, Qt::LeftButton);
         continue;

@@ -132,7 +132,8 @@ TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    QPushButton* b = window->button(row.name);
+    // Found by its control name, which it keeps for screen readers and tests.
+    QPushButton* b = window->findChild<QPushButton*>(QString::fromLatin1(row.name));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->parentWidget()->objectName(), QString::fromLatin1(row.frame));
     EXPECT_EQ(b->text(), QString::fromUtf8(row.caption));
@@ -142,9 +143,9 @@ TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
     EXPECT_EQ(b->font().family(), QStringLiteral("ＭＳ Ｐ明朝"));
     EXPECT_EQ(b->toolTip(), QString::fromUtf8(row.tip));
   }
-  EXPECT_EQ(window->button("Command1")->palette().color(QPalette::Button), bgr(0x00C0FFFF));
-  EXPECT_EQ(window->button("Command6")->palette().color(QPalette::Button), bgr(0x00C0C0C0));
-  EXPECT_EQ(window->button("Command99"), nullptr);
+  EXPECT_EQ(window->button(1)->palette().color(QPalette::Button), bgr(0x00C0FFFF));
+  EXPECT_EQ(window->button(6)->palette().color(QPalette::Button), bgr(0x00C0C0C0));
+  EXPECT_EQ(window->button(99), nullptr);
 }
 
 TEST_F(MainWindowTest, MenusFollowTheMenuBarOrderWithSpacersAndCheckedViewItems) {
@@ -166,13 +167,13 @@ TEST_F(MainWindowTest, MenusFollowTheMenuBarOrderWithSpacersAndCheckedViewItems)
 
 TEST_F(MainWindowTest, MenuItemsThatPressAButtonClickIt) {
   QStringList pressed;
-  for (const char* name : {"Command1", "Command5", "Command43", "Command6"})
-    QObject::connect(window->button(name), &QPushButton::clicked,
-                     [&pressed, name] { pressed << name; });
+  for (const int command : {1, 5, 43, 6})
+    QObject::connect(window->button(command), &QPushButton::clicked,
+                     [&pressed, command] { pressed << QString::number(command); });
   window->mondai1->trigger();
   window->kaikei->trigger();
   window->kakikomi_1->trigger();
-  EXPECT_EQ(pressed, (QStringList{"Command1", "Command5", "Command43"}));
+  EXPECT_EQ(pressed, (QStringList{"1", "5", "43"}));
 }
 
 TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {
@@ -185,8 +186,8 @@ TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {
   for (const Row row : {Row{2, false}, Row{19, true}, Row{11, false}, Row{23, true}}) {
     SCOPED_TRACE(row.box);
     page->Picture1_Click(row.box);
-    EXPECT_EQ(window->button("Command40")->isVisible(), row.shown);
-    EXPECT_EQ(window->button("Command41")->isVisible(), row.shown);
+    EXPECT_EQ(window->button(40)->isVisible(), row.shown);
+    EXPECT_EQ(window->button(41)->isVisible(), row.shown);
     EXPECT_TRUE(window->filler(0)->isVisible());  // the blank label fills the place
   }
 }
@@ -204,11 +205,11 @@ TEST_F(MainWindowTest, TheCaretDrivesTheTimerTheModeButtonsAndTheExponentPicture
 
   const QColor lit = bgr(0x00C0FFFF), grey = bgr(0x00C0C0C0);
   view.colourModeButtons(grey, lit, grey);
-  EXPECT_EQ(window->button("Command40")->palette().color(QPalette::Button), lit);
-  EXPECT_EQ(window->button("Command39")->palette().color(QPalette::Button), grey);
+  EXPECT_EQ(window->button(40)->palette().color(QPalette::Button), lit);
+  EXPECT_EQ(window->button(39)->palette().color(QPalette::Button), grey);
 
   view.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/sisuu2.bmp"));
-  const QPushButton* exponent = window->button("Command42");
+  const QPushButton* exponent = window->button(42);
   EXPECT_FALSE(exponent->icon().isNull());
   EXPECT_EQ(exponent->iconSize(), QSize(32, 20));
   view.setExponentPicture(QStringLiteral(MK_PROGRAM_DIR "/missing.bmp"));
@@ -231,8 +232,8 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
   page::Form1* page = window->page();
   page->showAnswerBoxes(PageLastBox);
   page->Picture1_Click(9);
-  window->button("Command22")->click();  // "-"
-  window->button("Command26")->click();  // "1"
+  window->button(22)->click();  // "-"
+  window->button(26)->click();  // "1"
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
   QApplication::sendEvent(page->Picture1[9], &press);
   const AnswerBox& box = Answers().Boxes[9];
