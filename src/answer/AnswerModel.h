@@ -13,6 +13,8 @@
 // dropped: a box index is enough.
 
 #include <QString>
+#include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -67,6 +69,19 @@ struct AnswerBox {
   std::array<FractionData, FractionSlots> Fractions{};
   std::int16_t FractionNo = 0;  // may reach 16 once the 16th fraction is closed
 
+  // The glyphs in use, 0..MaxGlyphs: every operation and every reader keeps the
+  // count there, so one outside is a programming error, stopped in Debug
+  // builds. A release build still never reads past the slots.
+  int glyphCount() const {
+    Q_ASSERT(GlyphCount >= 0 && GlyphCount <= MaxGlyphs);
+    return std::clamp<int>(GlyphCount, 0, MaxGlyphs);
+  }
+  // The cursor's slot, 0..MaxGlyphs, on the same terms.
+  int cursorSlot() const {
+    Q_ASSERT(Cursor >= 0 && Cursor <= MaxGlyphs);
+    return std::clamp<int>(Cursor, 0, MaxGlyphs);
+  }
+
   // Fraction k's working data; all zero for a k outside 0..15.
   const FractionData& fraction(int k) const {
     static const FractionData none{};
@@ -80,8 +95,10 @@ struct AnswerModel {
   std::int16_t CurrentBox = 0;
   std::int16_t LastBox = PageLastBox;
 
-  // The current box; a CurrentBox outside 0..30 falls back to box 0.
+  // The current box. Only a programming error puts CurrentBox outside 0..30
+  // (stopped in Debug builds); a release build then falls back to box 0.
   AnswerBox& current() {
+    Q_ASSERT(CurrentBox >= 0 && CurrentBox < BoxCount);
     return Boxes[(CurrentBox >= 0 && CurrentBox < BoxCount) ? CurrentBox : 0];
   }
 };

@@ -50,7 +50,7 @@ bool shapeOrderHolds(const std::vector<PositionKind>& kinds) {
 
 std::vector<PositionKind> glyphKinds(const AnswerBox& box) {
   std::vector<PositionKind> kinds;
-  const int count = std::clamp<int>(box.GlyphCount, 0, MaxGlyphs);
+  const int count = box.glyphCount();
   kinds.reserve(count);
   for (int i = 0; i < count; ++i) kinds.push_back(box.Glyphs[i].Kind);
   return kinds;

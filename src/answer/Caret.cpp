@@ -64,7 +64,7 @@ void CaretTick() {
   CaretState& c = Caret();
   if (!c.CaretActive) return;
   const AnswerBox& box = Answers().current();
-  const int cursor = std::clamp<int>(box.Cursor, 0, MaxGlyphs);
+  const int cursor = box.cursorSlot();
   c.CaretDrawX = box.CaretX[cursor];
   c.CaretDrawY = box.CaretY[cursor];
   c.CaretDrawHeight = box.CaretHeight[cursor];

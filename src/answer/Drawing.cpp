@@ -59,7 +59,7 @@ void drawBox(int box) {
   surface.clear();
   surface.setColor(Qt::black);
   surface.setFont(AnswerFontName, true, 16);
-  const int count = std::clamp<int>(b.GlyphCount, 0, MaxGlyphs);
+  const int count = b.glyphCount();
   const BoxSurface::Batch batch(surface);
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }

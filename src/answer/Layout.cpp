@@ -191,7 +191,7 @@ void setCarets(AnswerBox& box, int count) {
 
 void layoutBox(AnswerBox& box) {
   // A count beyond the 50 glyphs (damaged content) is laid out up to the limit.
-  const int count = std::clamp<int>(box.GlyphCount, 0, MaxGlyphs);
+  const int count = box.glyphCount();
   Work w;
   for (int i = 0; i < count; ++i) {
     if (w.k >= static_cast<int>(w.fractions.size())) w.k = static_cast<int>(w.fractions.size()) - 1;

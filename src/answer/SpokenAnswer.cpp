@@ -58,7 +58,7 @@ QString spokenRun(const AnswerBox& box, int first, int end) {
 }  // namespace
 
 QString spokenAnswer(const AnswerBox& box) {
-  const int count = std::clamp<int>(box.GlyphCount, 0, MaxGlyphs);
+  const int count = box.glyphCount();
   QStringList parts;
   int i = 0;
   auto runEnd = [&](int from, PositionKind kind) {

@@ -73,7 +73,7 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
                    int alternativeCount) {
   JudgeOutcome out;
-  const int length = std::clamp<int>(answer.GlyphCount, 0, MaxGlyphs);
+  const int length = answer.glyphCount();
   const int count = std::clamp(alternativeCount, 0, MaxAlternatives);
   std::optional<QString> answerValue;
   if (box >= 0 && box <= NumberLineBoxesLast)

@@ -206,12 +206,16 @@ TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
   }
 }
 
+#ifdef QT_NO_DEBUG
+// Only a programming error puts the cursor there; a Debug build stops it at
+// its assertion (AnswerBox::cursorSlot), a release build reads the last slot.
 TEST_F(CaretTest, CursorBeyondTheSlotsReadsTheLastSlot) {
   box().Cursor = 900;
   box().CaretX[MaxGlyphs] = 7;
   CaretTick();
   EXPECT_EQ(Caret().CaretDrawX, 7);
 }
+#endif
 
 TEST_F(CaretTest, EraseDrawsWhiteWhereTheCaretWasShown) {
   Caret().CaretShownX = 30;

@@ -341,12 +341,16 @@ TEST(Layout, DamagedContentNeverLeavesTheArrays) {
          for (int i = 0; i < 50; ++i) b.Glyphs[i] = Glyph{"1", i % 2 ? Num : Nor};
          b.GlyphCount = 50;
        }},
+#ifdef QT_NO_DEBUG
+      // Only a programming error makes these; a Debug build stops them at its
+      // assertion (AnswerBox::glyphCount), a release build stays in the slots.
       {"glyph count beyond the slots",
        [](AnswerBox& b) {
          for (int i = 0; i < GlyphSlots; ++i) b.Glyphs[i] = Glyph{"1", Nor};
          b.GlyphCount = 400;
        }},
       {"negative glyph count", [](AnswerBox& b) { b.GlyphCount = -3; }},
+#endif
       {"glyphs without a kind",
        [](AnswerBox& b) {
          b.Glyphs[0] = Glyph{"1", PositionKind::None};
