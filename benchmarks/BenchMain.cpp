@@ -7,6 +7,7 @@
 
 #include "BenchSupport.h"
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "ui/MessageBox.h"
 #include "ui/Units.h"
 

@@ -4,6 +4,7 @@
 // other way round).
 
 #include "FuzzSupport.h"
+#include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 
 using namespace mk;

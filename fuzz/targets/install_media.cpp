@@ -15,6 +15,7 @@
 #include "FuzzSupport.h"
 #include "startup/Locations.h"
 #include "startup/Media.h"
+#include "startup/Startup.h"
 
 using namespace mk;
 using namespace mk::fuzz;

@@ -64,6 +64,14 @@ void drawBox(int box) {
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }
 
+void LayoutCurrentBox() {
+  AnswerModel& model = Answers();
+  // A layout run starts every box's fraction count afresh, not only the current one's.
+  for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
+  layoutBox(model.current());
+  worksheetView().focusCurrentBox();
+}
+
 void DrawCurrentBox() {
   if (!isPageVisible()) return;
   AnswerModel& model = Answers();

@@ -18,6 +18,10 @@ QColor glyphColour(const QString& text);
 // and draws the bar pieces. Draws whatever the page's visibility; no caret.
 void drawBox(int box);
 
+// Lays out the current box of the answer model, then asks the page to give it
+// the keyboard focus (WorksheetView::focusCurrentBox).
+void LayoutCurrentBox();
+
 // Draws the current box, refreshes the caret so it shows at once at the
 // cursor, and asks the page for the focus (WorksheetView::focusCurrentBox). Does
 // nothing at all while the page is hidden.

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/WorksheetView.h"
-
 namespace mk {
 
 EntryPosition entryPosition(PositionKind kind, bool exponent) {
@@ -200,14 +198,6 @@ void layoutBox(AnswerBox& box) {
   std::copy_n(w.fractions.begin(), FractionSlots, box.Fractions.begin());
   box.FractionNo = static_cast<std::int16_t>(w.k);
   setCarets(box, count);
-}
-
-void LayoutCurrentBox() {
-  AnswerModel& model = Answers();
-  // A layout run starts every box's fraction count afresh, not only the current one's.
-  for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
-  layoutBox(model.current());
-  worksheetView().focusCurrentBox();
 }
 
 }  // namespace mk

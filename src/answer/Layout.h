@@ -84,8 +84,4 @@ std::optional<EntryPosition> positionFromCaretY(std::int16_t caretY, std::int16_
 // outside the arrays.
 void layoutBox(AnswerBox& box);
 
-// Lays out the current box of the answer model, then asks the page to give it
-// the keyboard focus (WorksheetView::focusCurrentBox).
-void LayoutCurrentBox();
-
 }  // namespace mk

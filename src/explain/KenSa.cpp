@@ -13,6 +13,7 @@
 #include "explain/Kensa2.h"
 #include "explain/Printing.h"
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "records/NumberValue.h"
-#include "ui/MessageBox.h"
 
 namespace mk {
 
@@ -95,17 +94,6 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
     }
   }
   return out;
-}
-
-Verdict JudgeAnswer(int box) {
-  if (box < 0 || box >= BoxCount) return Verdict::Wrong;
-  const RecordsState& r = Records();
-  const JudgeOutcome out =
-      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
-  // A number too large for single precision counts as 0; the student is told
-  // with the program's common error notice.
-  if (out.valueTooLarge) showMessage(ErrorNotice);
-  return out.verdict;
 }
 
 }  // namespace mk

@@ -37,11 +37,6 @@ JudgeOutcome judge(const AnswerBox& answer, int box,
 // A value beyond single precision reads as "0" and sets *tooLarge.
 std::optional<QString> plainNumberValue(const QString& text, bool* tooLarge = nullptr);
 
-// Judges box `box` of the answer model against the loaded answer key. Shows
-// the common error notice "エラーです" when a plain number is too large for
-// single precision (it then counts as 0).
-Verdict JudgeAnswer(int box);
-
 inline const QString ErrorNotice = QStringLiteral("エラーです");
 
 }  // namespace mk

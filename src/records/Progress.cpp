@@ -7,6 +7,7 @@
 #include "answer/Layout.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
+#include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
 #include "startup/StatusFiles.h"

@@ -1,7 +1,5 @@
 #include "records/RecordsState.h"
 
-#include "ui/WorksheetView.h"
-
 namespace mk {
 
 RecordsState& Records() {
@@ -11,19 +9,6 @@ RecordsState& Records() {
     return s;
   }();
   return state;
-}
-
-void SetMark(int box, bool shown) {
-  if (box < 0 || box >= BoxCount) return;
-  Records().MarkShown[box] = shown;
-  worksheetView().showMark(box, shown);
-}
-
-bool AllMarksShown() {
-  const int last = std::min<int>(Answers().LastBox, BoxCount - 1);
-  for (int b = 0; b <= last; ++b)
-    if (!Records().MarkShown[b]) return false;
-  return true;
 }
 
 }  // namespace mk

@@ -60,9 +60,4 @@ struct RecordsState {
 
 RecordsState& Records();
 
-// Shows or hides the mark of `box` (0..23), through the page when it is wired.
-void SetMark(int box, bool shown);
-// True when the marks of boxes 0..LastBox are all shown.
-bool AllMarksShown();
-
 }  // namespace mk

@@ -3,6 +3,7 @@
 #include "answer/BoxSurface.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
+#include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
 #include "startup/Locations.h"

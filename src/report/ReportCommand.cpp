@@ -9,6 +9,7 @@
 #include "report/ReportPrint.h"
 #include "report/ReportWindow.h"
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/Platform.h"

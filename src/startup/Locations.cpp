@@ -3,12 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstdlib>
 
-#include "startup/StartupState.h"
 #include "ui/Files.h"
-#include "ui/MessageBox.h"
-#include "ui/Platform.h"
 
 namespace mk {
 
@@ -59,32 +55,6 @@ bool IsWritableFolder(const QString& folder) {
   return test.remove();
 }
 
-bool FindUserRoot() {
-  Platform& platform = Platform::instance();
-  const QString documents = platform.documentsFolder();
-  // A documents folder that does not exist yet (a new account) is made; one
-  // that cannot be written is left as it is.
-  if (IsUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
-  if (IsWritableFolder(documents)) {
-    const QString root = resolvePath(documents, QStringLiteral("KvoSoft1"));
-    EnsureFolder(root);
-    if (IsWritableFolder(root)) {
-      locations().UserRoot = root;
-      return true;
-    }
-  }
-  const QString program = platform.programFolder();
-  if (IsWritableFolder(program)) {
-    locations().UserRoot = program;
-    return true;
-  }
-  showMessage(QStringLiteral(" My Documents に書き込みができません。\rまた、") +
-              QDir::toNativeSeparators(program) +
-              QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
-  locations().UserRoot.clear();
-  return false;
-}
-
 bool EnsureFolder(const QString& path) {
   if (!IsUsableFolder(path)) return false;
   if (!findExisting(path).isEmpty()) return true;
@@ -97,18 +67,6 @@ bool EnsureUserSubfolder(const QString& name) {
   if (path.isEmpty() || QFileInfo::exists(path)) return false;
   QDir().mkdir(path);  // a folder that cannot be made shows up as writes that fail
   return true;
-}
-
-void EndProgram() {
-  if (startupState().runningMain) {
-    startupState().endRequested = true;  // Main returns and the process ends cleanly
-    return;
-  }
-  if (EndProgramHook) {
-    EndProgramHook();
-    return;
-  }
-  std::exit(0);
 }
 
 }  // namespace mk

@@ -4,7 +4,6 @@
 // them are joined with resolvePath (found without regard to letter case).
 
 #include <QString>
-#include <functional>
 
 namespace mk {
 
@@ -54,22 +53,11 @@ QString StripTrailingBackslash(const QString& path);
 // Creates and removes folder + "/KvoTest.dat"; true when both succeed.
 bool IsWritableFolder(const QString& folder);
 
-// Sets UserRoot: documents folder + "/KvoSoft1" (both created when missing),
-// else the program folder when the documents folder cannot be written; else
-// tells the user that neither is writable and returns false: the program must
-// not start a run whose answers could go nowhere.
-bool FindUserRoot();
-
 // Creates the folder (one level) when the path is usable and nothing exists
 // there yet; false when it had to be created and could not be.
 bool EnsureFolder(const QString& path);
 
 // Creates UserRoot + "/" + name; true only when it did not exist before.
 bool EnsureUserSubfolder(const QString& name);
-
-// Called when the program must end at once (install configuration missing).
-// Unset, the process exits.
-inline std::function<void()> EndProgramHook;
-void EndProgram();
 
 }  // namespace mk

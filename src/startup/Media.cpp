@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"

@@ -1,6 +1,9 @@
 #include "startup/Startup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <cstdlib>
 
 #include "startup/Locations.h"
 #include "startup/Media.h"
@@ -8,6 +11,7 @@
 #include "startup/StatusFiles.h"
 #include "startup/frmFirst.h"
 #include "startup/frmUsName.h"
+#include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/Screen.h"
@@ -116,6 +120,48 @@ frmFirst* splashWindow() { return g_splash.data(); }
 
 void closeSplash() {
   if (g_splash) g_splash->close();
+}
+
+bool FindUserRoot() {
+  Platform& platform = Platform::instance();
+  const QString documents = platform.documentsFolder();
+  // A documents folder that does not exist yet (a new account) is made; one
+  // that cannot be written is left as it is.
+  if (IsUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
+  if (IsWritableFolder(documents)) {
+    const QString root = resolvePath(documents, QStringLiteral("KvoSoft1"));
+    EnsureFolder(root);
+    if (IsWritableFolder(root)) {
+      locations().UserRoot = root;
+      return true;
+    }
+  }
+  const QString program = platform.programFolder();
+  if (IsWritableFolder(program)) {
+    locations().UserRoot = program;
+    return true;
+  }
+  showMessage(QStringLiteral(" My Documents に書き込みができません。\rまた、") +
+              QDir::toNativeSeparators(program) +
+              QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
+  locations().UserRoot.clear();
+  return false;
+}
+
+void EndProgram() {
+  if (startupState().runningMain) {
+    startupState().endRequested = true;  // Main returns and the process ends cleanly
+    return;
+  }
+  if (EndProgramHook) {
+    EndProgramHook();
+    return;
+  }
+  std::exit(0);
+}
+
+void LoadExplanationMap() {
+  if (!ReadExplanationMap()) showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
 }
 
 }  // namespace mk

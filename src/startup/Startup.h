@@ -38,4 +38,19 @@ frmFirst* splashWindow();
 // happens when it is not loaded.
 void closeSplash();
 
+// Sets UserRoot: documents folder + "/KvoSoft1" (both created when missing),
+// else the program folder when the documents folder cannot be written; else
+// tells the user that neither is writable and returns false: the program must
+// not start a run whose answers could go nowhere.
+bool FindUserRoot();
+
+// Called when the program must end at once (install configuration missing).
+// Unset, the process exits.
+inline std::function<void()> EndProgramHook;
+void EndProgram();
+
+// Reads the explanation map (ReadExplanationMap); tells the user when its
+// file is missing.
+void LoadExplanationMap();
+
 }  // namespace mk

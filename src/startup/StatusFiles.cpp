@@ -5,7 +5,6 @@
 
 #include "startup/Locations.h"
 #include "ui/Files.h"
-#include "ui/MessageBox.h"
 #include "ui/Platform.h"
 
 namespace mk {
@@ -83,20 +82,18 @@ bool SaveAnswerCounts(const QString& target) {
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 
-void LoadExplanationMap() {
+bool ReadExplanationMap() {
   for (ExplanationEntry& entry : ExplanationMap) entry = {};
   const QString path =
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));
-  if (!QFileInfo(path).isFile()) {
-    showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
-    return;
-  }
+  if (!QFileInfo(path).isFile()) return false;
   const std::optional<QStringList> lines = readTextLines(path);
-  if (!lines) return;  // an unreadable map leaves no explanation to open
+  if (!lines) return true;  // an unreadable map leaves no explanation to open
   const QStringList fields = splitFields(*lines);
   // A last Key without its FileName is kept with an empty FileName.
   for (qsizetype i = 0; i < fields.size() && i / 2 < ExplanationMapSize; i += 2)
     ExplanationMap[i / 2] = {fields[i], fields.value(i + 1)};
+  return true;
 }
 
 QString LookupExplanationFile(const QString& key) {

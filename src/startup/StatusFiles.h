@@ -57,9 +57,10 @@ CountFileState LoadAnswerCounts();
 // The text of one line of the answer count file (without CR LF).
 QString AnswerCountLine(int page, int box, int count);
 
-// Reads the map from the program folder; tells the user when the file is
-// missing (the map then stays empty). At most 3001 pairs are read.
-void LoadExplanationMap();
+// Reads the map from the program folder; false when the file is missing (the
+// map then stays empty). At most 3001 pairs are read. LoadExplanationMap
+// (startup/Startup.h) also tells the user.
+[[nodiscard]] bool ReadExplanationMap();
 
 // FileName of the first entry whose Key equals `key` (case-sensitive); "" when
 // none comes before the first empty Key.

@@ -4,6 +4,7 @@
 
 #include "answer/AnswerTestUtil.h"
 #include "answer/BoxSetup.h"
+#include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
 #include "support/FakeView.h"

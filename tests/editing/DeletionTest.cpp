@@ -2,6 +2,7 @@
 
 #include "EditingFixture.h"
 #include "answer/BoxSetup.h"
+#include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "editing/Editing.h"
 #include "records/PageData.h"

@@ -2,6 +2,7 @@
 // the limits of a box.
 
 #include "EditingFixture.h"
+#include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "editing/Editing.h"
 #include "editing/Keypad.h"

@@ -10,6 +10,7 @@
 #include "explain/ExplanationIndex.h"
 #include "explain/KenSa.h"
 #include "explain/frmRtf1.h"
+#include "startup/Startup.h"
 #include "ui/MessageBox.h"
 
 using namespace Qt::StringLiterals;

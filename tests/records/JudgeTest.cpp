@@ -2,6 +2,7 @@
 
 #include "answer/Layout.h"
 #include "records/Judge.h"
+#include "records/Marks.h"
 #include "records/NumberValue.h"
 #include "records/RecordsFixture.h"
 

@@ -5,6 +5,7 @@
 
 #include "answer/Drawing.h"
 #include "records/GlyphFile.h"
+#include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/PageDataFile.h"
 #include "records/RecordPaths.h"

@@ -9,6 +9,7 @@
 #include "answer/Layout.h"
 #include "records/GlyphFile.h"
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 

@@ -6,6 +6,7 @@
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "records/GlyphFile.h"
+#include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/PageDataFile.h"
 #include "records/Progress.h"

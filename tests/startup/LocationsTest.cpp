@@ -1,6 +1,7 @@
 #include <QDirIterator>
 
 #include "startup/Media.h"
+#include "startup/Startup.h"
 #include "startup/StartupFixture.h"
 
 namespace mk::test {

@@ -1,3 +1,4 @@
+#include "startup/Startup.h"
 #include "startup/StartupFixture.h"
 
 namespace mk::test {

@@ -1,0 +1,35 @@
+#include "records/Marks.h"
+
+#include <algorithm>
+
+#include "records/RecordsState.h"
+#include "ui/MessageBox.h"
+#include "ui/WorksheetView.h"
+
+namespace mk {
+
+Verdict JudgeAnswer(int box) {
+  if (box < 0 || box >= BoxCount) return Verdict::Wrong;
+  const RecordsState& r = Records();
+  const JudgeOutcome out =
+      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
+  // A number too large for single precision counts as 0; the student is told
+  // with the program's common error notice.
+  if (out.valueTooLarge) showMessage(ErrorNotice);
+  return out.verdict;
+}
+
+void SetMark(int box, bool shown) {
+  if (box < 0 || box >= BoxCount) return;
+  Records().MarkShown[box] = shown;
+  worksheetView().showMark(box, shown);
+}
+
+bool AllMarksShown() {
+  const int last = std::min<int>(Answers().LastBox, BoxCount - 1);
+  for (int b = 0; b <= last; ++b)
+    if (!Records().MarkShown[b]) return false;
+  return true;
+}
+
+}  // namespace mk

@@ -1,0 +1,20 @@
+#pragma once
+// The page's verdicts and its red "○" marks: a box judged against the loaded
+// answer key, with the student told when a number was too large, and the
+// marks shown through the view.
+
+#include "records/Judge.h"
+
+namespace mk {
+
+// Judges box `box` of the answer model against the loaded answer key. Shows
+// the common error notice "エラーです" when a plain number is too large for
+// single precision (it then counts as 0).
+Verdict JudgeAnswer(int box);
+
+// Shows or hides the mark of `box` (0..23), through the page when it is wired.
+void SetMark(int box, bool shown);
+// True when the marks of boxes 0..LastBox are all shown.
+bool AllMarksShown();
+
+}  // namespace mk
