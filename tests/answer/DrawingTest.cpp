@@ -150,6 +150,18 @@ TEST_F(DrawingTest, EmptyGlyphTextPrintsNothing) {
   EXPECT_EQ(texts().size(), 1u);
 }
 
+TEST_F(DrawingTest, CurrentBoxLayoutAsksForTheFocus) {
+  test::fractionBox({{"1"}});
+  Answers().CurrentBox = 19;
+  Answers().Boxes[3].FractionNo = 5;
+  int focusCalls = 0;
+  m_view->onFocusCurrentBox = [&] { ++focusCalls; };
+  LayoutCurrentBox();
+  EXPECT_EQ(focusCalls, 1);
+  EXPECT_EQ(Answers().Boxes[19].CaretX[1], 41);
+  EXPECT_EQ(Answers().Boxes[3].FractionNo, 0);
+}
+
 TEST_F(DrawingTest, CurrentBoxDrawsThenShowsTheCaretAndAsksForFocus) {
   typed({{"-"}, {"3", Den}, {"2", Num}});
   Caret().CaretActive = true;

@@ -4,10 +4,8 @@
 
 #include "answer/AnswerTestUtil.h"
 #include "answer/BoxSetup.h"
-#include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
-#include "support/FakeView.h"
 
 namespace mk {
 namespace {
@@ -391,19 +389,6 @@ TEST(Layout, SixteenFractionsCloseToFractionNumberSixteen) {
   EXPECT_EQ(box.FractionNo, 16);
   EXPECT_EQ(box.Fractions[15].DenFirst, 45);
   EXPECT_EQ(box.fraction(16).DenWidth, 0);
-}
-
-TEST(Layout, CurrentBoxWrapperAsksForTheFocus) {
-  fractionBox({{"1"}});
-  Answers().CurrentBox = 19;
-  Answers().Boxes[3].FractionNo = 5;
-  int focusCalls = 0;
-  test::FakeView view;
-  view.onFocusCurrentBox = [&] { ++focusCalls; };
-  LayoutCurrentBox();
-  EXPECT_EQ(focusCalls, 1);
-  EXPECT_EQ(Answers().Boxes[19].CaretX[1], 41);
-  EXPECT_EQ(Answers().Boxes[3].FractionNo, 0);
 }
 
 }  // namespace
