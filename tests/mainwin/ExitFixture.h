@@ -24,6 +24,7 @@
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
+#include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/WorksheetView.h"
@@ -41,17 +42,6 @@ class ScenePlatform : public Platform {
   }
   bool acquireInstanceLock() override { return true; }
 };
-
-inline QByteArray fileBytes(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline void writeBytes(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).path());
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.write(bytes);
-}
 
 // The machine; `floppyMode` installs with the student data on data floppies.
 class Scene {

@@ -17,16 +17,10 @@
 #include "records/RecordsState.h"
 #include "records/Submit.h"
 #include "support/FakeView.h"
+#include "support/GlyphNotation.h"
+#include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
-
-namespace mk {
-// Readable failure messages for glyph lists.
-inline void PrintTo(const KeyGlyph& g, std::ostream* os) {
-  *os << '"' << g.Text.toStdString() << "\" " << kindName(g.Kind).toStdString()
-      << (g.Exponent ? " raised" : "");
-}
-}  // namespace mk
 
 namespace mk::test {
 
@@ -37,12 +31,6 @@ class TestPlatform : public Platform {
   QString programFolder() const override { return folder; }
   std::vector<MediaDrive> mediaDrives() const override { return drives; }
 };
-
-// Parses the page file's notation ("-\frac{2}{3}", "2^3×3^2") into glyphs.
-GlyphList notationGlyphs(const QString& notation);
-
-QByteArray fileBytes(const QString& path);
-void writeBytes(const QString& path, const QByteArray& bytes);
 
 class RecordsFixture : public ::testing::Test {
  protected:
@@ -88,12 +76,6 @@ class RecordsFixture : public ::testing::Test {
   QStringList m_captions;
   std::vector<QColor> m_buttonColours;
 };
-
-// The forms a damaged file takes on a school PC: "truncated half", "empty",
-// "random bytes", "UTF-16 noise", "10 MB of garbage"; and two forms that are
-// damaged only in appearance: "UTF-16" (the same text saved as UTF-16 by an
-// editor) and "CR only" (its line ends converted).
-QByteArray damagedForm(const QByteArray& good, const QString& form);
 
 // A right answer for every box of the page, in the notation of the content
 // file, mixing the accepted forms ("+3" and "3", a fraction with the sign in

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -6,5 +7,10 @@ namespace mk::test {
 
 // The source tree, for tests that read the shipped content files.
 QString sourcePath(const QString& relative);
+
+// A file's bytes ("" when it cannot be read), and a file written whole (its
+// folders made first); the write fails the test when the file cannot be opened.
+QByteArray fileBytes(const QString& path);
+void writeBytes(const QString& path, const QByteArray& bytes);
 
 }  // namespace mk::test

@@ -5,7 +5,8 @@
 
 #include "records/GlyphFile.h"
 #include "records/PageDataFile.h"
-#include "records/RecordsFixture.h"
+#include "support/GlyphNotation.h"
+#include "support/TestSupport.h"
 #include "ui/Files.h"
 
 namespace mk::test {

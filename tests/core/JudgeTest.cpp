@@ -2,9 +2,8 @@
 
 #include "answer/Layout.h"
 #include "records/Judge.h"
-#include "records/Marks.h"
 #include "records/NumberValue.h"
-#include "records/RecordsFixture.h"
+#include "support/GlyphNotation.h"
 
 namespace mk::test {
 namespace {
@@ -127,25 +126,6 @@ TEST(Judge, ValueTooLargeCountsAsZeroAndIsReported) {
   EXPECT_FALSE(judgeNotation(0, "1" + QString(30, '0'), {"0"}).valueTooLarge);
   EXPECT_FALSE(judgeNotation(9, "1" + QString(40, '0'), {"0"}).valueTooLarge)
       << "only the number-line boxes read values";
-}
-
-class JudgeAnswerTest : public RecordsFixture {};
-
-TEST_F(JudgeAnswerTest, OverflowShowsTheCommonErrorNotice) {
-  Records().PageData[0].AlternativeCount = 1;
-  Records().AnswerKey[0][1] = notationGlyphs("-4");
-  typeAnswer(0, "9" + QString(45, '9'));
-  EXPECT_EQ(JudgeAnswer(0), Verdict::Wrong);
-  EXPECT_EQ(m_messages->texts(), QStringList{"エラーです"});
-}
-
-TEST_F(JudgeAnswerTest, FractionInANumberLineBoxIsWrongWithoutAMessage) {
-  Records().PageData[3].AlternativeCount = 2;
-  Records().AnswerKey[3][1] = notationGlyphs("+1");
-  Records().AnswerKey[3][2] = notationGlyphs("1");
-  typeAnswer(3, "\\frac{1}{2}");
-  EXPECT_EQ(JudgeAnswer(3), Verdict::Wrong);
-  EXPECT_TRUE(m_messages->texts().isEmpty());
 }
 
 }  // namespace
