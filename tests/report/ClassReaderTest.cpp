@@ -26,7 +26,7 @@ TEST(ShippedKeys, EveryProblemHasItsAcceptedAnswers) {
   EXPECT_TRUE(shippedKeys().problemsFound.isEmpty())
       << shippedKeys().problemsFound.join("\n").toStdString();
   EXPECT_EQ(shippedKeys().alternativeCount[23], 4);
-  EXPECT_EQ(shippedKeys().alternatives[19][1], glyphsOf("-17"));
+  EXPECT_EQ(shippedKeys().alternatives[19][1], notationGlyphs("-17"));
 }
 
 // One box per row; box 19 is (1) -3²+(-2)³ = -17, box 3 is Ｄ = +1, which the
@@ -63,7 +63,7 @@ TEST_F(ClassReaderTest, EachBoxIsJudgedOverItsWholeHistory) {
     EXPECT_EQ(p.state, row.state);
     EXPECT_EQ(p.rightAt, row.rightAt);
     ASSERT_EQ(p.attempts.size(), row.answers.size());
-    EXPECT_EQ(p.attempts.back().glyphs, glyphsOf(row.answers.back()));
+    EXPECT_EQ(p.attempts.back().glyphs, notationGlyphs(row.answers.back()));
   }
   EXPECT_EQ(s.problems[0].state, CellState::NotAnswered);
   EXPECT_EQ(s.rightCount(), 4);

@@ -16,7 +16,7 @@ report::StudentResult student(const std::vector<QString>& answers, bool complete
   report::ProblemResult& p = s.problems[19];
   for (const QString& a : answers) {
     report::Attempt attempt;
-    attempt.glyphs = glyphsOf(a);
+    attempt.glyphs = notationGlyphs(a);
     attempt.complete = complete;
     attempt.right = report::judgeAnswer(attempt.glyphs, 19, shippedKeys());
     if (attempt.right && p.rightAt == 0) p.rightAt = static_cast<int>(p.attempts.size()) + 1;
@@ -53,17 +53,17 @@ TEST(ClassStats, WrongAnswersAreTalliedByStudentMostFrequentFirst) {
   cls.push_back(student({"-8"}, false));  // a half-written record is nobody's answer
   const ProblemStats s = report::problemStats(cls)[19];
   ASSERT_EQ(s.wrongLast.size(), 5u);
-  EXPECT_EQ(s.wrongLast[0].glyphs, glyphsOf("-1"));
+  EXPECT_EQ(s.wrongLast[0].glyphs, notationGlyphs("-1"));
   EXPECT_EQ(s.wrongLast[0].students, 3);
-  EXPECT_EQ(s.wrongLast[1].glyphs, glyphsOf("1"));
+  EXPECT_EQ(s.wrongLast[1].glyphs, notationGlyphs("1"));
   EXPECT_EQ(s.wrongLast[1].students, 2);
   // Ties keep the order the students were read in; the sixth and later drop.
-  EXPECT_EQ(s.wrongLast[2].glyphs, glyphsOf("-13"));
-  EXPECT_EQ(s.wrongLast[4].glyphs, glyphsOf("5"));
+  EXPECT_EQ(s.wrongLast[2].glyphs, notationGlyphs("-13"));
+  EXPECT_EQ(s.wrongLast[4].glyphs, notationGlyphs("5"));
   ASSERT_GE(s.wrongFirst.size(), 2u);
-  EXPECT_EQ(s.wrongFirst[0].glyphs, glyphsOf("1"));
+  EXPECT_EQ(s.wrongFirst[0].glyphs, notationGlyphs("1"));
   EXPECT_EQ(s.wrongFirst[0].students, 4);
-  EXPECT_EQ(s.wrongFirst[1].glyphs, glyphsOf("-1"));
+  EXPECT_EQ(s.wrongFirst[1].glyphs, notationGlyphs("-1"));
   EXPECT_EQ(s.wrongFirst[1].students, 3);
 }
 
@@ -110,7 +110,7 @@ TEST(AnswerText, AnswersReadAsOneLine) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.notation);
-    EXPECT_EQ(report::answerText(glyphsOf(QString::fromUtf8(row.notation))),
+    EXPECT_EQ(report::answerText(notationGlyphs(QString::fromUtf8(row.notation))),
               QString::fromUtf8(row.text));
   }
 }

@@ -13,47 +13,6 @@
 
 namespace mk::test {
 
-namespace {
-
-QString group(const QString& s, int& i) {
-  if (s[i] == QLatin1Char('{')) {
-    const int end = static_cast<int>(s.indexOf(QLatin1Char('}'), i));
-    const QString g = s.mid(i + 1, end - i - 1);
-    i = end + 1;
-    return g;
-  }
-  return QString(s[i++]);
-}
-
-void append(GlyphList& out, const QString& s, PositionKind kind) {
-  int i = 0;
-  while (i < s.size()) {
-    if (s.mid(i, 5) == QLatin1String("\\frac")) {
-      i += 5;
-      const QString num = group(s, i);
-      const QString den = group(s, i);
-      append(out, den, PositionKind::Denominator);
-      append(out, num, PositionKind::Numerator);
-    } else if (s[i] == QLatin1Char('^')) {
-      ++i;
-      GlyphList raised;
-      append(raised, group(s, i), kind);
-      for (KeyGlyph& g : raised) g.Exponent = true;
-      out.insert(out.end(), raised.begin(), raised.end());
-    } else {
-      out.push_back({QString(s[i++]), kind, false});
-    }
-  }
-}
-
-}  // namespace
-
-GlyphList glyphsOf(const QString& notation) {
-  GlyphList out;
-  append(out, notation, PositionKind::Normal);
-  return out;
-}
-
 QMap<QString, QByteArray> snapshot(const QString& root) {
   QMap<QString, QByteArray> out;
   QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -88,7 +47,7 @@ void ReportFixture::writeFile(const QString& relative, const QByteArray& bytes) 
 
 void ReportFixture::writeRecord(const QString& relative, const QString& notation) {
   QDir().mkpath(QFileInfo(path(relative)).absolutePath());
-  ASSERT_TRUE(writeGlyphFile(path(relative), glyphsOf(notation)));
+  ASSERT_TRUE(writeGlyphFile(path(relative), notationGlyphs(notation)));
 }
 
 void ReportFixture::writeAnswers(const QString& student, int box,
@@ -97,8 +56,9 @@ void ReportFixture::writeAnswers(const QString& student, int box,
   int& n = m_written[student][box];
   for (const QString& a : answers) {
     ++n;
-    ASSERT_TRUE(writeGlyphFile(
-        path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)), glyphsOf(a)));
+    ASSERT_TRUE(
+        writeGlyphFile(path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)),
+                       notationGlyphs(a)));
   }
 }
 

@@ -15,11 +15,9 @@
 
 #include "records/RecordsState.h"
 #include "report/ClassReader.h"
+#include "support/GlyphNotation.h"
 
 namespace mk::test {
-
-// The page file's notation ("-\frac{2}{3}", "2^3×3^2") as glyphs.
-GlyphList glyphsOf(const QString& notation);
 
 // Every file below `root` with a checksum of its bytes, its size and its
 // modification time, and every folder: what a read-only reader must leave as it

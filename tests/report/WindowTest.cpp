@@ -142,7 +142,7 @@ TEST_F(WindowTest, AProblemShowsItsWrongAnswersDrawnWithTheirCounts) {
 TEST(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
   std::vector<SurfaceOp> ops;
   boxSurface(report::ScratchBox).setOperationLog(&ops);
-  const QImage fraction = report::answerPicture(glyphsOf("-\\frac{2}{3}"), 20, 1.0);
+  const QImage fraction = report::answerPicture(notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
   boxSurface(report::ScratchBox).setOperationLog(nullptr);
   // "-" on the line, then the denominator and numerator each with its bar piece.
   QStringList texts;
@@ -157,9 +157,9 @@ TEST(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
 
   // A long answer widens the picture instead of losing its end; a fraction in
   // a low box gets the height a fraction needs.
-  const QImage longAnswer = report::answerPicture(glyphsOf("-2-(-3)×(-1)-{-2}"), 9, 1.0);
+  const QImage longAnswer = report::answerPicture(notationGlyphs("-2-(-3)×(-1)-{-2}"), 9, 1.0);
   EXPECT_GT(longAnswer.width(), 81);
-  EXPECT_EQ(report::answerPicture(glyphsOf("\\frac{1}{2}"), 9, 1.0).height(), 57);
+  EXPECT_EQ(report::answerPicture(notationGlyphs("\\frac{1}{2}"), 9, 1.0).height(), 57);
 }
 
 TEST_F(WindowTest, ReadingRunsOffTheWindowsThreadAndReportsProgress) {
