@@ -24,14 +24,12 @@ void SetupBoxGeometry(int box, int widthTwips, int heightTwips) {
   AnswerBox& b = Answers().Boxes[box];
   // Single precision, as the scales are kept; the products below are taken in
   // single precision too so the roundings match the stored scale.
-  b.WidthScale = static_cast<float>(widthTwips) / 3012.0f;
-  b.HeightScale = static_cast<float>(heightTwips) / 855.0f;
-  // Only a box nearly as high as the 855-twip ones has room for the numerator
-  // and denominator lines above and below the bar.
-  b.FractionsAllowed = b.HeightScale > 0.9f;
-  b.BoxStartX = static_cast<std::int16_t>(roundHalfEven(b.WidthScale * 10.0f) + 10);
-  b.BoxBaseY = static_cast<std::int16_t>(roundHalfEven(-30.0f * b.HeightScale) +
-                                         (b.FractionsAllowed ? 6 : 0));
+  b.WidthScale = static_cast<float>(widthTwips) / static_cast<float>(FrameWidth);
+  b.HeightScale = static_cast<float>(heightTwips) / static_cast<float>(FrameHeight);
+  b.FractionsAllowed = b.HeightScale > FractionRoom;
+  b.BoxStartX = static_cast<std::int16_t>(roundHalfEven(b.WidthScale * FrameStartX) + StartMargin);
+  b.BoxBaseY = static_cast<std::int16_t>(roundHalfEven(FrameBaseY * b.HeightScale) +
+                                         (b.FractionsAllowed ? FractionBaseDrop : 0));
 }
 
 void EmptyBox(int box) {
@@ -52,9 +50,9 @@ void EmptyBox(int box) {
 
 BoxScale boxScale(const AnswerBox& box) {
   BoxScale s;
-  s.unitsWide = roundHalfEven(320.0f * box.WidthScale);
-  s.top = -70.0 * static_cast<double>(box.HeightScale);
-  s.unitsHigh = roundHalfEven(140.0f * box.HeightScale);
+  s.unitsWide = roundHalfEven(static_cast<float>(FrameUnitsWide) * box.WidthScale);
+  s.top = static_cast<double>(FrameTop) * static_cast<double>(box.HeightScale);
+  s.unitsHigh = roundHalfEven(static_cast<float>(FrameUnitsHigh) * box.HeightScale);
   return s;
 }
 

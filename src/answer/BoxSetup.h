@@ -1,15 +1,30 @@
 #pragma once
 // The coordinate system of an answer box and the emptying of a box.
 //
-// A box of W × H twips gets WidthScale = W / 3012 and HeightScale = H / 855
-// (single precision). Its surface spans x 0 .. round(320 × WidthScale) and
-// y from −70 × HeightScale downwards over round(140 × HeightScale) units, so
-// y = 0 is the vertical middle. Roundings are to the nearest integer, halves
-// to even.
+// A box of W × H twips gets WidthScale = W / FrameWidth and HeightScale =
+// H / FrameHeight (single precision). Its surface spans x 0 ..
+// round(FrameUnitsWide × WidthScale) and y from FrameTop × HeightScale
+// downwards over round(FrameUnitsHigh × HeightScale) units, so y = 0 is the
+// vertical middle. Roundings are to the nearest integer, halves to even.
 
 #include "answer/AnswerModel.h"
 
 namespace mk {
+
+// The frame every box is scaled from: 3012 × 855 twips (the height of the
+// boxes that take fractions), 320 × 140 box units from y −70.
+inline constexpr int FrameWidth = 3012, FrameHeight = 855;  // twips
+inline constexpr int FrameUnitsWide = 320, FrameUnitsHigh = 140;
+inline constexpr int FrameTop = -70;
+// A box higher than this share of the frame has room for the numerator and
+// denominator lines above and below the bar.
+inline constexpr float FractionRoom = 0.9f;
+// The normal line lies at −30 × HeightScale, lowered by 6 in a box that takes
+// fractions; the first glyph starts at round(10 × WidthScale) + 10.
+inline constexpr float FrameBaseY = -30.0f;
+inline constexpr int FractionBaseDrop = 6;
+inline constexpr float FrameStartX = 10.0f;
+inline constexpr int StartMargin = 10;
 
 // Sets WidthScale, HeightScale, FractionsAllowed, BoxStartX and BoxBaseY of
 // box `box` (0..30) of the answer model from its size in twips. Out-of-range
@@ -23,9 +38,9 @@ void EmptyBox(int box);
 
 // The logical scale of a box's drawing surface, in box units.
 struct BoxScale {
-  int unitsWide = 320;  // round(320 × WidthScale), halves to even
-  double top = -70;     // −70 × HeightScale
-  int unitsHigh = 140;  // round(140 × HeightScale), halves to even
+  int unitsWide = FrameUnitsWide;  // round(FrameUnitsWide × WidthScale), halves to even
+  double top = FrameTop;           // FrameTop × HeightScale
+  int unitsHigh = FrameUnitsHigh;  // round(FrameUnitsHigh × HeightScale), halves to even
 };
 BoxScale boxScale(const AnswerBox& box);
 

@@ -24,6 +24,8 @@
 #include <tuple>
 #include <vector>
 
+#include "answer/BoxSetup.h"
+
 namespace mk {
 
 // One drawing operation, as recorded by an operation log (for tests).
@@ -99,7 +101,7 @@ class BoxSurface {
   QImage m_underCaret;  // the pixels the shown caret covers
   QRectF m_caretCells;
   bool m_caretShown = false;
-  double m_unitsWide = 320, m_top = -70, m_unitsHigh = 140;
+  double m_unitsWide = FrameUnitsWide, m_top = FrameTop, m_unitsHigh = FrameUnitsHigh;
   double m_dpi = 96;
   // What printing in one font needs, made once per font on this picture.
   struct FontCache {

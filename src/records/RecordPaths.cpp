@@ -26,18 +26,21 @@ QString existingFile(const QString& base, const QString& relative) {
 
 }  // namespace
 
+QString recordNamePrefix() { return QStringLiteral("Yk15_%1_").arg(WorksheetPage); }
+
+QString recordFileName(int box, int n) {
+  return recordNamePrefix() + QStringLiteral("%1_%2.dat").arg(box).arg(n);
+}
+
 QString recordPath(const QString& root, int box, int n) {
-  return resolvePath(
-      root,
-      AnswersFolder + QStringLiteral("\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n));
+  return resolvePath(root, AnswersFolder + QStringLiteral("\\") + recordFileName(box, n));
 }
 
 QString findRecord(int box, int n) {
   if (n < 1) return QString();
   // Spelled as submission writes it, so the usual file is found by its own
   // name; only another spelling makes the folder be listed.
-  const QString name =
-      AnswersFolder + QStringLiteral("\\Yk15_%1_%2_%3.dat").arg(WorksheetPage).arg(box).arg(n);
+  const QString name = AnswersFolder + QStringLiteral("\\") + recordFileName(box, n);
   QString path = existingFile(locations().UserRoot, name);
   if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
   return path;

@@ -20,6 +20,10 @@ inline constexpr int WorksheetPage = 1;
 
 // The record of answer n of box `box` under `root` (UserRoot or StudentFolder).
 QString recordPath(const QString& root, int box, int n);
+// The name of answer n of box `box` of the worksheet page ("Yk15_1_<box>_<n>.dat"),
+// and the part that all of the page's record names begin with.
+QString recordFileName(int box, int n);
+QString recordNamePrefix();
 // The latest place holding that record: the work area first, then the student
 // folder; "" when neither holds it (always so for n < 1).
 QString findRecord(int box, int n);

@@ -18,9 +18,6 @@ namespace mk {
 
 namespace {
 
-const QString MarkerName = QStringLiteral("KvoWork.lst");
-const QString KeptName = QStringLiteral("KvoKeep");
-const QString CountFileName = QStringLiteral("YKNo_15.dat");
 constexpr int CountPages = 3;
 constexpr int WorksheetLastBox = 23;
 
@@ -116,7 +113,7 @@ QStringList keptSlots(const QString& keptDir) {
 
 // Moves the whole work area, marker included, into a new kept folder of its owner.
 bool keepAside(const QString& root, const std::optional<WorkAreaOwner>& owner) {
-  const QString keptDir = QDir(sub(root, KeptName)).filePath(ownerKey(owner));
+  const QString keptDir = QDir(sub(root, KeptAnswersFolder)).filePath(ownerKey(owner));
   const QStringList existing = keptSlots(keptDir);
   const int next = existing.isEmpty() ? 1 : QFileInfo(existing.last()).fileName().toInt() + 1;
   const QString slot = QDir(keptDir).filePath(QString::number(next));
@@ -142,7 +139,7 @@ bool carryInto(const QString& root, const QString& folder) {
 
 }  // namespace
 
-QString workMarkerPath(const QString& userRoot) { return sub(userRoot, MarkerName); }
+QString workMarkerPath(const QString& userRoot) { return sub(userRoot, WorkMarkerName); }
 
 bool EnsureWorkArea() {
   const QString root = locations().UserRoot;
@@ -249,10 +246,10 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
     }
     if (afterFile) afterFile(copied);
   }
-  const QString countTarget = answerNames.pathFor(CountFileName);
+  const QString countTarget = answerNames.pathFor(AnswerCountFileName);
   for (const QString& file : files.answers) {
     const bool countFile =
-        QFileInfo(file).fileName().compare(CountFileName, Qt::CaseInsensitive) == 0;
+        QFileInfo(file).fileName().compare(AnswerCountFileName, Qt::CaseInsensitive) == 0;
     // Nor does a damaged count file replace a good one: the counts are
     // settled from the records carried.
     if (countFile && how == Carry::Move)
@@ -290,11 +287,12 @@ bool EmptyWorkArea(const QString& root) {
 bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
   const WorkAreaFiles files = ListWorkArea(root);
   if (files.answers.isEmpty()) return true;
-  const QString ownCount = resolvePath(root, AnswersFolder + QStringLiteral("\\") + CountFileName);
+  const QString ownCount =
+      resolvePath(root, AnswersFolder + QStringLiteral("\\") + AnswerCountFileName);
   // Carried with the records, a complete count file counts every one of them.
   if (readAnswerCountFile(ownCount).complete) return true;
   const QString countPath =
-      resolvePath(studentFolder, AnswersFolder + QStringLiteral("\\") + CountFileName);
+      resolvePath(studentFolder, AnswersFolder + QStringLiteral("\\") + AnswerCountFileName);
   auto counts = readAnswerCountFile(countPath).counts;
   for (int box = 0; box <= WorksheetLastBox; ++box) {
     int& count = counts[{WorksheetPage, box}];
@@ -304,7 +302,8 @@ bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
 }
 
 QString keptFolder(const QString& userRoot, const QString& studentNumber) {
-  return QDir(sub(userRoot, KeptName)).filePath(ownerKey(WorkAreaOwner{studentNumber, false}));
+  return QDir(sub(userRoot, KeptAnswersFolder))
+      .filePath(ownerKey(WorkAreaOwner{studentNumber, false}));
 }
 
 QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber) {

@@ -15,7 +15,6 @@ namespace mk::report {
 namespace {
 
 constexpr double TwipsPerPixel = 15.0;  // at 96 dpi
-constexpr int FullBoxHeight = 855;      // the height of the boxes that take fractions
 
 bool holdsFraction(const GlyphList& glyphs) {
   return std::any_of(glyphs.begin(), glyphs.end(), [](const KeyGlyph& g) {
@@ -30,7 +29,7 @@ QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
   // A fraction in one of the low boxes would lose its numerator and
   // denominator above and below the box: it is drawn in a box of full height.
   const int heightTwips =
-      holdsFraction(glyphs) ? std::max(place.height, FullBoxHeight) : place.height;
+      holdsFraction(glyphs) ? std::max(place.height, FrameHeight) : place.height;
   SetupBoxGeometry(ScratchBox, place.width, heightTwips);
   EmptyBox(ScratchBox);
   AnswerBox& board = Answers().Boxes[ScratchBox];

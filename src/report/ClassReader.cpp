@@ -93,7 +93,7 @@ class AnswerFolder {
 // The answer number n of a record name "Yk15_1_<box>_<n>.dat" (any letter
 // case) of a box of the page, or 0.
 std::pair<int, int> recordNumber(const char* name) {
-  static const QByteArray prefix = QStringLiteral("yk15_%1_").arg(WorksheetPage).toLatin1();
+  static const QByteArray prefix = recordNamePrefix().toLatin1();
   if (qstrnicmp(name, prefix.constData(), prefix.size()) != 0) return {0, 0};
   const char* p = name + prefix.size();
   auto number = [&p](int maxDigits) {
@@ -123,6 +123,7 @@ AnswerFolder::AnswerFolder(const QString& folder) {
     if (listing >= 0) ::close(listing);
     return;
   }
+  static const QByteArray countName = AnswerCountFileName.toLatin1();
   while (const dirent* entry = ::readdir(dir)) {
     if (entry->d_type == DT_DIR) continue;
     if (const auto [box, n] = recordNumber(entry->d_name); n > 0) {
@@ -131,7 +132,7 @@ AnswerFolder::AnswerFolder(const QString& folder) {
       if (static_cast<int>(names.size()) < n) names.resize(n);
       // Two names for one record, differing in letter case: the first listed is read.
       if (names[n - 1].isEmpty()) names[n - 1] = QByteArray(entry->d_name);
-    } else if (qstricmp(entry->d_name, "YKNo_15.dat") == 0) {
+    } else if (qstricmp(entry->d_name, countName.constData()) == 0) {
       countFile = joinPath(folder, QFile::decodeName(entry->d_name));
     }
   }
@@ -314,7 +315,7 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
     }
     if (!found.empty()) {
       // A run under way keeps its answers in this folder's work area until it ends.
-      if (!entryNamed(*entries, QStringLiteral("KvoWork.lst")).isEmpty()) {
+      if (!entryNamed(*entries, WorkMarkerName).isEmpty()) {
         const std::optional<WorkAreaOwner> owner = ReadWorkMarker(folder);
         bool claimed = false;
         for (StudentSource& s : found)
@@ -327,7 +328,7 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
                    .arg(owner->StudentNumber) +
                given);
       }
-      const QString kept = joinPath(folder, entryNamed(*entries, QStringLiteral("KvoKeep")));
+      const QString kept = joinPath(folder, entryNamed(*entries, KeptAnswersFolder));
       if (const std::optional<QStringList> owners =
               kept.isEmpty() ? std::nullopt : listFolder(kept))
         for (StudentSource& s : found) s.keptAside = owners->contains(s.number);

@@ -25,6 +25,13 @@ Locations& locations();
 // data work copies, "data" the student's saved page data.
 inline const QString AnswersFolder = QStringLiteral("kaitou");
 inline const QString WorkCopiesFolder = QStringLiteral("KVOTemp");
+// The answer count file in "kaitou"; the work area's run marker, naming the
+// student whose answers it holds; the work area's folder that keeps answers
+// whose student has not come back; the work area's own folder in Documents.
+inline const QString AnswerCountFileName = QStringLiteral("YKNo_15.dat");
+inline const QString WorkMarkerName = QStringLiteral("KvoWork.lst");
+inline const QString KeptAnswersFolder = QStringLiteral("KvoKeep");
+inline const QString UserRootName = QStringLiteral("KvoSoft1");
 
 // The value a location holds when no folder may be used there: a student number
 // that cannot form a folder name, or no user root. It holds a NUL, so

@@ -129,7 +129,7 @@ bool FindUserRoot() {
   // that cannot be written is left as it is.
   if (IsUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
   if (IsWritableFolder(documents)) {
-    const QString root = resolvePath(documents, QStringLiteral("KvoSoft1"));
+    const QString root = resolvePath(documents, UserRootName);
     EnsureFolder(root);
     if (IsWritableFolder(root)) {
       locations().UserRoot = root;

@@ -11,7 +11,7 @@ namespace mk {
 
 namespace {
 
-const QString CountFile = AnswersFolder + QStringLiteral("\\YKNo_15.dat");
+const QString CountFile = AnswersFolder + QStringLiteral("\\") + AnswerCountFileName;
 
 // The last answer box of a page: the worksheet page has 24, pages 2 and 3 one.
 int lastBoxOfPage(int page) { return page == 1 ? 23 : 0; }
