@@ -5,6 +5,7 @@
 #include "answer/AnswerModel.h"
 #include "answer/BoxSurface.h"
 #include "answer/Drawing.h"
+#include "answer/Layout.h"
 #include "ui/Platform.h"
 #include "ui/WorksheetView.h"
 
@@ -51,12 +52,20 @@ void UpdateModeIndicator() {
   const std::int16_t y = c.CaretDrawY;
   const QColor on = ModeActiveColour;
   const QColor off = ModeInactiveColour;
-  if (y == base || y == base - 5)
-    colourButtons(on, off, off);
-  else if (y == 7 || y == 12)
-    colourButtons(off, on, off);
-  else if (y == -57 || y == -62)
-    colourButtons(off, off, on);
+  // The line the caret stands on, exponent or not, lights its button.
+  if (const std::optional<EntryPosition> p = positionFromCaretY(y, base)) {
+    switch (positionKind(*p)) {
+      case PositionKind::Denominator:
+        colourButtons(off, on, off);
+        break;
+      case PositionKind::Numerator:
+        colourButtons(off, off, on);
+        break;
+      default:
+        colourButtons(on, off, off);
+        break;
+    }
+  }
   c.ModeShownY = y;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "answer/Drawing.h"
+#include "answer/Layout.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
 #include "ui/WorksheetView.h"
@@ -8,6 +9,12 @@
 namespace mk {
 
 namespace {
+
+// The tops of the lines below and above the bar, from the layout's table.
+constexpr std::int16_t DenominatorTop = positionGeometry(EntryPosition::Denominator).top;
+constexpr std::int16_t DenominatorExponentTop =
+    positionGeometry(EntryPosition::DenominatorExponent).top;
+constexpr std::int16_t NumeratorTop = positionGeometry(EntryPosition::Numerator).top;
 
 using namespace editing;
 
@@ -126,7 +133,8 @@ void CaretUp() {
     return activateBox(Answers().CurrentBox - 1);
   int reference = 0;
   int start = 0;
-  const bool atDenominatorGlyph = c < b.GlyphCount && b.Glyphs[c].Y == 12 && b.CaretY[c] == 12;
+  const bool atDenominatorGlyph =
+      c < b.GlyphCount && b.Glyphs[c].Y == DenominatorTop && b.CaretY[c] == DenominatorTop;
   if (atDenominatorGlyph) {
     reference = b.Glyphs[c].X;
     start = c;
@@ -137,7 +145,7 @@ void CaretUp() {
     return focus();  // in front of the first glyph there is nothing to measure from
   }
   for (int i = start; i <= b.GlyphCount; ++i) {
-    if (i == b.GlyphCount || (b.CaretY[i] < 7 && b.CaretX[i] > reference)) {
+    if (i == b.GlyphCount || (b.CaretY[i] < DenominatorExponentTop && b.CaretX[i] > reference)) {
       b.Cursor = static_cast<std::int16_t>(i);
       caretAtSlot(b, i);
       break;
@@ -154,12 +162,13 @@ void CaretDown() {
   if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Numerator && model.CurrentBox < model.LastBox)
     return activateBox(model.CurrentBox + 1);
   const int y = b.CaretY[c];
-  if (y == b.BoxBaseY || y == 12 || y == 7) return focus();  // already on or below the bar
+  // Already on the normal line or below the bar.
+  if (y == b.BoxBaseY || y == DenominatorTop || y == DenominatorExponentTop) return focus();
   if (c > 0) {
     const Glyph& before = b.Glyphs[c - 1];
     const int reference = atEnd(b) ? before.X + before.Width : b.Glyphs[c].X;
     int i = c;
-    while (i > 0 && !(b.CaretY[i] > -57 && b.CaretX[i] <= reference)) --i;
+    while (i > 0 && !(b.CaretY[i] > NumeratorTop && b.CaretX[i] <= reference)) --i;
     b.Cursor = static_cast<std::int16_t>(i);
     caretAtSlot(b, i);
   }
