@@ -59,11 +59,11 @@ void prepareIndexContent() {
   if (!QFileInfo::exists(folder + QStringLiteral("doc3000.rtf")))
     for (int i = 0; i < IndexDocuments; ++i)
       writeBytes(folder + QStringLiteral("doc%1.rtf").arg(i), "{\\rtf1 x\\par}");
-  ExplanationMap.fill({});
+  ExplanationMap().fill({});
   for (int i = 0; i < IndexDocuments; ++i) {
     const int doc = IndexDocuments - 1 - i;
-    ExplanationMap[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
-                         QStringLiteral("doc%1.rtf").arg(doc)};
+    ExplanationMap()[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
+                           QStringLiteral("doc%1.rtf").arg(doc)};
   }
 }
 

@@ -70,7 +70,7 @@ void BM_FirstRestore(benchmark::State& state) {
     state.SetIterationTime(s);
     seconds.push_back(s);
     state.PauseTiming();
-    restored = restored && Records().FirstRestoreDone && AnswerCount[23][1] == PerBox &&
+    restored = restored && Records().FirstRestoreDone && AnswerCount()[23][1] == PerBox &&
                Answers().Boxes[23].GlyphCount == 2;
     closeSplash();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -110,7 +110,7 @@ void BM_Submission(benchmark::State& state) {
     state.SetIterationTime(s);
     seconds.push_back(s);
   }
-  if (AnswerCount[0][1] < static_cast<int>(seconds.size())) {
+  if (AnswerCount()[0][1] < static_cast<int>(seconds.size())) {
     reportFailure(name, "the answers were not counted");
     return;
   }
@@ -140,7 +140,7 @@ void BM_ExitSave(benchmark::State& state) {
     for (int i = 0; i < Records; ++i)
       writeBytes(work + QStringLiteral("Yk15_1_%1_%2.dat").arg(boxOf(i)).arg(recordOf(i)), Record);
     for (int box = 0; box < PageBoxCount; ++box)
-      AnswerCount[box][1] =
+      AnswerCount()[box][1] =
           static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
     // The program writes each record durably when it is submitted: the exit
     // finds them on the disk already, and so does the copy.

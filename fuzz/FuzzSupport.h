@@ -13,6 +13,7 @@
 
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk::fuzz {
@@ -78,9 +79,8 @@ class FuzzPlatform : public Platform {
 
 // The worksheet as the records see it, without windows: program folder
 // "program", work area "user", student 7 with the folder "user/d7" below the
-// scratch root; locations, answer model, records state and counts set to the
-// state of a fresh start; the page counts as shown; every message box answered
-// by a script with `answer`. Built anew for each input.
+// scratch root; a fresh session (the state of a fresh start); the page counts as shown; every
+// message box answered by a script with `answer`. Built anew for each input.
 class WorksheetSetting {
  public:
   explicit WorksheetSetting(Scratch& scratch, MsgResult answer = MsgResult::Ok);
@@ -97,6 +97,7 @@ class WorksheetSetting {
     bool pageVisible() const override { return true; }
   };
 
+  Session m_session;  // the worksheet's state, fresh for each input
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_script;
   ShownPage m_page;

@@ -19,7 +19,6 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   m_script = std::make_unique<MessageScript>(std::vector<MsgResult>{}, answer);
 
   Locations& loc = locations();
-  loc = Locations{};
   loc.UserRoot = scratch.path(QStringLiteral("user"));
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = scratch.path(QStringLiteral("user/d7"));
@@ -27,19 +26,11 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   loc.ContentLabel = QStringLiteral("ROLKAXM");
   loc.DataMediumMark = QStringLiteral("KVO");
   loc.InstallMode = QStringLiteral("NN");
-
-  Answers() = AnswerModel{};
-  Records() = RecordsState{};
-  Records().ProgressStep[0] = 1;
-  Caret() = CaretState{};
-  ClearAnswerCounts();
-  for (ExplanationEntry& e : ExplanationMap) e = {};
 }
 
 WorksheetSetting::~WorksheetSetting() {
   m_script.reset();
   m_override.reset();
-  locations() = Locations{};
 }
 
 }  // namespace mk::fuzz

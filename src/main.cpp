@@ -6,9 +6,12 @@
 #include "startup/Startup.h"
 #include "startup/frmFirst.h"
 #include "ui/QtTranslations.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 int main(int argc, char** argv) {
+  // The worksheet's state for the whole run; it outlives every window.
+  mk::Session session;
   // The class report's exports need no display: scripts on a school server
   // run them without one.
   const std::optional<mk::report::ReportRequest> report = mk::report::reportRequestOf(argc, argv);

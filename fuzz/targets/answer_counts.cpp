@@ -17,7 +17,7 @@ using namespace mk::fuzz;
 
 namespace {
 
-using Counts = decltype(AnswerCount);
+using Counts = decltype(AnswerCount());
 
 QString differences(const Counts& a, const Counts& b) {
   QStringList out;
@@ -35,7 +35,7 @@ QString differences(const Counts& a, const Counts& b) {
 // Saves the counts into the student folder, loads them from there afresh and
 // compares the cells the file holds (page 1 boxes 0..23, pages 2 and 3 box 0).
 void checkSavedCountsReadBack() {
-  const Counts before = AnswerCount;
+  const Counts before = AnswerCount();
   if (!SaveAnswerCounts(locations().StudentFolder)) return;  // no kaitou folder
   ClearAnswerCounts();
   LoadAnswerCounts();
@@ -43,7 +43,7 @@ void checkSavedCountsReadBack() {
   for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
   expected[0][2] = before[0][2];
   expected[0][3] = before[0][3];
-  FUZZ_CHECK(AnswerCount == expected, differences(expected, AnswerCount));
+  FUZZ_CHECK(AnswerCount() == expected, differences(expected, AnswerCount()));
 }
 
 }  // namespace

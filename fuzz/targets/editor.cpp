@@ -85,7 +85,7 @@ GlyphList glyphsOf(const AnswerBox& b) {
   return glyphs;
 }
 
-int submittedRecords(int box) { return AnswerCount[box][WorksheetPage]; }
+int submittedRecords(int box) { return AnswerCount()[box][WorksheetPage]; }
 
 void checkSubmittedRecord(int box) {
   const AnswerBox& b = Answers().Boxes[box];
@@ -109,7 +109,7 @@ void checkBoxes(int step) {
     for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where());
   }
   const AnswerBox& current = Answers().current();
-  if (BlankPending)
+  if (editingState().BlankPending)
     FUZZ_CHECK(current.Cursor > 0 && current.Glyphs[current.Cursor - 1].Text == QStringLiteral(" "),
                QStringLiteral("blank pending at step %1: ").arg(step) + describe(current));
 }
@@ -201,9 +201,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   model.CurrentPage = 1;
   model.LastBox = PageLastBox;
-  ResetEditingState();
-  ShiftHeld = CtrlHeld = false;
-  Caret() = CaretState{};
   Caret().CaretActive = true;
   MessageScript script;
 

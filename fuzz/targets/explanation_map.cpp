@@ -17,17 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("writing the input");
   LoadExplanationMap();
 
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap[i].Key.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !ExplanationMap()[i].Key.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap[first].Key != ExplanationMap[i].Key) ++first;
-    FUZZ_CHECK(LookupExplanationFile(ExplanationMap[i].Key) == ExplanationMap[first].FileName,
-               ExplanationMap[i].Key);
+    while (ExplanationMap()[first].Key != ExplanationMap()[i].Key) ++first;
+    FUZZ_CHECK(LookupExplanationFile(ExplanationMap()[i].Key) == ExplanationMap()[first].FileName,
+               ExplanationMap()[i].Key);
   }
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap[i].FileName.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !ExplanationMap()[i].FileName.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap[first].FileName != ExplanationMap[i].FileName) ++first;
-    FUZZ_CHECK(LookupExplanationKey(ExplanationMap[i].FileName) == ExplanationMap[first].Key,
-               ExplanationMap[i].FileName);
+    while (ExplanationMap()[first].FileName != ExplanationMap()[i].FileName) ++first;
+    FUZZ_CHECK(LookupExplanationKey(ExplanationMap()[i].FileName) == ExplanationMap()[first].Key,
+               ExplanationMap()[i].FileName);
   }
   // A name the map cannot hold (it holds no NUL) is never found.
   FUZZ_CHECK(LookupExplanationFile(QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),

@@ -1,5 +1,7 @@
 #include "answer/AnswerModel.h"
 
+#include "ui/Session.h"
+
 namespace mk {
 
 QString kindName(PositionKind kind) {
@@ -31,9 +33,6 @@ PositionKind kindFromName(QStringView name, bool* ok) {
   return kind;
 }
 
-AnswerModel& Answers() {
-  static AnswerModel model;
-  return model;
-}
+AnswerModel& Answers() { return session().part<AnswerModel>(); }
 
 }  // namespace mk

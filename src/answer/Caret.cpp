@@ -7,6 +7,7 @@
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
@@ -28,10 +29,7 @@ void colourButtons(QColor normal, QColor den, QColor num) {
 
 }  // namespace
 
-CaretState& Caret() {
-  static CaretState state;
-  return state;
-}
+CaretState& Caret() { return session().part<CaretState>(); }
 
 void EraseCaret() {
   const CaretState& c = Caret();

@@ -60,27 +60,27 @@ void CaretLeft() {
   AnswerBox& b = movingBox();
   const int c = b.Cursor;
   if (b.GlyphCount == 0 && Answers().CurrentBox > 0) return activateBox(Answers().CurrentBox - 1);
-  if (RightHalfStep && c > 0) {
+  if (editingState().RightHalfStep && c > 0) {
     b.Cursor = static_cast<std::int16_t>(c - 1);
     caretAtGlyph(b, c - 1, c - 1);
-    LeftHalfStep = RightHalfStep = false;
+    editingState().LeftHalfStep = editingState().RightHalfStep = false;
   } else if (c > 0) {
-    RightHalfStep = false;
-    if (!LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
+    editingState().RightHalfStep = false;
+    if (!editingState().LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
       // First stop at a boundary: the caret shows the end of the group on the
       // left, so a key typed now joins it.
       caretBehindGlyph(b, c, c - 1);
-      LeftHalfStep = true;
+      editingState().LeftHalfStep = true;
     } else {
       b.Cursor = static_cast<std::int16_t>(c - 1);
       resyncCarets(b);
-      LeftHalfStep = false;
+      editingState().LeftHalfStep = false;
     }
   } else {
-    RightHalfStep = false;
+    editingState().RightHalfStep = false;
     resyncCarets(b);
     caretAtStart(b, 0);
-    LeftHalfStep = false;
+    editingState().LeftHalfStep = false;
   }
   finishMove(b);
 }
@@ -92,9 +92,9 @@ void CaretRight() {
   const AnswerModel& model = Answers();
   if (b.GlyphCount == 0 && model.CurrentBox < model.LastBox)
     return activateBox(model.CurrentBox + 1);
-  if (LeftHalfStep) {
+  if (editingState().LeftHalfStep) {
     caretAtSlot(b, c);  // back to the right side of the boundary
-    LeftHalfStep = false;
+    editingState().LeftHalfStep = false;
   } else if (c < b.GlyphCount) {
     const Glyph& g = b.Glyphs[c];
     const bool caretOnGlyph = b.CaretX[c] == g.X && b.CaretY[c] == g.Y;
@@ -102,20 +102,20 @@ void CaretRight() {
       // From the box's start position onto the first glyph, before any half
       // step, so a leading denominator can be entered from the front.
       caretAtGlyph(b, c, c);
-      RightHalfStep = false;
-    } else if (!RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
+      editingState().RightHalfStep = false;
+    } else if (!editingState().RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
       // Past the glyph, with the caret still behind it in its group.
       b.Cursor = static_cast<std::int16_t>(c + 1);
       caretBehindGlyph(b, c + 1, c);
-      RightHalfStep = true;
-    } else if (!caretOnGlyph && RightHalfStep) {
+      editingState().RightHalfStep = true;
+    } else if (!caretOnGlyph && editingState().RightHalfStep) {
       // Second stop at the boundary: the caret onto the glyph on the right.
       caretAtGlyph(b, c, c);
-      RightHalfStep = false;
+      editingState().RightHalfStep = false;
     } else {
       b.Cursor = static_cast<std::int16_t>(c + 1);
       resyncCarets(b);
-      RightHalfStep = false;
+      editingState().RightHalfStep = false;
     }
   } else {
     resyncCarets(b);

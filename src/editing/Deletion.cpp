@@ -38,7 +38,7 @@ void leaveBlank(AnswerBox& b, int c) {
   b.Glyphs[c - 1].Text = QStringLiteral(" ");
   relayoutAndDraw();
   caretAtGlyph(b, c, c - 1);  // the caret stands at the left edge of the blank
-  BlankPending = true;
+  editingState().BlankPending = true;
   redrawCaret();
 }
 
@@ -85,7 +85,7 @@ void ClearAnswer() {
   if (b.GlyphCount > 1 &&
       showMessage(ClearQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
     return focus();
-  BlankPending = false;
+  editingState().BlankPending = false;
   EmptyBox(model.CurrentBox);
   b.FractionNo = 0;
   b.Fractions.fill(FractionData{});

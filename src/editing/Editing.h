@@ -22,15 +22,18 @@
 
 namespace mk {
 
-// Set by DeleteChar when it leaves a blank " " at Cursor − 1 instead of
-// removing a glyph; while set, InsertKey fills the blank and every other
-// editing operation refuses. Cleared by InsertKey and ClearAnswer.
-extern bool BlankPending;
-
-// Half steps of ← and →: the cursor or the caret has stopped on one side of a
-// boundary between two groups of glyphs (different Kind or exponent).
-extern bool LeftHalfStep;
-extern bool RightHalfStep;
+// The editing's own state in the session.
+struct EditingState {
+  // Set by DeleteChar when it leaves a blank " " at Cursor − 1 instead of
+  // removing a glyph; while set, InsertKey fills the blank and every other
+  // editing operation refuses. Cleared by InsertKey and ClearAnswer.
+  bool BlankPending = false;
+  // Half steps of ← and →: the cursor or the caret has stopped on one side of
+  // a boundary between two groups of glyphs (different Kind or exponent).
+  bool LeftHalfStep = false;
+  bool RightHalfStep = false;
+};
+EditingState& editingState();
 
 // Back to the start state: no blank, no half step.
 void ResetEditingState();

@@ -42,8 +42,8 @@ bool blankStillPending() {
   const int c = b.Cursor;
   const bool blankInFront =
       c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
-  if (BlankPending && !blankInFront) BlankPending = false;
-  return BlankPending;
+  if (editingState().BlankPending && !blankInFront) editingState().BlankPending = false;
+  return editingState().BlankPending;
 }
 
 bool refusedForBlank() {

@@ -4,18 +4,13 @@
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 namespace mk {
 
-bool BlankPending = false;
-bool LeftHalfStep = false;
-bool RightHalfStep = false;
+EditingState& editingState() { return session().part<EditingState>(); }
 
-void ResetEditingState() {
-  BlankPending = false;
-  LeftHalfStep = false;
-  RightHalfStep = false;
-}
+void ResetEditingState() { editingState() = EditingState{}; }
 
 bool MaySelectBox(int index) {
   if (!editing::blankStillPending() || index == Answers().CurrentBox) return true;
@@ -29,7 +24,7 @@ using namespace editing;
 
 void fillBlank(AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
-  BlankPending = false;
+  editingState().BlankPending = false;
   b.Glyphs[c - 1].Text = key;
   relayoutAndDraw();
   // The caret goes behind the filled glyph, in its position and size.

@@ -9,12 +9,12 @@
 #include "editing/EditingCore.h"
 #include "records/Submit.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
 
-bool ShiftHeld = false;
-bool CtrlHeld = false;
+KeyboardState& keyboardState() { return session().part<KeyboardState>(); }
 
 namespace {
 
@@ -24,21 +24,10 @@ bool fractionsAllowedIn(int index) {
   return index >= 0 && index < BoxCount && Answers().Boxes[index].FractionsAllowed;
 }
 
-// Whether Shift or Ctrl was held while each arrow (and Insert) went down. A
-// quick typist often lets Shift go a moment before the arrow; the arrow acts
-// on its release, so the modifier counts when it was held at either end.
-struct ModifiedKey {
-  int qtKey;
-  bool heldAtKeyDown;
-};
-std::array<ModifiedKey, 5> ModifiedKeys = {{{Qt::Key_Left, false},
-                                            {Qt::Key_Right, false},
-                                            {Qt::Key_Up, false},
-                                            {Qt::Key_Down, false},
-                                            {Qt::Key_Insert, false}}};
+using ModifiedKey = KeyboardState::ModifiedKey;
 
 ModifiedKey* modifiedKey(int qtKey) {
-  for (ModifiedKey& k : ModifiedKeys)
+  for (ModifiedKey& k : keyboardState().ModifiedKeys)
     if (k.qtKey == qtKey) return &k;
   return nullptr;
 }
@@ -72,15 +61,15 @@ constexpr int DivideCode = 0x00F7;  // ÷
 }  // namespace
 
 void RecordKeyModifiers(Qt::KeyboardModifiers modifiers) {
-  ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
-  CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
+  keyboardState().ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
+  keyboardState().CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
 }
 
 void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
   Q_UNUSED(index);
   if (ModifiedKey* k = modifiedKey(qtKey)) {
     // A repeat of a held arrow keeps what its first press saw.
-    const bool held = ShiftHeld || CtrlHeld;
+    const bool held = keyboardState().ShiftHeld || keyboardState().CtrlHeld;
     k->heldAtKeyDown = autoRepeat ? (k->heldAtKeyDown || held) : held;
   }
   CaretState& caret = Caret();
@@ -92,7 +81,7 @@ void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
 void AnswerKeyPress(int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
-    SubmitAnswer(BlankPending);
+    SubmitAnswer(editingState().BlankPending);
     return;
   }
   code = asciiKeyFor(code);
@@ -114,7 +103,7 @@ void AnswerKeyPress(int index, int code) {
 }
 
 void AnswerKeyUp(int index, int qtKey) {
-  bool modifier = ShiftHeld || CtrlHeld;
+  bool modifier = keyboardState().ShiftHeld || keyboardState().CtrlHeld;
   if (ModifiedKey* k = modifiedKey(qtKey)) {
     modifier = modifier || k->heldAtKeyDown;
     k->heldAtKeyDown = false;

@@ -16,17 +16,34 @@
 // Text an input method commits anyway goes through the key-press route.
 
 #include <Qt>
+#include <array>
 
 class QKeyEvent;
 
 namespace mk {
 
-// Whether Shift and Ctrl were held at the last key event the page saw. The
-// page records them from its key preview, before the box sees the key.
-extern bool ShiftHeld;
-extern bool CtrlHeld;
+// The keyboard's state in the session.
+struct KeyboardState {
+  // Whether Shift and Ctrl were held at the last key event the page saw. The
+  // page records them from its key preview, before the box sees the key.
+  bool ShiftHeld = false;
+  bool CtrlHeld = false;
+  // Whether Shift or Ctrl was held while each arrow (and Insert) went down. A
+  // quick typist often lets Shift go a moment before the arrow; the arrow
+  // acts on its release, so the modifier counts when it was held at either end.
+  struct ModifiedKey {
+    int qtKey;
+    bool heldAtKeyDown;
+  };
+  std::array<ModifiedKey, 5> ModifiedKeys = {{{Qt::Key_Left, false},
+                                              {Qt::Key_Right, false},
+                                              {Qt::Key_Up, false},
+                                              {Qt::Key_Down, false},
+                                              {Qt::Key_Insert, false}}};
+};
+KeyboardState& keyboardState();
 
-// The page's key preview (key down and key up): records ShiftHeld, CtrlHeld.
+// The page's key preview (key down and key up): records ShiftHeld and CtrlHeld.
 void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
 
 // Any key going down in box `index` (a Qt key code); remembers for the arrows

@@ -127,7 +127,7 @@ void perform(const KeypadButton& button) {
     case KeypadAction::ClearAnswer:
       return ClearAnswer();
     case KeypadAction::Submit:
-      return SubmitAnswer(BlankPending);
+      return SubmitAnswer(editingState().BlankPending);
   }
 }
 

@@ -14,10 +14,13 @@
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
+
+ExplanationState& explanationState() { return session().part<ExplanationState>(); }
 
 namespace {
 
@@ -48,9 +51,9 @@ void placeWindow(QWidget* window, int left, int top, int width, int height) {
 
 // Loads the document into a viewer's text view with link probing held off.
 void loadInto(RtfView* view, const QString& path) {
-  ExplanationLoading = true;
+  explanationState().ExplanationLoading = true;
   view->loadFile(path);
-  ExplanationLoading = false;
+  explanationState().ExplanationLoading = false;
 }
 
 void raiseAndFocus(QWidget* window) {
@@ -82,16 +85,16 @@ QString ResolveExplanation(const QString& name) {
 }
 
 void OpenExplanation(const QString& name) {
-  RequestedExplanation = name;
+  explanationState().RequestedExplanation = name;
   OpenExplanation();
 }
 
 void OpenExplanation() {
-  if (RequestedExplanation == LastExplanation &&
+  if (explanationState().RequestedExplanation == explanationState().LastExplanation &&
       showMessage(QStringLiteral("今、この前に表示した説明と同じものです。再度表示しますか？"),
                   MsgButtons::YesNo) == MsgResult::No)
     return;
-  const QString path = ResolveExplanation(RequestedExplanation);
+  const QString path = ResolveExplanation(explanationState().RequestedExplanation);
   if (path.isEmpty()) return;  // no document for this name: nothing opens
   if (!g_viewer) g_viewer = new frmRtf1;
   if (g_viewer->isMinimized()) {
@@ -104,7 +107,7 @@ void OpenExplanation() {
   raiseAndFocus(g_viewer);
   g_viewer->RichTextBox1->setFocus();
   loadInto(g_viewer->RichTextBox1, path);
-  LastExplanation = RequestedExplanation;
+  explanationState().LastExplanation = explanationState().RequestedExplanation;
   setScreenPointer(Pointer::Default);
 }
 
@@ -115,14 +118,14 @@ void RefocusAnswerBox() {
 }
 
 void FollowLink(LinkSource source, const QString& name) {
-  RequestedExplanation = name + QStringLiteral(".rtf");
-  const QString path = ResolveExplanation(RequestedExplanation);
+  explanationState().RequestedExplanation = name + QStringLiteral(".rtf");
+  const QString path = ResolveExplanation(explanationState().RequestedExplanation);
   if (path.isEmpty()) return;
   const QSize screen = screenTwips();
   if (source == LinkSource::FirstViewer) {
     CloseLinkedViews();
-    LinkDepth = 0;
-    LinkedViewCount = 0;
+    explanationState().LinkDepth = 0;
+    explanationState().LinkedViewCount = 0;
     setScreenPointer(Pointer::Hourglass);
     if (!g_defaultLinked) g_defaultLinked = new frmRtf2;
     placeWindow(g_defaultLinked, 50, 400, 9000, screen.height() - 1000);
@@ -131,26 +134,27 @@ void FollowLink(LinkSource source, const QString& name) {
     setScreenPointer(Pointer::Default);
     return;
   }
-  if (LinkDepth >= MaxLinkDepth) {
+  if (explanationState().LinkDepth >= MaxLinkDepth) {
     showMessage(QStringLiteral("２０件表示してます。") + NewLine + NewLine +
                 QStringLiteral("これ以上は説明資料を表示出来ません。"));
     return;
   }
   setScreenPointer(Pointer::Hourglass);
-  ++LinkDepth;
+  ++explanationState().LinkDepth;
   auto& views = LinkedViews();
-  if (views.size() <= std::size_t(LinkedViewCount)) views.resize(std::size_t(LinkedViewCount) + 1);
-  QPointer<frmRtf2>& slot = views[std::size_t(LinkedViewCount)];
+  if (views.size() <= std::size_t(explanationState().LinkedViewCount))
+    views.resize(std::size_t(explanationState().LinkedViewCount) + 1);
+  QPointer<frmRtf2>& slot = views[std::size_t(explanationState().LinkedViewCount)];
   if (!slot) slot = new frmRtf2;
   placeWindow(slot, 50, 400, 9000, screen.height() - 1000);
   raiseAndFocus(slot);
   loadInto(slot->RichTextBox1, path);
-  ++LinkedViewCount;
+  ++explanationState().LinkedViewCount;
   setScreenPointer(Pointer::Default);
 }
 
 void CloseLinkedViews() {
-  if (LinkedViewCount > 0) {
+  if (explanationState().LinkedViewCount > 0) {
     for (QPointer<frmRtf2>& view : LinkedViews()) {
       if (view) view->close();
       view = nullptr;

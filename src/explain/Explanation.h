@@ -16,12 +16,15 @@ namespace mk {
 class frmRtf1;
 class frmRtf2;
 
-// Process-wide explanation state.
-inline QString RequestedExplanation;     // always ending in ".rtf"
-inline QString LastExplanation;          // last loaded into frmRtf1; survives the window
-inline bool ExplanationLoading = false;  // true while a viewer loads: links are not probed
-inline int LinkedViewCount = 0;          // slots of LinkedViews used
-inline int LinkDepth = 0;  // links followed in linked viewers since the last from frmRtf1
+// The explanations' state in the session.
+struct ExplanationState {
+  QString RequestedExplanation;     // always ending in ".rtf"
+  QString LastExplanation;          // last loaded into frmRtf1; survives the window
+  bool ExplanationLoading = false;  // true while a viewer loads: links are not probed
+  int LinkedViewCount = 0;          // slots of LinkedViews used
+  int LinkDepth = 0;                // links followed in linked viewers since the last from frmRtf1
+};
+ExplanationState& explanationState();
 constexpr int MaxLinkDepth = 20;
 
 // The viewers opened from linked viewers; a closed viewer leaves an empty slot.
@@ -31,10 +34,10 @@ std::vector<QPointer<frmRtf2>>& LinkedViews();
 // "Kvofile" first, then the content root's "KVOFILE".
 QString ResolveExplanation(const QString& name);
 
-// Shows RequestedExplanation in frmRtf1, asking first when it is the one shown
+// Shows the requested explanation in frmRtf1, asking first when it is the one shown
 // last; a name without a document opens nothing.
 void OpenExplanation();
-// Sets RequestedExplanation to `name` and opens it (the page's link areas).
+// Requests `name` and opens it (the page's link areas).
 void OpenExplanation(const QString& name);
 
 // Gives the current answer box the keyboard focus again, unless the

@@ -80,7 +80,7 @@ bool KenSa::CheckSameFile(const QString& Fa) const { return mk::CheckSameFile(In
 void KenSa::FileLoad() {
   const QListWidgetItem* item = List1->currentItem();
   if (!item) return;
-  RequestedExplanation = item->text() + QStringLiteral(".rtf");
+  explanationState().RequestedExplanation = item->text() + QStringLiteral(".rtf");
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
   OpenExplanation();

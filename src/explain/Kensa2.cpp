@@ -248,7 +248,7 @@ void Kensa2::Command3_MouseUp() {
 void Kensa2::Command5_Click() {
   const QListWidgetItem* item = m_index->List1->currentItem();
   if (item && !item->text().isEmpty()) {
-    RequestedExplanation = item->text() + QStringLiteral(".rtf");
+    explanationState().RequestedExplanation = item->text() + QStringLiteral(".rtf");
     OpenExplanation();
     lit(Command5);
   } else {

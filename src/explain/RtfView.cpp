@@ -85,7 +85,7 @@ PrintResult RtfView::printContents() const {
 
 void RtfView::mouseMoveEvent(QMouseEvent* event) {
   QTextEdit::mouseMoveEvent(event);
-  if (ExplanationLoading) return;
+  if (explanationState().ExplanationLoading) return;
   if (onMouseMove) onMouseMove();
   viewport()->setCursor(isLinkAt(event->position().toPoint()) ? handPointer()
                                                               : QCursor(Qt::ArrowCursor));

@@ -40,7 +40,7 @@ frmRtf1::frmRtf1() : QWidget(nullptr, Qt::Window) {
   connect(Command1, &QPushButton::clicked, this, &frmRtf1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf1::Command2_Click);
   resize(twipsToPixelsX(9015), twipsToPixelsY(7000));
-  LinkedViewCount = 0;
+  explanationState().LinkedViewCount = 0;
 }
 
 void frmRtf1::Command1_Click() {

@@ -28,7 +28,7 @@ void captionButton(int step) {
 // Loads record s of box b when it exists and can be read. A record that exists
 // but cannot be read is passed over like a missing one, without a message.
 bool loadStep(int b, int s) {
-  if (AnswerCount[b][WorksheetPage] < s) return false;
+  if (AnswerCount()[b][WorksheetPage] < s) return false;
   captionButton(s);
   const QString path = findRecord(b, s);
   if (path.isEmpty()) return false;

@@ -1,14 +1,9 @@
 #include "records/RecordsState.h"
 
+#include "ui/Session.h"
+
 namespace mk {
 
-RecordsState& Records() {
-  static RecordsState state = [] {
-    RecordsState s;
-    s.ProgressStep[0] = 1;  // box 0 is current when the page first shows
-    return s;
-  }();
-  return state;
-}
+RecordsState& Records() { return session().part<RecordsState>(); }
 
 }  // namespace mk

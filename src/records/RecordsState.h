@@ -45,7 +45,7 @@ struct RecordsState {
   std::array<std::array<GlyphList, MaxAlternatives + 1>, BoxCount> AnswerKey{};
   // The record number the next "経過" press shows in each box. Box 0 starts at
   // 1 (the main window's load); selecting a box sets its step to 1.
-  std::array<std::int16_t, BoxCount> ProgressStep{};
+  std::array<std::int16_t, BoxCount> ProgressStep{1};
   // Whether the red "○" Label1(n) of box n is shown.
   std::array<bool, BoxCount> MarkShown{};
   // Boxes whose flags the saved page data could not give (it was damaged):

@@ -25,7 +25,7 @@ void ResetAllAnswers() {
   RecordsState& r = Records();
   for (int b = 0; b <= PageLastBox; ++b) {
     m.Boxes[b].Cursor = 0;
-    AnswerCount[b][WorksheetPage] = 0;
+    AnswerCount()[b][WorksheetPage] = 0;
     r.PageData[b].Correct = false;
     r.PageData[b].Answered = false;
   }

@@ -106,7 +106,7 @@ void ReconcileAnswerCounts(CountFileState state) {
   };
   bool changed = false;
   for (int b = 0; b <= PageLastBox; ++b) {
-    std::int16_t& count = AnswerCount[b][WorksheetPage];
+    std::int16_t& count = AnswerCount()[b][WorksheetPage];
     const bool rebuild = state == CountFileState::Damaged || state == CountFileState::Missing ||
                          (count > 0 && findRecord(b, count).isEmpty());
     if (!rebuild || count == highest(b)) continue;
@@ -127,7 +127,7 @@ RestoreResult RestoreAnswers() {
   Caret().CaretActive = false;
   int first = -1;  // the first box that is unanswered or wrong
   for (int j = 0; j <= m.LastBox && j < BoxCount; ++j) {
-    if (!loadRecord(j, AnswerCount[j][WorksheetPage])) {
+    if (!loadRecord(j, AnswerCount()[j][WorksheetPage])) {
       if (first == -1) first = j;
       continue;
     }

@@ -40,7 +40,7 @@ const QString RecordNotWrittenMessage = QStringLiteral(
     "何度やってもできないときは、先生に知らせてください。");
 
 bool writeNextRecord(int b) {
-  std::int16_t& count = AnswerCount[b][WorksheetPage];
+  std::int16_t& count = AnswerCount()[b][WorksheetPage];
   const QString root = locations().UserRoot;
   // The work area may have been removed while the program ran: make it again.
   if (!EnsureWorkArea()) return false;

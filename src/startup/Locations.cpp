@@ -5,13 +5,11 @@
 #include <QFileInfo>
 
 #include "ui/Files.h"
+#include "ui/Session.h"
 
 namespace mk {
 
-Locations& locations() {
-  static Locations state;
-  return state;
-}
+Locations& locations() { return session().part<Locations>(); }
 
 const QString& UnusableFolder() {
   static const QString value = QString(QChar(0)) + QStringLiteral("no usable folder");

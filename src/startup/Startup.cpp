@@ -15,6 +15,7 @@
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 
 namespace mk {
 
@@ -104,10 +105,7 @@ StartupOutcome runMain() {
 
 }  // namespace
 
-StartupState& startupState() {
-  static StartupState state;
-  return state;
-}
+StartupState& startupState() { return session().part<StartupState>(); }
 
 StartupOutcome Main() {
   startupState() = {true, false};

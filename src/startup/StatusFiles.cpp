@@ -6,6 +6,7 @@
 #include "startup/Locations.h"
 #include "ui/Files.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk {
 
@@ -25,8 +26,11 @@ QString numberField(int value) {
 
 }  // namespace
 
+AnswerCountTable& AnswerCount() { return session().part<AnswerCountTable>(); }
+ExplanationTable& ExplanationMap() { return session().part<ExplanationTable>(); }
+
 void ClearAnswerCounts() {
-  for (auto& box : AnswerCount) box.fill(0);
+  for (auto& box : AnswerCount()) box.fill(0);
 }
 
 AnswerCountFile readAnswerCountFile(const QString& path) {
@@ -61,7 +65,7 @@ CountFileState LoadAnswerCounts() {
       readAnswerCountFile(resolvePath(locations().StudentFolder, CountFile));
   if (!file.exists) return CountFileState::Missing;  // a new student
   for (const auto& [cell, count] : file.counts)
-    AnswerCount[cell.second][cell.first] = static_cast<std::int16_t>(count);
+    AnswerCount()[cell.second][cell.first] = static_cast<std::int16_t>(count);
   return file.complete ? CountFileState::Complete : CountFileState::Damaged;
 }
 
@@ -78,12 +82,12 @@ bool SaveAnswerCounts(const QString& target) {
   QStringList lines;
   for (int page = 1; page <= 3; ++page)
     for (int box = 0; box <= lastBoxOfPage(page); ++box)
-      lines << AnswerCountLine(page, box, AnswerCount[box][page]);
+      lines << AnswerCountLine(page, box, AnswerCount()[box][page]);
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 
 bool ReadExplanationMap() {
-  for (ExplanationEntry& entry : ExplanationMap) entry = {};
+  for (ExplanationEntry& entry : ExplanationMap()) entry = {};
   const QString path =
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));
   if (!QFileInfo(path).isFile()) return false;
@@ -92,12 +96,12 @@ bool ReadExplanationMap() {
   const QStringList fields = splitFields(*lines);
   // A last Key without its FileName is kept with an empty FileName.
   for (qsizetype i = 0; i < fields.size() && i / 2 < ExplanationMapSize; i += 2)
-    ExplanationMap[i / 2] = {fields[i], fields.value(i + 1)};
+    ExplanationMap()[i / 2] = {fields[i], fields.value(i + 1)};
   return true;
 }
 
 QString LookupExplanationFile(const QString& key) {
-  for (const ExplanationEntry& entry : ExplanationMap) {
+  for (const ExplanationEntry& entry : ExplanationMap()) {
     if (entry.Key.isEmpty()) break;
     if (entry.Key == key) return entry.FileName;
   }
@@ -105,7 +109,7 @@ QString LookupExplanationFile(const QString& key) {
 }
 
 QString LookupExplanationKey(const QString& fileName) {
-  for (const ExplanationEntry& entry : ExplanationMap) {
+  for (const ExplanationEntry& entry : ExplanationMap()) {
     if (entry.FileName.isEmpty()) break;
     if (entry.FileName == fileName) return entry.Key;
   }

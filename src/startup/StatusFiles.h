@@ -15,14 +15,16 @@ constexpr int AnswerCountBoxes = 31;  // boxes 0..30
 constexpr int AnswerCountPages = 7;   // pages 0..6
 constexpr int ExplanationMapSize = 3001;
 
-// AnswerCount[box][page]: answers written so far for that box.
-inline std::array<std::array<std::int16_t, AnswerCountPages>, AnswerCountBoxes> AnswerCount{};
+// AnswerCount()[box][page]: answers written so far for that box (the session's).
+using AnswerCountTable = std::array<std::array<std::int16_t, AnswerCountPages>, AnswerCountBoxes>;
+AnswerCountTable& AnswerCount();
 
 struct ExplanationEntry {
   QString Key;       // the name an explanation is requested by, with ".rtf"
   QString FileName;  // the document's file name in the explanation folders
 };
-inline std::array<ExplanationEntry, ExplanationMapSize> ExplanationMap;
+using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
+ExplanationTable& ExplanationMap();  // the session's
 
 // Sets every count to 0.
 void ClearAnswerCounts();

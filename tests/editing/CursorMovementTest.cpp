@@ -104,7 +104,7 @@ TEST_F(EditingTest, StaleHalfStepNeverPutsTheCursorOutsideTheAnswer) {
   run("5 ← ←");  // box 20 left with its cursor at 0
   select(19);
   run("分母 3 分子 2 ← ← ← ← → →");  // a right half step into cursor 1
-  ASSERT_TRUE(RightHalfStep);
+  ASSERT_TRUE(editingState().RightHalfStep);
   select(20);  // the flag survives the change of box
   run("←");
   EXPECT_EQ(current().Cursor, 0);

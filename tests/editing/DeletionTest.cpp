@@ -89,7 +89,7 @@ TEST_F(EditingTest, ClearAnswerAsksForLongerAnswers) {
       EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     }
     EXPECT_EQ(hiddenMarks, row.hidden);
-    EXPECT_FALSE(BlankPending);
+    EXPECT_FALSE(editingState().BlankPending);
     EXPECT_EQ(invariantProblem(current()), QString());
   }
 }
@@ -121,7 +121,7 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
     SCOPED_TRACE(row.name);
     select(5);
     run("x 指数 2 ← １字消し");
-    ASSERT_TRUE(BlankPending);
+    ASSERT_TRUE(editingState().BlankPending);
     // "経過" loads an earlier record over the answer with the blank.
     loadGlyphsIntoBox(5, {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
     LayoutCurrentBox();
@@ -129,7 +129,7 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
     run(row.script);
     EXPECT_EQ(describe(current()), QString::fromUtf8(row.glyphs));
     EXPECT_EQ(script->texts(), QStringList());
-    EXPECT_FALSE(BlankPending);
+    EXPECT_FALSE(editingState().BlankPending);
     EmptyBox(5);
     ResetEditingState();
   }

@@ -20,6 +20,7 @@
 namespace mk::test {
 
 void EditingTest::SetUp() {
+  session.emplace();  // a fresh worksheet
   AnswerModel& model = Answers();
   for (int i = 0; i < PageBoxCount; ++i) {
     SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
@@ -28,12 +29,9 @@ void EditingTest::SetUp() {
   model.CurrentPage = 1;
   model.CurrentBox = 0;
   model.LastBox = PageLastBox;
-  ResetEditingState();
   rescript();
   selected.clear();
   hiddenMarks.clear();
-  ShiftHeld = CtrlHeld = false;
-  Caret() = CaretState{};
   Caret().CaretActive = true;
   view.emplace();
   view->onSelectBox = [this](int index) {
@@ -52,15 +50,12 @@ void EditingTest::SetUp() {
   else
     userFolder.emplace();
   Locations& loc = locations();
-  loc = Locations{};
   loc.UserRoot = userFolder->filePath(QStringLiteral("user"));
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = userFolder->filePath(QStringLiteral("user/d7"));
-  Records() = RecordsState{};
-  ClearAnswerCounts();
 }
 
-int EditingTest::submittedRecords(int box) { return AnswerCount[box][WorksheetPage]; }
+int EditingTest::submittedRecords(int box) { return AnswerCount()[box][WorksheetPage]; }
 
 void EditingTest::rescript(std::vector<MsgResult> answers) {
   script.reset();
@@ -69,9 +64,8 @@ void EditingTest::rescript(std::vector<MsgResult> answers) {
 
 void EditingTest::TearDown() {
   view.reset();
-  locations() = Locations{};
   userFolder.reset();
-  ResetEditingState();
+  session.reset();
 }
 
 void EditingTest::select(int box) {
@@ -177,7 +171,8 @@ QString EditingTest::invariantProblem(const AnswerBox& b) {
   if (b.Cursor == b.GlyphCount &&
       entryPosition(end.Kind, end.Exponent) != *positionFromCaretY(b.CaretY[b.Cursor], b.BoxBaseY))
     return QStringLiteral("end slot entry differs from the caret");
-  if (BlankPending && (b.Cursor == 0 || b.Glyphs[b.Cursor - 1].Text != QStringLiteral(" ")))
+  if (editingState().BlankPending &&
+      (b.Cursor == 0 || b.Glyphs[b.Cursor - 1].Text != QStringLiteral(" ")))
     return QStringLiteral("blank pending but no blank in front of the cursor");
   return QString();
 }

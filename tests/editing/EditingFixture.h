@@ -25,6 +25,7 @@
 #include "answer/AnswerModel.h"
 #include "support/FakeView.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 namespace mk::test {
 
@@ -77,6 +78,7 @@ class EditingTest : public ::testing::Test {
   // The answers of `box` submitted so far (its answer count).
   static int submittedRecords(int box);
 
+  std::optional<Session> session;         // the worksheet's state, fresh for each test
   std::unique_ptr<MessageScript> script;  // answers every message box; reset by rescript()
   std::optional<FakeView> view;           // the page: shown, its selections and marks recorded
   std::optional<QTemporaryDir> userFolder;

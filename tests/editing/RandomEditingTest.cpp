@@ -82,7 +82,7 @@ class RandomEditingTest : public EditingTest {
 // submission and restore use: what comes back must be exactly what was typed.
 void checkRecordRoundTrip(int box, unsigned seed, int step) {
   const AnswerBox& b = Answers().Boxes[box];
-  const QString path = recordPath(locations().UserRoot, box, AnswerCount[box][WorksheetPage]);
+  const QString path = recordPath(locations().UserRoot, box, AnswerCount()[box][WorksheetPage]);
   const GlyphFileRead back = readGlyphFile(path);
   EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
   ASSERT_EQ(back.glyphs.size(), static_cast<std::size_t>(b.GlyphCount))

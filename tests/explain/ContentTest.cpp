@@ -110,8 +110,8 @@ bool hasPicture(const QTextBlock& block) {
 class ExplanationContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = ExplanationMap;
-    for (ExplanationEntry& entry : ExplanationMap) entry = {};
+    saved_ = ExplanationMap();
+    for (ExplanationEntry& entry : ExplanationMap()) entry = {};
     const QString mapPath = resolvePath(programFolder(), u"\\data\\KvoData1.dat"_s);
     const std::optional<QStringList> lines = readTextLines(mapPath);
     ASSERT_TRUE(lines) << "the explanation map cannot be read";
@@ -119,8 +119,8 @@ class ExplanationContent : public ::testing::Test {
     ASSERT_EQ(fields.size() % 2, 0) << "a key without its file name";
     ASSERT_LE(fields.size() / 2, ExplanationMapSize);
     for (qsizetype i = 0; i < fields.size(); i += 2) {
-      ExplanationMap[i / 2] = {fields[i], fields[i + 1]};
-      pairs_.push_back(ExplanationMap[i / 2]);
+      ExplanationMap()[i / 2] = {fields[i], fields[i + 1]};
+      pairs_.push_back(ExplanationMap()[i / 2]);
     }
     for (const QString& name : QDir(kvofile()).entryList({u"*.rtf"_s}, QDir::Files)) {
       std::unique_ptr<QTextDocument> doc = readRtfFile(kvofile() + u'/' + name, &info_[name]);
@@ -128,7 +128,7 @@ class ExplanationContent : public ::testing::Test {
       docs_[name] = std::move(doc);
     }
   }
-  void TearDown() override { ExplanationMap = saved_; }
+  void TearDown() override { ExplanationMap() = saved_; }
 
   // The file a request name opens from the program folder, or "".
   QString resolve(const QString& request) const {

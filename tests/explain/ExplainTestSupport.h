@@ -58,10 +58,10 @@ class TempProgram {
     locations().ContentRoot = path("CDROM");
     locations().ContentLabel = "ROLKAXM";
     clearMap();
-    RequestedExplanation.clear();
-    LastExplanation.clear();
-    LinkDepth = 0;
-    LinkedViewCount = 0;
+    explanationState().RequestedExplanation.clear();
+    explanationState().LastExplanation.clear();
+    explanationState().LinkDepth = 0;
+    explanationState().LinkedViewCount = 0;
     usePdfOutput(path("out.pdf"));
   }
   ~TempProgram() {
@@ -74,7 +74,7 @@ class TempProgram {
   // Adds a map entry (key with ".rtf") and, unless `folder` is empty, its file.
   void addDocument(const QString& key, const QString& file, const QString& text,
                    const QString& folder = "Kvofile") {
-    ExplanationMap[m_next++] = {key, file};
+    ExplanationMap()[m_next++] = {key, file};
     if (!folder.isEmpty()) EXPECT_TRUE(writeFileAtomic(path(folder + "/" + file), linkedRtf(text)));
   }
   void addFileOnly(const QString& file, const QString& folder = "Kvofile") {
@@ -82,7 +82,7 @@ class TempProgram {
   }
 
  private:
-  static void clearMap() { ExplanationMap.fill({}); }
+  static void clearMap() { ExplanationMap().fill({}); }
   QTemporaryDir m_dir;
   FolderPlatform m_platform;
   PlatformOverride m_override;

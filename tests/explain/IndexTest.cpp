@@ -172,7 +172,7 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(index->List1, &enter);
   ASSERT_NE(explanationViewer(), nullptr);
-  EXPECT_EQ(RequestedExplanation, u"符号.rtf"_s);
+  EXPECT_EQ(explanationState().RequestedExplanation, u"符号.rtf"_s);
   EXPECT_TRUE(
       explanationViewer()->RichTextBox1->document()->toPlainText().contains(u"符号の説明"_s));
 
@@ -208,7 +208,7 @@ TEST_F(IndexWindow, DoubleClickOpensTheTitleOnceWithoutAQuestion) {
   mouse(QEvent::MouseButtonDblClick);
   mouse(QEvent::MouseButtonRelease);
   ASSERT_NE(explanationViewer(), nullptr);
-  EXPECT_EQ(RequestedExplanation, u"絶対値.rtf"_s);
+  EXPECT_EQ(explanationState().RequestedExplanation, u"絶対値.rtf"_s);
   EXPECT_TRUE(messages.texts().isEmpty());
 
   // One click later on the same title: the question of the same explanation.

@@ -162,7 +162,7 @@ TEST_F(Search, HitOpensTheExplanationOfTheSelectedTitle) {
   step("enter");
   ASSERT_EQ(index->List1->currentRow(), 4);
   search->Command6[0]->click();
-  EXPECT_EQ(RequestedExplanation, u"cab.rtf"_s);
+  EXPECT_EQ(explanationState().RequestedExplanation, u"cab.rtf"_s);
   ASSERT_NE(explanationViewer(), nullptr);
   EXPECT_EQ(buttonColour(search->Command5), ButtonLit);
 

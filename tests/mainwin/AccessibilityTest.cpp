@@ -6,12 +6,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <memory>
+#include <optional>
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "mainwin/MDIForm1.h"
 #include "mainwin/PanelTables.h"
 #include "page/Form1.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -22,8 +24,7 @@ class MainWindowAccessibility : public testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
-    Answers() = AnswerModel{};
-    Caret() = CaretState{};
+    session.emplace();  // a fresh worksheet
     window = std::make_unique<MDIForm1>();
     // The windows alone: no first restore of a student's answers.
     window->page()->Timer1.setInterval(0);
@@ -35,6 +36,7 @@ class MainWindowAccessibility : public testing::Test {
     QPushButton* b = window->button(command);
     return b ? QAccessible::queryAccessibleInterface(b) : nullptr;
   }
+  std::optional<Session> session;
   std::unique_ptr<MDIForm1> window;
 };
 

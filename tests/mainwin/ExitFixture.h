@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
@@ -27,6 +28,7 @@
 #include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk::test {
@@ -83,13 +85,12 @@ inline QString markerOwner(const QString& userRoot) {
   return ReadWorkMarker(userRoot).value_or(WorkAreaOwner{}).StudentNumber;
 }
 
-// Clean process-wide state, as a fresh process has it.
+// A fresh worksheet session, as a fresh process has it; it replaces the one
+// the last call made.
 inline void freshProcess() {
-  locations() = Locations{};
-  Answers() = AnswerModel{};
-  Records() = RecordsState{};
-  Caret() = CaretState{};
-  ClearAnswerCounts();
+  static std::optional<Session> session;
+  session.reset();
+  session.emplace();
 }
 
 // The scene's windows: the page counts as shown, and the all-correct notice

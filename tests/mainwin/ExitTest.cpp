@@ -196,7 +196,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
     writeBytes(student(QStringLiteral("kaitou/Yk15_1_0_%1.dat").arg(n)), "1,futuu,False\r\n");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  0  4 \r\n");
   writeBytes(student("data/DK15_1.dat"), "saved page data\r\n");
-  AnswerCount[0][1] = 4;
+  AnswerCount()[0][1] = 4;
   writeBytes(work("kaitou/Yk15_1_0_5.dat"), "5,futuu,False\r\n");
   ASSERT_TRUE(SavePageDataWork());
   const auto snapshot = [this] {
@@ -228,7 +228,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
   ASSERT_TRUE(startAndRestore(QStringLiteral("5")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_5.dat")), "5,futuu,False\r\n");
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), "1,futuu,False\r\n");
-  EXPECT_EQ(AnswerCount[0][1], 5);
+  EXPECT_EQ(AnswerCount()[0][1], 5);
 }
 
 }  // namespace

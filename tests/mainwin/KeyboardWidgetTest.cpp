@@ -74,7 +74,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     platform = std::make_unique<PlatformOverride>(scene->platform);
     freshProcess();
     ResetEditingState();
-    ShiftHeld = CtrlHeld = false;
+    keyboardState().ShiftHeld = keyboardState().CtrlHeld = false;
     script.reset();
     script = std::make_unique<MessageScript>();
     askStudentNumber = [] { locations().StudentNumber = QStringLiteral("5"); };

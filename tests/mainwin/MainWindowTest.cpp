@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "answer/BoxSetup.h"
@@ -23,6 +24,7 @@
 #include "mainwin/MDIForm1.h"
 #include "mainwin/Program.h"
 #include "page/Form1.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -35,8 +37,7 @@ class MainWindowTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
-    Answers() = AnswerModel{};
-    Caret() = CaretState{};
+    session.emplace();  // a fresh worksheet
     window = std::make_unique<MDIForm1>();
     // The windows alone: no first restore of a student's answers.
     window->page()->Timer1.setInterval(0);
@@ -45,6 +46,7 @@ class MainWindowTest : public testing::Test {
   }
   void TearDown() override { window.reset(); }
   QWidget* panel(PanelId id) { return window->panel(id); }
+  std::optional<Session> session;
   std::unique_ptr<MDIForm1> window;
 };
 
@@ -241,7 +243,7 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
   EXPECT_EQ(box.Glyphs[0].Text, QStringLiteral("-"));
   EXPECT_EQ(box.Glyphs[1].Text, QStringLiteral("1"));
   EXPECT_EQ(box.Glyphs[2].Text, QStringLiteral("a"));  // letters are entered in lower case
-  EXPECT_TRUE(ShiftHeld);
+  EXPECT_TRUE(keyboardState().ShiftHeld);
 
   const WorksheetView* installed = &worksheetView();
   window.reset();  // the view that reaches the window goes with it

@@ -54,7 +54,7 @@ Restored restoredPage() {
   Restored r;
   for (int b = 0; b < 24; ++b) {
     r.marks[b] = Records().MarkShown[b];
-    r.counts[b] = AnswerCount[b][1];
+    r.counts[b] = AnswerCount()[b][1];
   }
   r.current = Answers().CurrentBox;
   return r;

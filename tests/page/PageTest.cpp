@@ -166,7 +166,7 @@ TEST_F(PageFixture, AClickOnAnotherBoxWaitsForAPendingBlank) {
   two.Glyphs[0].Text = QStringLiteral(" ");
   two.GlyphCount = 1;
   two.Cursor = 1;
-  BlankPending = true;
+  editingState().BlankPending = true;
   sendClick(page->Picture1[7]);
   EXPECT_EQ(Answers().CurrentBox, 2);
   EXPECT_EQ(script.shown().size(), 1u);
@@ -187,9 +187,9 @@ TEST_F(PageFixture, BoxesHintAtSelectionExceptTheCurrentOne) {
 TEST_F(PageFixture, LinkAreasOpenTheirExplanationAndFrameTheHoveredOne) {
   MessageScript messages;  // without content no document opens, and nothing is said
   sendClick(page->Label26[16]);
-  EXPECT_EQ(RequestedExplanation, QStringLiteral("F15_1_17.rtf"));
+  EXPECT_EQ(explanationState().RequestedExplanation, QStringLiteral("F15_1_17.rtf"));
   sendClick(page->Label26[2]);
-  EXPECT_EQ(RequestedExplanation, QStringLiteral("F15_1_3.rtf"));
+  EXPECT_EQ(explanationState().RequestedExplanation, QStringLiteral("F15_1_3.rtf"));
   EXPECT_TRUE(messages.texts().isEmpty());
 
   sendMouseMove(page->Label26[5]);
@@ -215,11 +215,11 @@ TEST_F(PageFixture, ThePageRecordsShiftAndCtrlOfEveryKeyBeforeTheBox) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    ShiftHeld = !row.shift;
-    CtrlHeld = !row.ctrl;
+    keyboardState().ShiftHeld = !row.shift;
+    keyboardState().CtrlHeld = !row.ctrl;
     sendKey(page->Picture1[9], row.type, Qt::Key_Up, row.mods);
-    EXPECT_EQ(ShiftHeld, row.shift);
-    EXPECT_EQ(CtrlHeld, row.ctrl);
+    EXPECT_EQ(keyboardState().ShiftHeld, row.shift);
+    EXPECT_EQ(keyboardState().CtrlHeld, row.ctrl);
   }
 }
 

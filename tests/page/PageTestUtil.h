@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "answer/AnswerModel.h"
 #include "answer/BoxSetup.h"
@@ -15,6 +16,7 @@
 #include "editing/Keyboard.h"
 #include "page/Form1.h"
 #include "page/PageView.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 namespace mk::test {
@@ -69,9 +71,7 @@ class PageFixture : public ::testing::Test {
   static void SetUpTestSuite() { installFontSubstitutions(); }
 
   void SetUp() override {
-    Answers() = AnswerModel{};
-    Caret() = CaretState{};
-    ShiftHeld = CtrlHeld = false;
+    session.emplace();  // a fresh worksheet
     page = std::make_unique<page::Form1>();
     page->Timer1.setInterval(0);
     view = std::make_unique<PageTestView>(page.get());
@@ -84,8 +84,10 @@ class PageFixture : public ::testing::Test {
   void TearDown() override {
     view.reset();
     page.reset();
+    session.reset();
   }
 
+  std::optional<Session> session;
   std::unique_ptr<page::Form1> page;
   std::unique_ptr<PageTestView> view;
 };

@@ -72,7 +72,7 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
     freshStudent();
     const QStringList answers = {"-1", "-2", "-3", "-4"};
     for (int n = 1; n <= 4; ++n) writeRecord("user/d7", 0, n, answers[n - 1]);
-    AnswerCount[0][1] = 4;
+    AnswerCount()[0][1] = 4;
     ASSERT_TRUE(SaveAnswerCounts(path("user/d7")));
     const QByteArray good = fileBytes(student("kaitou/YKNo_15.dat"));
     writeBytes(student("kaitou/YKNo_15.dat"), form == "beyond 16 bits"
@@ -82,7 +82,7 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
     ClearAnswerCounts();
 
     firstRestore();
-    EXPECT_EQ(AnswerCount[0][1], 4);
+    EXPECT_EQ(AnswerCount()[0][1], 4);
     EXPECT_EQ(boxText(0), "-4") << "the latest saved answer is shown";
     EXPECT_TRUE(Records().MarkShown[0]);
     submit(0, "-5");
@@ -99,9 +99,9 @@ TEST_F(FaultTest, CountNamingAMissingRecordIsRebuiltButAStartedOverPageStays) {
   writeRecord("user/d7", 5, 1, "4");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  3  9 \r\n 1  5  0 \r\n");
   firstRestore();
-  EXPECT_EQ(AnswerCount[3][1], 2) << "count 9 named no record";
+  EXPECT_EQ(AnswerCount()[3][1], 2) << "count 9 named no record";
   EXPECT_EQ(boxText(3), "+1");
-  EXPECT_EQ(AnswerCount[5][1], 0) << "a page started over keeps its zero";
+  EXPECT_EQ(AnswerCount()[5][1], 0) << "a page started over keeps its zero";
   EXPECT_EQ(Answers().Boxes[5].GlyphCount, 0);
   submit(5, "+4");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_5_2.dat")));
@@ -180,7 +180,7 @@ TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
   }
   ASSERT_EQ(m_messages->texts().size(), 1);
   EXPECT_TRUE(m_messages->texts()[0].startsWith("答を保存できませんでした。"));
-  EXPECT_EQ(AnswerCount[9][1], 1);
+  EXPECT_EQ(AnswerCount()[9][1], 1);
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_9_2.dat")));
   EXPECT_TRUE(Records().MarkShown[9]) << "the mark stays as it was";
   EXPECT_EQ(boxText(9), "-3") << "the answer stays in the box";

@@ -201,7 +201,7 @@ TEST_F(SubmitTest, FirstAnswerWritesRecordCountsAndWorkCopy) {
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_1.dat")),
             toCp932(glyphLine({"-", PositionKind::Normal, false}) + "\r\n" +
                     glyphLine({"4", PositionKind::Normal, false}) + "\r\n"));
-  EXPECT_EQ(AnswerCount[0][1], 1);
+  EXPECT_EQ(AnswerCount()[0][1], 1);
   EXPECT_TRUE(fileBytes(work("kaitou/YKNo_15.dat")).startsWith(" 1  0  1 \r\n"));
   EXPECT_TRUE(Records().MarkShown[0]);
   EXPECT_TRUE(workCopyRecord(0).Correct);
@@ -226,7 +226,7 @@ TEST_F(SubmitTest, BoxTwentyThreeStaysCurrentAndNumbersGoOn) {
   submit(23, "2^3×3");
   submit(23, "2^3×3^2");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_23_3.dat")));
-  EXPECT_EQ(AnswerCount[23][1], 3);
+  EXPECT_EQ(AnswerCount()[23][1], 3);
   EXPECT_EQ(Answers().CurrentBox, 23);
   EXPECT_TRUE(Records().MarkShown[23]);
   EXPECT_EQ(Answers().Boxes[23].GlyphCount, 5) << "box 23 keeps its answer, laid out again";
@@ -238,7 +238,7 @@ TEST_F(SubmitTest, WrongAfterRightHidesTheMarkButKeepsCorrect) {
   submit(9, "-3");
   EXPECT_FALSE(Records().MarkShown[9]);
   EXPECT_TRUE(workCopyRecord(9).Correct);
-  EXPECT_EQ(AnswerCount[9][1], 2);
+  EXPECT_EQ(AnswerCount()[9][1], 2);
   EXPECT_TRUE(fileBytes(work("kaitou/Yk15_1_9_2.dat")).startsWith("-"));
 }
 
@@ -259,7 +259,7 @@ TEST_F(SubmitTest, PendingBlankRefusesWithNothingWritten) {
   EXPECT_EQ(m_messages->texts(),
             QStringList{"いま消した部分に、何か数・文字などを、先に入力してください。"});
   EXPECT_FALSE(QDir(work("kaitou")).exists() && !QDir(work("kaitou")).isEmpty());
-  EXPECT_EQ(AnswerCount[4][1], 0);
+  EXPECT_EQ(AnswerCount()[4][1], 0);
   EXPECT_EQ(Answers().CurrentBox, 4);
   EXPECT_EQ(m_focus.back(), 4);
 }
@@ -269,7 +269,7 @@ TEST_F(SubmitTest, BlankFlagWithoutItsBlankDoesNotRefuse) {
   m_blankPending = true;
   submit(4, "2.5");
   EXPECT_TRUE(m_messages->texts().isEmpty());
-  EXPECT_EQ(AnswerCount[4][1], 1);
+  EXPECT_EQ(AnswerCount()[4][1], 1);
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_4_1.dat")));
   EXPECT_EQ(Answers().CurrentBox, 5);
 }
@@ -278,7 +278,7 @@ TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
   m_view->visible = false;
   submit(0, "-4");
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
-  EXPECT_EQ(AnswerCount[0][1], 0);
+  EXPECT_EQ(AnswerCount()[0][1], 0);
 }
 
 TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRight) {
@@ -298,7 +298,7 @@ TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRi
 TEST_F(SubmitTest, UnwritableWorkAreaKeepsTheCountsAsTheyWere) {
   writeBytes(work("kaitou"), "not a folder");
   submit(2, "-0.5");
-  EXPECT_EQ(AnswerCount[2][1], 0) << "no count without its record";
+  EXPECT_EQ(AnswerCount()[2][1], 0) << "no count without its record";
   EXPECT_FALSE(Records().MarkShown[2]);
   EXPECT_EQ(Answers().CurrentBox, 2);
 }

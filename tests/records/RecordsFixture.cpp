@@ -23,8 +23,10 @@ void RecordsFixture::SetUp() {
   m_platform.folder = path("program");
   m_override = std::make_unique<PlatformOverride>(m_platform);
 
+  // A fresh worksheet: the answer model, records, caret, counts and locations
+  // as a new run starts them.
+  m_session.emplace();
   Locations& loc = locations();
-  loc = Locations{};
   loc.UserRoot = path("user");
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = path("user/d7");
@@ -33,12 +35,6 @@ void RecordsFixture::SetUp() {
   loc.DataMediumMark = QStringLiteral("KVO");
   QDir().mkpath(student("kaitou"));
   QDir().mkpath(student("data"));
-
-  Answers() = AnswerModel{};
-  Records() = RecordsState{};
-  Records().ProgressStep[0] = 1;
-  Caret() = CaretState{};
-  ClearAnswerCounts();
 
   scriptMessages();
   FakeView& view = m_view.emplace();
@@ -55,7 +51,7 @@ void RecordsFixture::TearDown() {
   m_view.reset();
   m_messages.reset();
   m_override.reset();
-  locations() = Locations{};
+  m_session.reset();
 }
 
 QString RecordsFixture::path(const QString& relative) const { return m_dir.filePath(relative); }

@@ -21,6 +21,7 @@
 #include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk::test {
 
@@ -67,7 +68,8 @@ class RecordsFixture : public ::testing::Test {
   TestPlatform m_platform;
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_messages;
-  std::optional<FakeView> m_view;  // the page, shown
+  std::optional<Session> m_session;  // the worksheet's state, fresh for each test
+  std::optional<FakeView> m_view;    // the page, shown
   std::vector<int> m_focus;
   int m_notices = 0;
   int m_closeRequests = 0;

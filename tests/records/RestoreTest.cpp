@@ -32,7 +32,7 @@ class RestoreTest : public RecordsFixture {
   void answered(int box, const QString& latest, int n = 1) {
     for (int i = 1; i < n; ++i) writeRecord("user/d7", box, i, "0");
     writeRecord("user/d7", box, n, latest);
-    AnswerCount[box][1] = static_cast<std::int16_t>(n);
+    AnswerCount()[box][1] = static_cast<std::int16_t>(n);
   }
   QString boxText(int box) const {
     QString text;
@@ -95,10 +95,10 @@ TEST_F(RestoreTest, FractionInANumberLineBoxIsWrongAndTheRestoreGoesOn) {
 
 TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
   writeBytes(student("kaitou/YK15_1_10_1.dat"), "-,futuu,False\r\n1,futuu,False\r\n###\r\n3\r\n");
-  AnswerCount[10][1] = 1;
+  AnswerCount()[10][1] = 1;
   writeBytes(student("kaitou/Yk15_1_11_1.dat"), "");
-  AnswerCount[11][1] = 1;
-  AnswerCount[12][1] = 4;  // a count without its records
+  AnswerCount()[11][1] = 1;
+  AnswerCount()[12][1] = 4;  // a count without its records
   EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
   EXPECT_EQ(boxText(10), "-1");
   EXPECT_FALSE(Records().MarkShown[10]);
@@ -132,7 +132,7 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   // The refreshed work copy is not a change of this run.
   EXPECT_TRUE(QFile::exists(work("KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(ChangedWorkCopies(path("user")).isEmpty());
-  EXPECT_EQ(AnswerCount[2][1], 1);
+  EXPECT_EQ(AnswerCount()[2][1], 1);
   EXPECT_TRUE(Records().MarkShown[2]);
   EXPECT_EQ(Answers().CurrentBox, 0);
   EXPECT_TRUE(Caret().CaretActive);
@@ -190,7 +190,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   writeRecord("user/d7", 6, 1, "-2.5");
   writeRecord("user/d7", 6, 2, "2.5");
   writeRecord("user", 6, 3, "25");
-  AnswerCount[6][1] = 3;
+  AnswerCount()[6][1] = 3;
   Answers().CurrentBox = 6;
   StartProgressAt(6);
   EXPECT_EQ(m_captions.back(), "経過 0");
@@ -210,7 +210,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   EXPECT_EQ(Records().ProgressStep[6], 5);
   EXPECT_EQ(m_buttonColours.back(), ProgressRestingColour);
   EXPECT_TRUE(Caret().CaretActive);
-  EXPECT_EQ(AnswerCount[6][1], 3) << "the history view changes no count";
+  EXPECT_EQ(AnswerCount()[6][1], 3) << "the history view changes no count";
 }
 
 TEST_F(ProgressTest, NeverAnsweredBoxOnlyCountsUp) {
@@ -225,7 +225,7 @@ TEST_F(ProgressTest, NeverAnsweredBoxOnlyCountsUp) {
 
 TEST_F(ProgressTest, StepZeroShowsNothingAndCaptionsZero) {
   writeRecord("user/d7", 4, 1, "2.5");
-  AnswerCount[4][1] = 1;
+  AnswerCount()[4][1] = 1;
   Answers().CurrentBox = 4;  // became current without being selected
   press();
   EXPECT_EQ(m_captions, QStringList{"経過 0"});
@@ -237,7 +237,7 @@ TEST_F(ProgressTest, StepZeroShowsNothingAndCaptionsZero) {
 TEST_F(ProgressTest, BoxZeroRecordMatchingPlusThreeNumericallyIsMarked) {
   Records().AnswerKey[0][1] = notationGlyphs("+3");
   writeRecord("user/d7", 0, 3, "3");
-  AnswerCount[0][1] = 3;
+  AnswerCount()[0][1] = 3;
   Records().ProgressStep[0] = 3;
   press();
   EXPECT_TRUE(Records().MarkShown[0]);
@@ -245,7 +245,7 @@ TEST_F(ProgressTest, BoxZeroRecordMatchingPlusThreeNumericallyIsMarked) {
 
 TEST_F(ProgressTest, FractionInBoxThreeIsWrongAndTheButtonRests) {
   writeRecord("user/d7", 3, 1, "\\frac{1}{2}");
-  AnswerCount[3][1] = 1;
+  AnswerCount()[3][1] = 1;
   Answers().CurrentBox = 3;
   StartProgressAt(3);
   press();
@@ -285,7 +285,7 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
     n += 10;
     // Restore of a record in the student folder.
     writeRecord("user/d7", f.box, n, f.answer);
-    AnswerCount[f.box][1] = static_cast<std::int16_t>(n);
+    AnswerCount()[f.box][1] = static_cast<std::int16_t>(n);
     RestoreAnswers();
     EXPECT_EQ(Records().MarkShown[f.box], f.right) << "restore";
     // 経過 showing the same record.
@@ -307,7 +307,7 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
 TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
   writeRecord("user/d7", 6, 1, "2.5");
   writeRecord("user/d7", 6, 2, "3");
-  AnswerCount[6][1] = 2;
+  AnswerCount()[6][1] = 2;
   Answers().CurrentBox = 6;
   StartProgressAt(6);
   press();
@@ -332,7 +332,7 @@ TEST_F(ResetTest, NoChangesNothing) {
   EXPECT_EQ(m_messages->shown()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(marks(), before);
   EXPECT_EQ(Answers().CurrentBox, current);
-  EXPECT_EQ(AnswerCount[0][1], 2);
+  EXPECT_EQ(AnswerCount()[0][1], 2);
   EXPECT_EQ(boxText(9), "5");
   EXPECT_FALSE(QFile::exists(work("KVOTemp/DK15_1.dat")));
 }
@@ -347,8 +347,8 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   ResetAllAnswers();
   EXPECT_EQ(shownMarkCount(), 0);
   EXPECT_EQ(Answers().CurrentBox, 0);
-  EXPECT_EQ(AnswerCount[0][1], 0);
-  EXPECT_EQ(AnswerCount[21][1], 0);
+  EXPECT_EQ(AnswerCount()[0][1], 0);
+  EXPECT_EQ(AnswerCount()[21][1], 0);
   EXPECT_EQ(Answers().Boxes[21].GlyphCount, 0);
   EXPECT_EQ(Answers().Boxes[21].Fractions[4].NumWidth, 0);
   const PageDataRead copy = readPageDataFile(work("KVOTemp/DK15_1.dat"));
@@ -369,7 +369,7 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   const QByteArray oldFirst = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
   typeAnswer(0, "-4");
   submit();
-  EXPECT_EQ(AnswerCount[0][1], 3);
+  EXPECT_EQ(AnswerCount()[0][1], 3);
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_3.dat")));
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), oldFirst);

@@ -101,7 +101,7 @@ TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
     closeSplash();
     EXPECT_FALSE(IsUsableFolder(locations().StudentFolder));
     EXPECT_EQ(locations().DataMediumMark, "KVO");
-    AnswerCount[3][1] = 1;
+    AnswerCount()[3][1] = 1;
     EXPECT_FALSE(SaveAnswerCounts(locations().StudentFolder));
     LoadAnswerCounts();
     FindDataFloppy();  // the later checks set the folder the same way

@@ -28,7 +28,7 @@ TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSp
   EXPECT_EQ(loc.ContentLabel, "ROLKAXM");
   EXPECT_EQ(loc.DataMediumMark, "KVO");
   EXPECT_EQ(platform.scanCount, 0);
-  EXPECT_EQ(AnswerCount[3][1], 2);
+  EXPECT_EQ(AnswerCount()[3][1], 2);
   EXPECT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
 
   frmFirst* splash = splashWindow();
@@ -159,7 +159,7 @@ TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
   MessageScript script;
   ASSERT_EQ(Main(), StartupOutcome::Continue);
   EXPECT_EQ(locations().StudentFolder, dir.filePath("floppy"));
-  EXPECT_EQ(AnswerCount[0][1], 4);
+  EXPECT_EQ(AnswerCount()[0][1], 4);
   EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
   EXPECT_FALSE(exists("floppy/d12"));
 }

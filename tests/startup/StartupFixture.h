@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk::test {
 
@@ -53,8 +55,7 @@ class StartupFixture : public ::testing::Test {
     platform.documents = dir.filePath("docs");
     writeFile("program/data/CDFD.dat", "\"No\",\"No\"\r\n");
     writeFile("program/data/KvoData1.dat", "\"A.rtf\",\"x.rtf\"\r\n");
-    locations() = {};
-    ClearAnswerCounts();
+    session.emplace();  // a fresh run: locations, counts, start-up flags
     loadMainWindow = nullptr;
     askStudentNumber = [this] { locations().StudentNumber = typedNumber; };
     EndProgramHook = [this] { ++endCalls; };
@@ -65,6 +66,7 @@ class StartupFixture : public ::testing::Test {
     askStudentNumber = nullptr;
     loadMainWindow = nullptr;
     EndProgramHook = nullptr;
+    session.reset();
   }
   void writeFile(const QString& name, const QByteArray& bytes) {
     QFile file(dir.filePath(name));
@@ -77,6 +79,7 @@ class StartupFixture : public ::testing::Test {
   }
   bool exists(const QString& name) { return QFileInfo::exists(dir.filePath(name)); }
 
+  std::optional<Session> session;
   QTemporaryDir dir;
   FakePlatform platform;
   PlatformOverride usePlatform{platform};

@@ -24,7 +24,7 @@ QByteArray expectedFile(int box3Count) {
 }
 
 TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
-  AnswerCount[3][1] = 1;
+  AnswerCount()[3][1] = 1;
   ASSERT_TRUE(SaveAnswerCounts(locations().UserRoot));  // creates "kaitou" in the work area
   const QByteArray bytes = readFile("root/kaitou/YKNo_15.dat");
   EXPECT_EQ(bytes, expectedFile(1));
@@ -33,16 +33,16 @@ TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
 }
 
 TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
-  AnswerCount[5][1] = 32767;
-  AnswerCount[23][1] = 120;
+  AnswerCount()[5][1] = 32767;
+  AnswerCount()[23][1] = 120;
   ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
   EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
   ClearAnswerCounts();
   EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
-  EXPECT_EQ(AnswerCount[5][1], 32767);
-  EXPECT_EQ(AnswerCount[23][1], 120);
+  EXPECT_EQ(AnswerCount()[5][1], 32767);
+  EXPECT_EQ(AnswerCount()[23][1], 120);
   ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
   EXPECT_EQ(readFile("root/dstudent/kaitou/YKNo_15.dat"), first);
 }
@@ -55,15 +55,15 @@ TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
 }
 
 TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
-  AnswerCount[7][1] = 9;
+  AnswerCount()[7][1] = 9;
   EXPECT_EQ(LoadAnswerCounts(), CountFileState::Missing);  // a new student: counts unchanged
-  EXPECT_EQ(AnswerCount[7][1], 9);
+  EXPECT_EQ(AnswerCount()[7][1], 9);
   writeFile("root/dstudent/kaitou/ykno_15.DAT", " 1   2   4 \r\n1,3,5\n 2  0  6");
   EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
-  EXPECT_EQ(AnswerCount[2][1], 4);
-  EXPECT_EQ(AnswerCount[3][1], 5);
-  EXPECT_EQ(AnswerCount[0][2], 6);
-  EXPECT_EQ(AnswerCount[7][1], 9);  // not named in the file
+  EXPECT_EQ(AnswerCount()[2][1], 4);
+  EXPECT_EQ(AnswerCount()[3][1], 5);
+  EXPECT_EQ(AnswerCount()[0][2], 6);
+  EXPECT_EQ(AnswerCount()[7][1], 9);  // not named in the file
 }
 
 // A count file that is not what the program writes is damaged: the caller
@@ -89,11 +89,11 @@ TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearAnswerCounts();
-    AnswerCount[2][1] = 9;
+    AnswerCount()[2][1] = 9;
     writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
     EXPECT_EQ(LoadAnswerCounts(), CountFileState::Damaged);
-    EXPECT_EQ(AnswerCount[2][1], c.box2);
-    EXPECT_EQ(AnswerCount[3][1], 0);
+    EXPECT_EQ(AnswerCount()[2][1], c.box2);
+    EXPECT_EQ(AnswerCount()[3][1], 0);
   }
 }
 
@@ -129,7 +129,7 @@ TEST_F(ExplanationMapTest, ReadsAtMost3001Pairs) {
   LoadExplanationMap();
   EXPECT_EQ(LookupExplanationFile("K3001.rtf"), "F3001.rtf");
   EXPECT_EQ(LookupExplanationFile("K3002.rtf"), "");
-  EXPECT_EQ(ExplanationMap[3000].Key, "K3001.rtf");
+  EXPECT_EQ(ExplanationMap()[3000].Key, "K3001.rtf");
 }
 
 TEST_F(ExplanationMapTest, MissingFileTellsTheUserAndLeavesTheMapEmpty) {
