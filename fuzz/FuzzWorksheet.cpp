@@ -6,6 +6,7 @@
 #include "answer/Drawing.h"
 #include "records/RecordsState.h"
 #include "startup/Locations.h"
+#include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 
 namespace mk::fuzz {
@@ -26,9 +27,12 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   loc.ContentLabel = QStringLiteral("ROLKAXM");
   loc.DataMediumMark = QStringLiteral("KVO");
   loc.InstallMode = QStringLiteral("NN");
+  // A missing key ends the program; here it ends nothing but the input.
+  EndProgramHook = [] {};
 }
 
 WorksheetSetting::~WorksheetSetting() {
+  EndProgramHook = nullptr;
   m_script.reset();
   m_override.reset();
 }

@@ -17,7 +17,7 @@ using namespace mk::fuzz;
 
 namespace {
 
-using Counts = decltype(AnswerCount());
+using Counts = AnswerCountTable;
 
 QString differences(const Counts& a, const Counts& b) {
   QStringList out;
