@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "answer/AnswerModel.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 namespace mk {
@@ -259,11 +260,21 @@ BoxSurface::Batch::~Batch() {
   if (m_surface.m_batchChanged) m_surface.notify();
 }
 
+namespace {
+
+// The boxes' pictures belong to the session, with one for requests outside
+// the boxes.
+struct BoxSurfaces {
+  std::array<BoxSurface, BoxCount> boxes;
+  BoxSurface scratch;
+};
+
+}  // namespace
+
 BoxSurface& boxSurface(int box) {
-  static std::array<BoxSurface, BoxCount> surfaces;
-  static BoxSurface scratch;
-  if (box < 0 || box >= BoxCount) return scratch;
-  return surfaces[box];
+  BoxSurfaces& surfaces = session().part<BoxSurfaces>();
+  if (box < 0 || box >= BoxCount) return surfaces.scratch;
+  return surfaces.boxes[box];
 }
 
 }  // namespace mk

@@ -17,6 +17,7 @@
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
@@ -30,8 +31,13 @@ const QString KeptForNextStartMessage = QStringLiteral(
     "答のデータの一部を保存できませんでした。\r\n"
     "データは残してあり、次に起動したときにもう一度保存します。");
 
-bool g_closing = false;
-SaveOutcome g_outcome = SaveOutcome::Cancelled;
+// The closing's state in the session: whether its question or save is under
+// way, and how the last save ended.
+struct ExitState {
+  bool closing = false;
+  SaveOutcome outcome = SaveOutcome::Cancelled;
+};
+ExitState& exitState() { return session().part<ExitState>(); }
 QPointer<frmDataLSave> g_progress;
 
 void colourExitButton(const QColor& colour) { worksheetView().setExitButtonColour(colour); }
@@ -115,33 +121,33 @@ void closeOtherWindows() {
 
 }  // namespace
 
-SaveOutcome lastSaveOutcome() { return g_outcome; }
+SaveOutcome lastSaveOutcome() { return exitState().outcome; }
 
 CloseDecision QueryUnloadMain() {
   // A second request while the first one asks or copies is the same closing.
-  if (g_closing) return CloseDecision::Cancel;
-  g_closing = true;
+  if (exitState().closing) return CloseDecision::Cancel;
+  exitState().closing = true;
   colourExitButton(ExitLitColour);
-  g_outcome = SaveOutcome::Cancelled;
+  exitState().outcome = SaveOutcome::Cancelled;
   if (showMessage(Question, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
     colourExitButton(ExitGreyColour);
-    g_closing = false;
+    exitState().closing = false;
     return CloseDecision::Cancel;
   }
   switch (checkDataMedium()) {
     case MediumAnswer::Cancelled:
-      g_closing = false;  // 終了 stays lit, as the question is still open for the student
+      exitState().closing = false;  // 終了 stays lit, as the question is still open for the student
       return CloseDecision::Cancel;
     case MediumAnswer::Missed:
-      g_outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
+      exitState().outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
       break;
     case MediumAnswer::Confirmed:
-      g_outcome = saveWorkArea();
+      exitState().outcome = saveWorkArea();
       break;
   }
   closeOtherWindows();
   colourExitButton(ExitGreyColour);
-  g_closing = false;
+  exitState().closing = false;
   return CloseDecision::Close;
 }
 
