@@ -10,6 +10,7 @@
 #include "answer/Layout.h"
 #include "support/FakeView.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk {
 namespace {
@@ -26,11 +27,12 @@ const QColor White(Qt::white);
 // and panel replaced by recorders.
 class CaretTest : public testing::Test {
  protected:
+  Session m_session;  // a fresh worksheet for each test
+
   void SetUp() override {
     AnswerBox& box = test::fractionBox({{"-"}, {"3", Den}, {"2", Num}});
     layoutBox(box);
     Answers().CurrentBox = 19;
-    Caret() = CaretState{};
     Caret().CaretActive = true;
     m_view.timerRunning = [this] { return m_timer; };
     m_view.onStopCaretTimer = [this] {
@@ -47,10 +49,7 @@ class CaretTest : public testing::Test {
     m_view.onSetExponentPicture = [this](const QString& file) { m_pictures << file; };
     boxSurface(19).setOperationLog(&m_ops);
   }
-  void TearDown() override {
-    boxSurface(19).setOperationLog(nullptr);
-    Caret() = CaretState{};
-  }
+  void TearDown() override { boxSurface(19).setOperationLog(nullptr); }
 
   AnswerBox& box() { return Answers().Boxes[19]; }
 

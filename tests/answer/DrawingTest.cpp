@@ -9,6 +9,7 @@
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "support/FakeView.h"
+#include "ui/Session.h"
 
 namespace mk {
 namespace {
@@ -24,9 +25,10 @@ const QColor Black(Qt::black);
 // Draws into box 19's surface with the page shown and a log of operations.
 class DrawingTest : public testing::Test {
  protected:
+  Session m_session;  // a fresh worksheet for each test
+
   void SetUp() override {
     m_view.emplace();
-    Caret() = CaretState{};
     boxSurface(19).setOperationLog(&m_ops);
   }
   void TearDown() override {
