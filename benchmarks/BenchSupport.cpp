@@ -25,6 +25,7 @@
 #include "answer/Drawing.h"
 #include "mainwin/PageCommands.h"
 #include "page/Form1.h"
+#include "page/PageView.h"
 #include "records/RecordsState.h"
 #include "records/Restore.h"
 #include "startup/Locations.h"
@@ -339,6 +340,11 @@ bool startAndRestore(const QString& number) {
 page::Form1& page() {
   static page::Form1* shown = [] {
     auto* p = new page::Form1;
+    // The benchmarks run the first restore themselves; the page is what the
+    // editing and the records draw on and focus.
+    p->Timer1.setInterval(0);
+    static page::PageView view(p);
+    static InstalledView installed(view);
     p->show();
     QCoreApplication::processEvents();
     return p;

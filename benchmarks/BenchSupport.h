@@ -117,8 +117,8 @@ Machine& machine();
 // Writes `bytes` to `path`, creating its folder; false when it cannot.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
-// The worksheet page, shown offscreen for the whole run: the real owner of
-// the answer-box surfaces and of the page hooks that editing and records call.
+// The worksheet page, shown offscreen for the whole run, with its view
+// installed: what editing and the records draw on and focus.
 page::Form1& page();
 
 // Clean process-wide state, as a fresh process has it.

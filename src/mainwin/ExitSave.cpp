@@ -124,30 +124,31 @@ void closeOtherWindows() {
 SaveOutcome lastSaveOutcome() { return exitState().outcome; }
 
 CloseDecision QueryUnloadMain() {
+  ExitState& state = exitState();
   // A second request while the first one asks or copies is the same closing.
-  if (exitState().closing) return CloseDecision::Cancel;
-  exitState().closing = true;
+  if (state.closing) return CloseDecision::Cancel;
+  state.closing = true;
   colourExitButton(ExitLitColour);
-  exitState().outcome = SaveOutcome::Cancelled;
+  state.outcome = SaveOutcome::Cancelled;
   if (showMessage(Question, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
     colourExitButton(ExitGreyColour);
-    exitState().closing = false;
+    state.closing = false;
     return CloseDecision::Cancel;
   }
   switch (checkDataMedium()) {
     case MediumAnswer::Cancelled:
-      exitState().closing = false;  // 終了 stays lit, as the question is still open for the student
+      state.closing = false;  // 終了 stays lit, as the question is still open for the student
       return CloseDecision::Cancel;
     case MediumAnswer::Missed:
-      exitState().outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
+      state.outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
       break;
     case MediumAnswer::Confirmed:
-      exitState().outcome = saveWorkArea();
+      state.outcome = saveWorkArea();
       break;
   }
   closeOtherWindows();
   colourExitButton(ExitGreyColour);
-  exitState().closing = false;
+  state.closing = false;
   return CloseDecision::Close;
 }
 

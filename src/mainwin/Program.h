@@ -1,7 +1,7 @@
 #pragma once
 // The program's wiring: the main window is created when the splash timer
-// asks for it, and every button, menu item and hook of the windows is
-// connected to the procedures of the parts below.
+// asks for it, and every button and menu item of the windows is connected to
+// the procedures of the parts below.
 
 namespace mk {
 
@@ -14,9 +14,8 @@ void installMainWindow();
 // The main window once loaded, else nullptr.
 MDIForm1* mainWindow();
 
-// Connects the buttons and menu items of `window` and sets the hooks of the
-// page, the editing, the records, the explanations and the exit that reach
-// the windows. installMainWindow does this for the program's own window.
+// Connects the buttons and menu items of `window` to their procedures.
+// installMainWindow does this for the program's own window.
 void wireMainWindow(MDIForm1& window);
 
 }  // namespace mk
