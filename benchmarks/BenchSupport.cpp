@@ -31,6 +31,7 @@
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
+#include "ui/Session.h"
 
 extern char** environ;
 
@@ -339,7 +340,7 @@ bool startAndRestore(const QString& number) {
 
 page::Form1& page() {
   static page::Form1* shown = [] {
-    auto* p = new page::Form1;
+    auto* p = new page::Form1(session());
     // The benchmarks run the first restore themselves; the page is what the
     // editing and the records draw on and focus.
     p->Timer1.setInterval(0);

@@ -34,6 +34,7 @@
 #include "startup/frmFirst.h"
 #include "startup/frmUsName.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -130,7 +131,8 @@ int startProgram(EndAfterPaint::Target target, const QString& documents) {
   qApp->installEventFilter(&end);
   mk::installFontSubstitutions();
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
-  mk::installMainWindow();
+  mk::Session session;  // the worksheet of the program started
+  mk::installMainWindow(session);
   if (target != EndAfterPaint::Target::Dialog)
     mk::askStudentNumber = [] { mk::locations().StudentNumber = QStringLiteral("1"); };
   if (mk::Main() == mk::StartupOutcome::End) return 2;

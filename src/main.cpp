@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   mk::installQtTranslations();  // Qt's standard dialogs in the desktop's language
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
   if (report) return mk::report::runReport(*report);
-  mk::installMainWindow();
+  mk::installMainWindow(session);
   if (mk::Main() == mk::StartupOutcome::End) return 0;
   return app.exec();
 }

@@ -33,6 +33,7 @@ PositionKind kindFromName(QStringView name, bool* ok) {
   return kind;
 }
 
-AnswerModel& Answers() { return session().part<AnswerModel>(); }
+AnswerModel& Answers(Session& s) { return s.part<AnswerModel>(); }
+AnswerModel& Answers() { return Answers(session()); }
 
 }  // namespace mk

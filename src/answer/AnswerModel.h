@@ -103,7 +103,10 @@ struct AnswerModel {
   }
 };
 
-// The program's one answer model.
+class Session;
+
+// The answer model of a session, and of the session in use.
+AnswerModel& Answers(Session& session);
 AnswerModel& Answers();
 
 }  // namespace mk

@@ -271,8 +271,10 @@ struct BoxSurfaces {
 
 }  // namespace
 
-BoxSurface& boxSurface(int box) {
-  BoxSurfaces& surfaces = session().part<BoxSurfaces>();
+BoxSurface& boxSurface(int box) { return boxSurface(session(), box); }
+
+BoxSurface& boxSurface(Session& s, int box) {
+  BoxSurfaces& surfaces = s.part<BoxSurfaces>();
   if (box < 0 || box >= BoxCount) return surfaces.scratch;
   return surfaces.boxes[box];
 }

@@ -129,6 +129,8 @@ class BoxSurface {
 
 // The surfaces of answer boxes 0..30 (an index outside them gets a scratch
 // surface that nobody shows).
+class Session;
+BoxSurface& boxSurface(Session& session, int box);
 BoxSurface& boxSurface(int box);
 
 }  // namespace mk

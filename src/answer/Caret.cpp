@@ -14,8 +14,8 @@ namespace mk {
 
 namespace {
 
-void caretLine(QColor colour, std::int16_t x, std::int16_t y, std::int16_t height) {
-  BoxSurface& surface = boxSurface(Answers().CurrentBox);
+void caretLine(Session& s, QColor colour, std::int16_t x, std::int16_t y, std::int16_t height) {
+  BoxSurface& surface = boxSurface(s, Answers(s).CurrentBox);
   if (colour == QColor(Qt::white))
     surface.eraseCaret(x, y, y + height);
   else
@@ -29,15 +29,16 @@ void colourButtons(QColor normal, QColor den, QColor num) {
 
 }  // namespace
 
-CaretState& Caret() { return session().part<CaretState>(); }
+CaretState& Caret(Session& s) { return s.part<CaretState>(); }
+CaretState& Caret() { return Caret(session()); }
 
-void EraseCaret() {
-  const CaretState& c = Caret();
-  caretLine(Qt::white, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
+void EraseCaret(Session& s) {
+  const CaretState& c = Caret(s);
+  caretLine(s, Qt::white, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
 }
 
-void UpdateModeIndicator() {
-  CaretState& c = Caret();
+void UpdateModeIndicator(Session& s) {
+  CaretState& c = Caret(s);
   if (c.CaretDrawHeight != c.ModePictureHeight) {
     const bool exponent = c.CaretDrawHeight == ExponentHeight;
     const QString file = Platform::instance().programFolder() +
@@ -46,7 +47,7 @@ void UpdateModeIndicator() {
     c.ModePictureHeight = c.CaretDrawHeight;
   }
   if (c.ModeShownY && *c.ModeShownY == c.CaretDrawY) return;
-  const std::int16_t base = Answers().current().BoxBaseY;
+  const std::int16_t base = Answers(s).current().BoxBaseY;
   const std::int16_t y = c.CaretDrawY;
   const QColor on = ModeActiveColour;
   const QColor off = ModeInactiveColour;
@@ -67,33 +68,38 @@ void UpdateModeIndicator() {
   c.ModeShownY = y;
 }
 
-void CaretTick() {
-  CaretState& c = Caret();
+void CaretTick(Session& s) {
+  CaretState& c = Caret(s);
   if (!c.CaretActive) return;
-  const AnswerBox& box = Answers().current();
+  const AnswerBox& box = Answers(s).current();
   const int cursor = box.cursorSlot();
   c.CaretDrawX = box.CaretX[cursor];
   c.CaretDrawY = box.CaretY[cursor];
   c.CaretDrawHeight = box.CaretHeight[cursor];
-  UpdateModeIndicator();
+  UpdateModeIndicator(s);
   if (!isPageVisible()) return;
   if (!worksheetView().caretTimerRunning() || !c.CaretHidden) {
-    EraseCaret();
+    EraseCaret(s);
     c.CaretHidden = true;
     return;
   }
-  caretLine(CaretColour, c.CaretDrawX, c.CaretDrawY, c.CaretDrawHeight);
+  caretLine(s, CaretColour, c.CaretDrawX, c.CaretDrawY, c.CaretDrawHeight);
   c.CaretShownX = c.CaretDrawX;
   c.CaretShownY = c.CaretDrawY;
   c.CaretShownHeight = c.CaretDrawHeight;
   c.CaretHidden = false;
 }
 
-void RefreshCaret() {
+void RefreshCaret(Session& s) {
   worksheetView().stopCaretTimer();
-  CaretTick();
+  CaretTick(s);
   worksheetView().startCaretTimer();
-  CaretTick();
+  CaretTick(s);
 }
+
+void EraseCaret() { EraseCaret(session()); }
+void UpdateModeIndicator() { UpdateModeIndicator(session()); }
+void CaretTick() { CaretTick(session()); }
+void RefreshCaret() { RefreshCaret(session()); }
 
 }  // namespace mk

@@ -26,6 +26,12 @@ struct CaretState {
   std::optional<std::int16_t> ModeShownY;  // caret y of the last button colouring
 };
 
+class Session;
+
+// The caret of a session, and of the session in use. Each operation below
+// takes the session it works on; the forms without it work on the session in
+// use.
+CaretState& Caret(Session& session);
 CaretState& Caret();
 
 inline const QColor ModeActiveColour = LitYellow;
@@ -36,16 +42,20 @@ inline const QColor CaretColour = SignalBlue;
 inline constexpr int CaretBlinkMilliseconds = 500;
 
 // One blink step of the caret in the current box (the timer's handler).
+void CaretTick(Session& session);
 void CaretTick();
 
 // Stop the timer, tick, start the timer, tick: the caret shows at once.
+void RefreshCaret(Session& session);
 void RefreshCaret();
 
 // Colours the position buttons and sets the exponent picture when the caret's
 // y or height changed since the last time.
+void UpdateModeIndicator(Session& session);
 void UpdateModeIndicator();
 
 // Draws the white line over the caret last shown, in the current box.
+void EraseCaret(Session& session);
 void EraseCaret();
 
 }  // namespace mk

@@ -7,6 +7,7 @@
 #include "answer/BoxSurface.h"
 #include "answer/Caret.h"
 #include "answer/Layout.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 #include "ui/WorksheetView.h"
 
@@ -52,10 +53,12 @@ QColor glyphColour(const QString& text) {
   return dark ? QColor(Qt::black) : SignColour;
 }
 
-void drawBox(int box) {
+void drawBox(int box) { drawBox(session(), box); }
+
+void drawBox(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
-  const AnswerBox& b = Answers().Boxes[box];
-  BoxSurface& surface = boxSurface(box);
+  const AnswerBox& b = Answers(s).Boxes[box];
+  BoxSurface& surface = boxSurface(s, box);
   surface.clear();
   surface.setColor(Qt::black);
   surface.setFont(AnswerFontName, true, 16);
@@ -64,19 +67,23 @@ void drawBox(int box) {
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }
 
-void LayoutCurrentBox() {
-  AnswerModel& model = Answers();
+void LayoutCurrentBox() { LayoutCurrentBox(session()); }
+
+void LayoutCurrentBox(Session& s) {
+  AnswerModel& model = Answers(s);
   // A layout run starts every box's fraction count afresh, not only the current one's.
   for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
   layoutBox(model.current());
   worksheetView().focusCurrentBox();
 }
 
-void DrawCurrentBox() {
+void DrawCurrentBox() { DrawCurrentBox(session()); }
+
+void DrawCurrentBox(Session& s) {
   if (!isPageVisible()) return;
-  AnswerModel& model = Answers();
-  drawBox(model.CurrentBox);
-  RefreshCaret();
+  AnswerModel& model = Answers(s);
+  drawBox(s, model.CurrentBox);
+  RefreshCaret(s);
   worksheetView().focusCurrentBox();
 }
 

@@ -8,6 +8,11 @@
 
 namespace mk {
 
+class Session;
+
+// Each operation takes the session whose boxes it draws; the forms without it
+// work on the session in use.
+
 inline const QString AnswerFontName = QStringLiteral("ＭＳ 明朝");
 
 // Black for ASCII digits and the codes 65..122 (letters and the six between
@@ -16,15 +21,18 @@ QColor glyphColour(const QString& text);
 
 // Draws box `box` (0..30) onto boxSurface(box): clears it, prints every glyph
 // and draws the bar pieces. Draws whatever the page's visibility; no caret.
+void drawBox(Session& session, int box);
 void drawBox(int box);
 
 // Lays out the current box of the answer model, then asks the page to give it
 // the keyboard focus (WorksheetView::focusCurrentBox).
+void LayoutCurrentBox(Session& session);
 void LayoutCurrentBox();
 
 // Draws the current box, refreshes the caret so it shows at once at the
 // cursor, and asks the page for the focus (WorksheetView::focusCurrentBox). Does
 // nothing at all while the page is hidden.
+void DrawCurrentBox(Session& session);
 void DrawCurrentBox();
 
 // Whether the worksheet page is shown (the view's answer): with no page

@@ -18,7 +18,7 @@ constexpr std::int16_t NumeratorTop = positionGeometry(EntryPosition::Numerator)
 
 using namespace editing;
 
-bool mayMove() { return isPageVisible() && !refusedForBlank(); }
+bool mayMove(Session& s) { return isPageVisible() && !refusedForBlank(s); }
 
 // Makes box `index` current through the page's selection; each box keeps its
 // own cursor.
@@ -39,62 +39,62 @@ void caretAtSlot(AnswerBox& b, int slot) {
     caretAtStart(b, slot);
 }
 
-void finishMove(AnswerBox& b) {
+void finishMove(Session& s, AnswerBox& b) {
   endSlotFollowsCaret(b);
-  redrawCaret();
+  redrawCaret(s);
   focus();
 }
 
 // A cursor left outside the answer (a stale move into a box changed since)
 // is brought back before the move reads it.
-AnswerBox& movingBox() {
-  AnswerBox& b = box();
+AnswerBox& movingBox(Session& s) {
+  AnswerBox& b = box(s);
   b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
   return b;
 }
 
 }  // namespace
 
-void CaretLeft() {
-  if (!mayMove()) return;
-  AnswerBox& b = movingBox();
+void CaretLeft(Session& s) {
+  if (!mayMove(s)) return;
+  AnswerBox& b = movingBox(s);
   const int c = b.Cursor;
-  if (b.GlyphCount == 0 && Answers().CurrentBox > 0) return activateBox(Answers().CurrentBox - 1);
-  if (editingState().RightHalfStep && c > 0) {
+  if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0) return activateBox(Answers(s).CurrentBox - 1);
+  if (editingState(s).RightHalfStep && c > 0) {
     b.Cursor = static_cast<std::int16_t>(c - 1);
     caretAtGlyph(b, c - 1, c - 1);
-    editingState().LeftHalfStep = editingState().RightHalfStep = false;
+    editingState(s).LeftHalfStep = editingState(s).RightHalfStep = false;
   } else if (c > 0) {
-    editingState().RightHalfStep = false;
-    if (!editingState().LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
+    editingState(s).RightHalfStep = false;
+    if (!editingState(s).LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
       // First stop at a boundary: the caret shows the end of the group on the
       // left, so a key typed now joins it.
       caretBehindGlyph(b, c, c - 1);
-      editingState().LeftHalfStep = true;
+      editingState(s).LeftHalfStep = true;
     } else {
       b.Cursor = static_cast<std::int16_t>(c - 1);
       resyncCarets(b);
-      editingState().LeftHalfStep = false;
+      editingState(s).LeftHalfStep = false;
     }
   } else {
-    editingState().RightHalfStep = false;
+    editingState(s).RightHalfStep = false;
     resyncCarets(b);
     caretAtStart(b, 0);
-    editingState().LeftHalfStep = false;
+    editingState(s).LeftHalfStep = false;
   }
-  finishMove(b);
+  finishMove(s, b);
 }
 
-void CaretRight() {
-  if (!mayMove()) return;
-  AnswerBox& b = movingBox();
+void CaretRight(Session& s) {
+  if (!mayMove(s)) return;
+  AnswerBox& b = movingBox(s);
   const int c = b.Cursor;
-  const AnswerModel& model = Answers();
+  const AnswerModel& model = Answers(s);
   if (b.GlyphCount == 0 && model.CurrentBox < model.LastBox)
     return activateBox(model.CurrentBox + 1);
-  if (editingState().LeftHalfStep) {
+  if (editingState(s).LeftHalfStep) {
     caretAtSlot(b, c);  // back to the right side of the boundary
-    editingState().LeftHalfStep = false;
+    editingState(s).LeftHalfStep = false;
   } else if (c < b.GlyphCount) {
     const Glyph& g = b.Glyphs[c];
     const bool caretOnGlyph = b.CaretX[c] == g.X && b.CaretY[c] == g.Y;
@@ -102,35 +102,35 @@ void CaretRight() {
       // From the box's start position onto the first glyph, before any half
       // step, so a leading denominator can be entered from the front.
       caretAtGlyph(b, c, c);
-      editingState().RightHalfStep = false;
-    } else if (!editingState().RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
+      editingState(s).RightHalfStep = false;
+    } else if (!editingState(s).RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
       // Past the glyph, with the caret still behind it in its group.
       b.Cursor = static_cast<std::int16_t>(c + 1);
       caretBehindGlyph(b, c + 1, c);
-      editingState().RightHalfStep = true;
-    } else if (!caretOnGlyph && editingState().RightHalfStep) {
+      editingState(s).RightHalfStep = true;
+    } else if (!caretOnGlyph && editingState(s).RightHalfStep) {
       // Second stop at the boundary: the caret onto the glyph on the right.
       caretAtGlyph(b, c, c);
-      editingState().RightHalfStep = false;
+      editingState(s).RightHalfStep = false;
     } else {
       b.Cursor = static_cast<std::int16_t>(c + 1);
       resyncCarets(b);
-      editingState().RightHalfStep = false;
+      editingState(s).RightHalfStep = false;
     }
   } else {
     resyncCarets(b);
     b.CaretX[c] =
         c > 0 ? static_cast<std::int16_t>(b.Glyphs[c - 1].X + b.Glyphs[c - 1].Width) : b.BoxStartX;
   }
-  finishMove(b);
+  finishMove(s, b);
 }
 
-void CaretUp() {
-  if (!mayMove()) return;
-  AnswerBox& b = movingBox();
+void CaretUp(Session& s) {
+  if (!mayMove(s)) return;
+  AnswerBox& b = movingBox(s);
   const int c = b.Cursor;
-  if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Denominator && Answers().CurrentBox > 0)
-    return activateBox(Answers().CurrentBox - 1);
+  if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Denominator && Answers(s).CurrentBox > 0)
+    return activateBox(Answers(s).CurrentBox - 1);
   int reference = 0;
   int start = 0;
   const bool atDenominatorGlyph =
@@ -151,14 +151,14 @@ void CaretUp() {
       break;
     }
   }
-  finishMove(b);
+  finishMove(s, b);
 }
 
-void CaretDown() {
-  if (!mayMove()) return;
-  AnswerBox& b = movingBox();
+void CaretDown(Session& s) {
+  if (!mayMove(s)) return;
+  AnswerBox& b = movingBox(s);
   const int c = b.Cursor;
-  const AnswerModel& model = Answers();
+  const AnswerModel& model = Answers(s);
   if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Numerator && model.CurrentBox < model.LastBox)
     return activateBox(model.CurrentBox + 1);
   const int y = b.CaretY[c];
@@ -172,7 +172,7 @@ void CaretDown() {
     b.Cursor = static_cast<std::int16_t>(i);
     caretAtSlot(b, i);
   }
-  finishMove(b);
+  finishMove(s, b);
 }
 
 }  // namespace mk

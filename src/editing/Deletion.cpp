@@ -34,15 +34,15 @@ bool mustLeaveBlank(const AnswerBox& b, int c) {
   return !removalKeepsShape(b, c - 1);
 }
 
-void leaveBlank(AnswerBox& b, int c) {
+void leaveBlank(Session& s, AnswerBox& b, int c) {
   b.Glyphs[c - 1].Text = QStringLiteral(" ");
-  relayoutAndDraw();
+  relayoutAndDraw(s);
   caretAtGlyph(b, c, c - 1);  // the caret stands at the left edge of the blank
-  editingState().BlankPending = true;
-  redrawCaret();
+  editingState(s).BlankPending = true;
+  redrawCaret(s);
 }
 
-void removeGlyph(AnswerBox& b, int c) {
+void removeGlyph(Session& s, AnswerBox& b, int c) {
   for (int i = c; i <= b.GlyphCount; ++i) {  // the end slot moves down with the glyphs
     b.Glyphs[i - 1].Text = b.Glyphs[i].Text;
     b.Glyphs[i - 1].Kind = b.Glyphs[i].Kind;
@@ -50,49 +50,49 @@ void removeGlyph(AnswerBox& b, int c) {
   }
   --b.GlyphCount;
   b.Cursor = static_cast<std::int16_t>(c - 1);
-  relayoutAndDraw();
+  relayoutAndDraw(s);
   // The caret continues in the position of the glyph now in front of it.
   if (b.Cursor > 0)
     caretBehindGlyph(b, b.Cursor, b.Cursor - 1);
   else
     caretAtStart(b, 0);
   endSlotFollowsCaret(b);
-  redrawCaret();
+  redrawCaret(s);
   focus();
 }
 
 }  // namespace
 
-void DeleteChar() {
+void DeleteChar(Session& s) {
   if (!isPageVisible()) return;
-  AnswerBox& b = box();
+  AnswerBox& b = box(s);
   // A one-glyph answer is erased whole, without the question.
-  if (b.GlyphCount == 1) return ClearAnswer();
-  if (blankStillPending()) return refuse(DeleteBlankFirstMessage);
+  if (b.GlyphCount == 1) return ClearAnswer(s);
+  if (blankStillPending(s)) return refuse(DeleteBlankFirstMessage);
   const int c = std::min<int>(b.Cursor, b.GlyphCount);
   if (c <= 0 || b.GlyphCount == 0) return focus();
   if (mustLeaveBlank(b, c))
-    leaveBlank(b, c);
+    leaveBlank(s, b, c);
   else
-    removeGlyph(b, c);
+    removeGlyph(s, b, c);
 }
 
-void ClearAnswer() {
+void ClearAnswer(Session& s) {
   if (!isPageVisible()) return;
-  AnswerModel& model = Answers();
+  AnswerModel& model = Answers(s);
   AnswerBox& b = model.current();
   if (b.GlyphCount == 0) return focus();
   if (b.GlyphCount > 1 &&
       showMessage(ClearQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
     return focus();
-  editingState().BlankPending = false;
+  editingState(s).BlankPending = false;
   EmptyBox(model.CurrentBox);
   b.FractionNo = 0;
   b.Fractions.fill(FractionData{});
   for (AnswerBox& other : model.Boxes) other.FractionNo = 0;
   caretAtStart(b, 0);
   // Drawing the empty box clears it and shows the caret at its start at once.
-  DrawCurrentBox();
+  DrawCurrentBox(s);
   focus();
   worksheetView().showMark(model.CurrentBox, false);
 }

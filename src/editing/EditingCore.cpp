@@ -26,7 +26,7 @@ bool changeKeepsShape(const std::vector<PositionKind>& before,
 
 }  // namespace
 
-AnswerBox& box() { return Answers().current(); }
+AnswerBox& box(Session& s) { return Answers(s).current(); }
 
 bool atEnd(const AnswerBox& b) { return b.Cursor >= b.GlyphCount; }
 
@@ -37,27 +37,27 @@ void refuse(const QString& text, bool exclamation) {
   focus();
 }
 
-bool blankStillPending() {
-  const AnswerBox& b = box();
+bool blankStillPending(Session& s) {
+  const AnswerBox& b = box(s);
   const int c = b.Cursor;
   const bool blankInFront =
       c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
-  if (editingState().BlankPending && !blankInFront) editingState().BlankPending = false;
-  return editingState().BlankPending;
+  if (editingState(s).BlankPending && !blankInFront) editingState(s).BlankPending = false;
+  return editingState(s).BlankPending;
 }
 
-bool refusedForBlank() {
-  if (!blankStillPending()) return false;
+bool refusedForBlank(Session& s) {
+  if (!blankStillPending(s)) return false;
   refuse(BlankFirstMessage);
   return true;
 }
 
-void relayoutAndDraw() {
-  LayoutCurrentBox();
-  DrawCurrentBox();
+void relayoutAndDraw(Session& s) {
+  LayoutCurrentBox(s);
+  DrawCurrentBox(s);
 }
 
-void redrawCaret() { RefreshCaret(); }
+void redrawCaret(Session& s) { RefreshCaret(s); }
 
 void caretAtGlyph(AnswerBox& b, int slot, int glyph) {
   const Glyph& g = b.Glyphs[glyph];

@@ -8,6 +8,10 @@
 #include "answer/AnswerModel.h"
 #include "answer/Layout.h"
 
+namespace mk {
+class Session;
+}
+
 namespace mk::editing {
 
 // Messages, word for word as the student sees them.
@@ -27,7 +31,7 @@ inline const QString ClearQuestion = QStringLiteral("今の解答を消しても
 inline const QString CommaMessage =
     QStringLiteral("カンマ「,」　と　点「.」　をまちがえないでください。");
 
-AnswerBox& box();  // the current box
+AnswerBox& box(Session& s);  // the current box
 bool atEnd(const AnswerBox& b);
 
 // Gives the current box the keyboard focus when it is visible.
@@ -37,12 +41,12 @@ void refuse(const QString& text, bool exclamation = false);
 // Whether the blank the last one-character deletion left still waits in front
 // of the cursor of the current box. A reset, a restore or "経過" that replaced
 // the answer took the blank away; the flag is then dropped with it.
-bool blankStillPending();
+bool blankStillPending(Session& s);
 // Refuses while a blank waits to be filled; true when it did.
-bool refusedForBlank();
+bool refusedForBlank(Session& s);
 
-void relayoutAndDraw();
-void redrawCaret();
+void relayoutAndDraw(Session& s);
+void redrawCaret(Session& s);
 
 // Caret slot writes (box units).
 void caretAtGlyph(AnswerBox& b, int slot, int glyph);         // left edge, top, height of glyph

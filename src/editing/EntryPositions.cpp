@@ -13,7 +13,7 @@ using namespace editing;
 
 // Every entry-position operation starts the same way: nothing while the page
 // is hidden, a refusal while a blank waits.
-bool mayChangeEntry() { return isPageVisible() && !refusedForBlank(); }
+bool mayChangeEntry(Session& s) { return isPageVisible() && !refusedForBlank(s); }
 
 // Fraction data of the fraction a glyph typed at the end belongs to; a box
 // that has used up its 16 fraction numbers has none.
@@ -46,16 +46,16 @@ void setEndEntry(AnswerBox& b, EntryPosition p) {
   setCaretEntry(b, b.Cursor, p);
 }
 
-void finish() {
-  redrawCaret();
+void finish(Session& s) {
+  redrawCaret(s);
   focus();
 }
 
 }  // namespace
 
-void EnterNormal() {
-  if (!mayChangeEntry()) return;
-  AnswerBox& b = box();
+void EnterNormal(Session& s) {
+  if (!mayChangeEntry(s)) return;
+  AnswerBox& b = box(s);
   const int c = b.Cursor;
   if (atEnd(b)) {
     const FractionData f = endFraction(b);
@@ -76,12 +76,12 @@ void EnterNormal() {
     if (!insertionKeepsOrder(b, c, PositionKind::Normal)) return refuse(FinishFractionMessage);
     setCaretEntry(b, c, EntryPosition::Normal);
   }
-  finish();
+  finish(s);
 }
 
-void EnterDenominator() {
-  if (!mayChangeEntry()) return;
-  AnswerBox& b = box();
+void EnterDenominator(Session& s) {
+  if (!mayChangeEntry(s)) return;
+  AnswerBox& b = box(s);
   const int c = b.Cursor;
   if (atEnd(b) && c > 0 && kindIs(b, c - 1, PositionKind::Denominator) && !b.Glyphs[c - 1].Exponent)
     return focus();  // already in the denominator
@@ -96,12 +96,12 @@ void EnterDenominator() {
   } else {
     setCaretEntry(b, c, EntryPosition::Denominator);
   }
-  finish();
+  finish(s);
 }
 
-void EnterNumerator() {
-  if (!mayChangeEntry()) return;
-  AnswerBox& b = box();
+void EnterNumerator(Session& s) {
+  if (!mayChangeEntry(s)) return;
+  AnswerBox& b = box(s);
   const int c = b.Cursor;
   if (atEnd(b)) {
     const Glyph& slot = b.Glyphs[c];
@@ -116,7 +116,7 @@ void EnterNumerator() {
       b.CaretX[c] = static_cast<std::int16_t>(rightEnd(b.Glyphs[c - 1]));
     }
     setEndEntry(b, EntryPosition::Numerator);
-    return finish();
+    return finish(s);
   }
   // In front of the first glyph there is no denominator to write over.
   if (c == 0) return refuse(DenominatorFirstCaution, true);
@@ -131,12 +131,12 @@ void EnterNumerator() {
   } else if (before == PositionKind::Numerator && after != PositionKind::Denominator) {
     setCaretEntry(b, c, EntryPosition::Numerator);  // inside a numerator or at its end
   }
-  finish();
+  finish(s);
 }
 
-void ToggleExponent() {
-  if (!mayChangeEntry()) return;
-  AnswerBox& b = box();
+void ToggleExponent(Session& s) {
+  if (!mayChangeEntry(s)) return;
+  AnswerBox& b = box(s);
   const int c = b.Cursor;
   if (c == 0) return refuse(ExponentFirstCaution, true);
   if (atEnd(b)) {
@@ -145,7 +145,7 @@ void ToggleExponent() {
   } else if (const std::optional<EntryPosition> p = caretEntry(b, c)) {
     setCaretEntry(b, c, entryPosition(positionKind(*p), !isExponent(*p)));
   }
-  finish();
+  finish(s);
 }
 
 }  // namespace mk

@@ -8,12 +8,12 @@
 
 namespace mk {
 
-EditingState& editingState() { return session().part<EditingState>(); }
+EditingState& editingState(Session& s) { return s.part<EditingState>(); }
 
 void ResetEditingState() { editingState() = EditingState{}; }
 
-bool MaySelectBox(int index) {
-  if (!editing::blankStillPending() || index == Answers().CurrentBox) return true;
+bool MaySelectBox(Session& s, int index) {
+  if (!editing::blankStillPending(s) || index == Answers(s).CurrentBox) return true;
   editing::refuse(editing::BlankFirstMessage);
   return false;
 }
@@ -22,28 +22,28 @@ namespace {
 
 using namespace editing;
 
-void fillBlank(AnswerBox& b, const QString& key) {
+void fillBlank(Session& s, AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
-  editingState().BlankPending = false;
+  editingState(s).BlankPending = false;
   b.Glyphs[c - 1].Text = key;
-  relayoutAndDraw();
+  relayoutAndDraw(s);
   // The caret goes behind the filled glyph, in its position and size.
   caretBehindGlyph(b, c, c - 1);
   endSlotFollowsCaret(b);
-  redrawCaret();
+  redrawCaret(s);
 }
 
-void append(AnswerBox& b, const QString& key) {
+void append(Session& s, AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
   if (!insertionKeepsShape(b, c, b.Glyphs[c].Kind)) return focus();
   b.Glyphs[c].Text = key;  // the end slot's Kind and Exponent stay: the entry in force
   b.Cursor = static_cast<std::int16_t>(c + 1);
   b.GlyphCount = b.Cursor;
-  relayoutAndDraw();
+  relayoutAndDraw(s);
   focus();
 }
 
-void insertInMiddle(AnswerBox& b, const QString& key) {
+void insertInMiddle(Session& s, AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
   // The caret code at the cursor names the new glyph's place; a code that
   // names none leaves it in the group of the glyph that follows.
@@ -61,24 +61,24 @@ void insertInMiddle(AnswerBox& b, const QString& key) {
   b.Glyphs[c].Exponent = exponent;
   ++b.GlyphCount;
   b.Cursor = static_cast<std::int16_t>(c + 1);
-  relayoutAndDraw();
+  relayoutAndDraw(s);
   // The caret stays in the entry position of the glyph just typed.
   caretBehindGlyph(b, c + 1, c);
-  redrawCaret();
+  redrawCaret(s);
   focus();
 }
 
 }  // namespace
 
-void InsertKey(const QString& key) {
-  AnswerBox& b = box();
+void InsertKey(Session& s, const QString& key) {
+  AnswerBox& b = box(s);
   b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
-  if (blankStillPending()) return fillBlank(b, key);
+  if (blankStillPending(s)) return fillBlank(s, b, key);
   if (b.GlyphCount >= MaxGlyphs) return focus();  // slot 50 holds the end entry state
   if (atEnd(b))
-    append(b, key);
+    append(s, b, key);
   else
-    insertInMiddle(b, key);
+    insertInMiddle(s, b, key);
 }
 
 }  // namespace mk

@@ -14,20 +14,20 @@
 
 namespace mk {
 
-KeyboardState& keyboardState() { return session().part<KeyboardState>(); }
+KeyboardState& keyboardState(Session& s) { return s.part<KeyboardState>(); }
 
 namespace {
 
 constexpr int EnterCode = 13;
 
-bool fractionsAllowedIn(int index) {
-  return index >= 0 && index < BoxCount && Answers().Boxes[index].FractionsAllowed;
+bool fractionsAllowedIn(Session& s, int index) {
+  return index >= 0 && index < BoxCount && Answers(s).Boxes[index].FractionsAllowed;
 }
 
 using ModifiedKey = KeyboardState::ModifiedKey;
 
-ModifiedKey* modifiedKey(int qtKey) {
-  for (ModifiedKey& k : keyboardState().ModifiedKeys)
+ModifiedKey* modifiedKey(Session& s, int qtKey) {
+  for (ModifiedKey& k : keyboardState(s).ModifiedKeys)
     if (k.qtKey == qtKey) return &k;
   return nullptr;
 }
@@ -60,33 +60,33 @@ constexpr int DivideCode = 0x00F7;  // ÷
 
 }  // namespace
 
-void RecordKeyModifiers(Qt::KeyboardModifiers modifiers) {
-  keyboardState().ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
-  keyboardState().CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
+void RecordKeyModifiers(Session& s, Qt::KeyboardModifiers modifiers) {
+  keyboardState(s).ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
+  keyboardState(s).CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
 }
 
-void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
+void AnswerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
   Q_UNUSED(index);
-  if (ModifiedKey* k = modifiedKey(qtKey)) {
+  if (ModifiedKey* k = modifiedKey(s, qtKey)) {
     // A repeat of a held arrow keeps what its first press saw.
-    const bool held = keyboardState().ShiftHeld || keyboardState().CtrlHeld;
+    const bool held = keyboardState(s).ShiftHeld || keyboardState(s).CtrlHeld;
     k->heldAtKeyDown = autoRepeat ? (k->heldAtKeyDown || held) : held;
   }
-  CaretState& caret = Caret();
+  CaretState& caret = Caret(s);
   if (caret.CaretActive) return;
   caret.CaretActive = true;
-  worksheetView().selectBox(Answers().CurrentBox);
+  worksheetView().selectBox(Answers(s).CurrentBox);
 }
 
-void AnswerKeyPress(int index, int code) {
+void AnswerKeyPress(Session& s, int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
-    SubmitAnswer(editingState().BlankPending);
+    SubmitAnswer(s, editingState(s).BlankPending);
     return;
   }
   code = asciiKeyFor(code);
   if (code == TimesCode || code == DivideCode) {
-    InsertKey(QString(QChar(static_cast<char16_t>(code))));
+    InsertKey(s, QString(QChar(static_cast<char16_t>(code))));
     return;
   }
   if (ignoredCode(code)) return;
@@ -95,63 +95,63 @@ void AnswerKeyPress(int index, int code) {
   if (ch == QLatin1Char(' ')) return;
   if (ch == QLatin1Char(',')) return editing::refuse(editing::CommaMessage);
   if (ch == QLatin1Char('*'))
-    InsertKey(QStringLiteral("×"));
+    InsertKey(s, QStringLiteral("×"));
   else if (ch == QLatin1Char('/'))
-    InsertKey(QStringLiteral("÷"));
+    InsertKey(s, QStringLiteral("÷"));
   else
-    InsertKey(QString(ch));
+    InsertKey(s, QString(ch));
 }
 
-void AnswerKeyUp(int index, int qtKey) {
-  bool modifier = keyboardState().ShiftHeld || keyboardState().CtrlHeld;
-  if (ModifiedKey* k = modifiedKey(qtKey)) {
+void AnswerKeyUp(Session& s, int index, int qtKey) {
+  bool modifier = keyboardState(s).ShiftHeld || keyboardState(s).CtrlHeld;
+  if (ModifiedKey* k = modifiedKey(s, qtKey)) {
     modifier = modifier || k->heldAtKeyDown;
     k->heldAtKeyDown = false;
   }
   switch (qtKey) {
     case Qt::Key_Left:
-      return modifier ? EnterNormal() : CaretLeft();
+      return modifier ? EnterNormal(s) : CaretLeft(s);
     case Qt::Key_Right:
-      return modifier ? EnterNormal() : CaretRight();
+      return modifier ? EnterNormal(s) : CaretRight(s);
     case Qt::Key_Up:
-      if (!modifier) return CaretUp();
-      if (fractionsAllowedIn(index)) EnterNumerator();
+      if (!modifier) return CaretUp(s);
+      if (fractionsAllowedIn(s, index)) EnterNumerator(s);
       return;
     case Qt::Key_Down:
-      if (!modifier) return CaretDown();
-      if (fractionsAllowedIn(index)) EnterDenominator();
+      if (!modifier) return CaretDown(s);
+      if (fractionsAllowedIn(s, index)) EnterDenominator(s);
       return;
     case Qt::Key_Insert:
-      if (modifier) ToggleExponent();
+      if (modifier) ToggleExponent(s);
       return;
     case Qt::Key_Backspace:
-      return DeleteChar();
+      return DeleteChar(s);
     case Qt::Key_F6:
-      return ToggleExponent();
+      return ToggleExponent(s);
     default:
       return;
   }
 }
 
-void AnswerKeyPressEvent(int index, const QKeyEvent& event) {
+void AnswerKeyPressEvent(Session& s, int index, const QKeyEvent& event) {
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-    return AnswerKeyPress(index, EnterCode);
-  for (const QChar ch : event.text()) AnswerKeyPress(index, ch.unicode());
+    return AnswerKeyPress(s, index, EnterCode);
+  for (const QChar ch : event.text()) AnswerKeyPress(s, index, ch.unicode());
 }
 
-void AnswerKeyUpEvent(int index, const QKeyEvent& event) {
+void AnswerKeyUpEvent(Session& s, int index, const QKeyEvent& event) {
   // A held arrow moves once, when it is let go.
-  if (!event.isAutoRepeat()) AnswerKeyUp(index, event.key());
+  if (!event.isAutoRepeat()) AnswerKeyUp(s, index, event.key());
 }
 
-bool AnswerKeyEvent(int index, const QKeyEvent& event) {
+bool AnswerKeyEvent(Session& s, int index, const QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) {
-    AnswerKeyDown(index, event.key(), event.isAutoRepeat());
-    AnswerKeyPressEvent(index, event);
+    AnswerKeyDown(s, index, event.key(), event.isAutoRepeat());
+    AnswerKeyPressEvent(s, index, event);
     return true;
   }
   if (event.type() == QEvent::KeyRelease) {
-    AnswerKeyUpEvent(index, event);
+    AnswerKeyUpEvent(s, index, event);
     return true;
   }
   return false;

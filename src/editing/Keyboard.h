@@ -41,28 +41,40 @@ struct KeyboardState {
                                               {Qt::Key_Down, false},
                                               {Qt::Key_Insert, false}}};
 };
+class Session;
+KeyboardState& keyboardState(Session& session);
 KeyboardState& keyboardState();
 
+// Every route takes the session whose answer boxes the key arrived in; the
+// forms without it work on the session in use.
+
 // The page's key preview (key down and key up): records ShiftHeld and CtrlHeld.
-void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
+void RecordKeyModifiers(Session& session, Qt::KeyboardModifiers modifiers);
 
 // Any key going down in box `index` (a Qt key code); remembers for the arrows
 // and Insert whether Shift or Ctrl was held, so that their release still acts
 // as Shift+arrow when Shift was let go first.
-void AnswerKeyDown(int index, int qtKey = 0, bool autoRepeat = false);
+void AnswerKeyDown(Session& session, int index, int qtKey = 0, bool autoRepeat = false);
 // One character code as a key press delivers it (Enter is 13).
-void AnswerKeyPress(int index, int code);
+void AnswerKeyPress(Session& session, int index, int code);
 // A released key, as a Qt key code (Qt::Key_Left …).
-void AnswerKeyUp(int index, int qtKey);
+void AnswerKeyUp(Session& session, int index, int qtKey);
 
 // The same routes fed from Qt key events of answer box `index`: the press
 // route reads Enter from the key and characters from the event's text; the
 // key-up route reads the key (auto-repeated releases are skipped).
-void AnswerKeyPressEvent(int index, const QKeyEvent& event);
-void AnswerKeyUpEvent(int index, const QKeyEvent& event);
+void AnswerKeyPressEvent(Session& session, int index, const QKeyEvent& event);
+void AnswerKeyUpEvent(Session& session, int index, const QKeyEvent& event);
 
 // All three routes for one event: a press runs key down and key press, a
 // release key up. Returns whether the event was a key event.
+bool AnswerKeyEvent(Session& session, int index, const QKeyEvent& event);
+
+// The routes on the session in use.
+void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
+void AnswerKeyDown(int index, int qtKey = 0, bool autoRepeat = false);
+void AnswerKeyPress(int index, int code);
+void AnswerKeyUp(int index, int qtKey);
 bool AnswerKeyEvent(int index, const QKeyEvent& event);
 
 }  // namespace mk

@@ -2,6 +2,7 @@
 
 #include "editing/Editing.h"
 #include "records/Submit.h"
+#include "ui/Session.h"
 
 namespace mk {
 
@@ -100,34 +101,34 @@ std::vector<KeypadButton> buildButtons() {
   return b;
 }
 
-void perform(const KeypadButton& button) {
+void perform(Session& s, const KeypadButton& button) {
   switch (button.action) {
     case KeypadAction::None:
       return;
     case KeypadAction::Insert:
-      return InsertKey(button.keyText);
+      return InsertKey(s, button.keyText);
     case KeypadAction::CaretLeft:
-      return CaretLeft();
+      return CaretLeft(s);
     case KeypadAction::CaretRight:
-      return CaretRight();
+      return CaretRight(s);
     case KeypadAction::CaretUp:
-      return CaretUp();
+      return CaretUp(s);
     case KeypadAction::CaretDown:
-      return CaretDown();
+      return CaretDown(s);
     case KeypadAction::EnterNormal:
-      return EnterNormal();
+      return EnterNormal(s);
     case KeypadAction::EnterDenominator:
-      return EnterDenominator();
+      return EnterDenominator(s);
     case KeypadAction::EnterNumerator:
-      return EnterNumerator();
+      return EnterNumerator(s);
     case KeypadAction::ToggleExponent:
-      return ToggleExponent();
+      return ToggleExponent(s);
     case KeypadAction::DeleteChar:
-      return DeleteChar();
+      return DeleteChar(s);
     case KeypadAction::ClearAnswer:
-      return ClearAnswer();
+      return ClearAnswer(s);
     case KeypadAction::Submit:
-      return SubmitAnswer(editingState().BlankPending);
+      return SubmitAnswer(s, editingState(s).BlankPending);
   }
 }
 
@@ -138,15 +139,15 @@ const std::vector<KeypadButton>& keypadButtons() {
   return buttons;
 }
 
-void KeypadCommand(int command) {
+void KeypadCommand(Session& s, int command) {
   for (const KeypadButton& button : keypadButtons())
-    if (button.command == command) return perform(button);
+    if (button.command == command) return perform(s, button);
 }
 
-void KeypadPressed(const QString& caption) {
+void KeypadPressed(Session& s, const QString& caption) {
   if (caption.isEmpty()) return;
   for (const KeypadButton& button : keypadButtons())
-    if (button.caption == caption) return perform(button);
+    if (button.caption == caption) return perform(s, button);
 }
 
 }  // namespace mk

@@ -10,6 +10,8 @@
 
 namespace mk {
 
+class Session;
+
 enum class KeypadAction {
   None,  // "p", "q" and the buttons without a caption
   Insert,
@@ -50,11 +52,14 @@ inline constexpr int NormalKey = 39, DenominatorKey = 40, NumeratorKey = 41, Exp
 // Every button of both panels, letters-and-digits panel first, left to right.
 const std::vector<KeypadButton>& keypadButtons();
 
-// The click of button Command<command>; unknown numbers do nothing.
+// The click of button Command<command> in a session; unknown numbers do
+// nothing. The form without the session works on the session in use.
+void KeypadCommand(Session& session, int command);
 void KeypadCommand(int command);
 
 // The click of the button with this caption. The exponent button has no
 // caption: it calls KeypadCommand(42) or ToggleExponent().
+void KeypadPressed(Session& session, const QString& caption);
 void KeypadPressed(const QString& caption);
 
 }  // namespace mk

@@ -55,7 +55,7 @@ QString captionlessButtonName(int command) {
 
 }  // namespace
 
-MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), m_session(session) {
   setObjectName(QStringLiteral("MDIForm1"));
   setWindowTitle(QStringLiteral("ロルカ 「ミクタ問題」"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -70,7 +70,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
   createPanels();
   createButtons();
   createMenus();
-  Timer1.onTimeout([] { CaretTick(); });
+  Timer1.onTimeout([this] { CaretTick(m_session); });
   Form_Load();
 }
 
@@ -79,10 +79,10 @@ MDIForm1::~MDIForm1() = default;
 void MDIForm1::Form_Load() {
   placeWindow();
   setButtonColour(button(mainwin::Page1Button), Page1LitColour);
-  Records().FirstRestoreDone = false;
+  Records(m_session).FirstRestoreDone = false;
   createPage();
   // Only page 1 exists; its box 0 starts its progress view at the first record.
-  Records().ProgressStep[0] = 1;
+  Records(m_session).ProgressStep[0] = 1;
   explanationState().LastExplanation.clear();
   m_view = std::make_unique<MainWindowView>(*this);
   m_installedView = std::make_unique<InstalledView>(*m_view);
@@ -229,7 +229,7 @@ void MDIForm1::createPage() {
   m_pageArea->setWidgetResizable(false);
   m_pageArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   fillBackground(m_pageArea->viewport(), Qt::white);
-  m_page = new page::Form1;
+  m_page = new page::Form1(m_session);
   m_pageArea->setWidget(m_page);
   m_page->show();
   GraphPos();

@@ -30,14 +30,19 @@ class Form1;
 namespace mk {
 
 class InstalledView;
+class Session;
 class MainWindowView;
 
 class MDIForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MDIForm1(QWidget* parent = nullptr);
+  // The main window of `session`'s worksheet, which outlives it.
+  explicit MDIForm1(Session& session, QWidget* parent = nullptr);
   ~MDIForm1() override;
+
+  // The worksheet this window shows.
+  Session& worksheetSession() const { return m_session; }
 
   // Stacks the visible panels from the top in the order Picture1, Picture2,
   // Picture3; a hidden panel takes no place; the page fills the rest.
@@ -90,6 +95,7 @@ class MDIForm1 : public QMainWindow {
   void togglePanel(QAction* item, mainwin::PanelId id);
   void centreInnerFrame(mainwin::PanelId id);
 
+  Session& m_session;
   QWidget* m_client = nullptr;
   std::array<QWidget*, 3> m_panels{};
   std::array<QFrame*, 3> m_frames{};

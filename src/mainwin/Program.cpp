@@ -21,11 +21,14 @@ namespace {
 QPointer<MDIForm1> s_mainWindow;
 
 void connectButtons(MDIForm1& w) {
-  // The keypad panels: each button runs its own editing operation.
+  // The keypad panels: each button runs its own editing operation on the
+  // window's worksheet.
+  Session& session = w.worksheetSession();
   for (const KeypadButton& key : keypadButtons()) {
     const int command = key.command;
     if (QPushButton* b = w.button(command))
-      QObject::connect(b, &QPushButton::clicked, b, [command] { KeypadCommand(command); });
+      QObject::connect(b, &QPushButton::clicked, b,
+                       [&session, command] { KeypadCommand(session, command); });
   }
   QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w, &Command1_Click);
   QObject::connect(w.button(mainwin::ProgressButton), &QPushButton::clicked, &w, &ShowProgressStep);
@@ -53,13 +56,13 @@ void wireMainWindow(MDIForm1& window) {
 
 MDIForm1* mainWindow() { return s_mainWindow.data(); }
 
-void installMainWindow() {
+void installMainWindow(Session& session) {
   // The work area of an unfinished run must be settled during start-up,
   // before the main window exists.
   installWorkAreaSettling();
-  loadMainWindow = [] {
+  loadMainWindow = [&session] {
     if (s_mainWindow) return;
-    s_mainWindow = new MDIForm1;
+    s_mainWindow = new MDIForm1(session);
     s_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
     wireMainWindow(*s_mainWindow);
     s_mainWindow->show();

@@ -6,10 +6,12 @@
 namespace mk {
 
 class MDIForm1;
+class Session;
 
 // Sets start-up's loadMainWindow so that the splash timer creates, wires and
-// shows the main window. Called by main() before the start-up runs.
-void installMainWindow();
+// shows the main window of `session`, which must outlive it. Called by main()
+// before the start-up runs.
+void installMainWindow(Session& session);
 
 // The main window once loaded, else nullptr.
 MDIForm1* mainWindow();

@@ -27,7 +27,8 @@ QAccessibleInterface* answerBoxAccessible(const QString& className, QObject* obj
 
 }  // namespace
 
-AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), m_index(index) {
+AnswerBoxWidget::AnswerBoxWidget(Session& session, int index, QWidget* parent)
+    : QWidget(parent), m_session(session), m_index(index) {
   static const bool factoryInstalled = (QAccessible::installFactory(answerBoxAccessible), true);
   Q_UNUSED(factoryInstalled);
   setObjectName(QStringLiteral("Picture1(%1)").arg(index));
@@ -38,7 +39,7 @@ AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), 
   // Every drawing of the answer may have changed what the box holds. A drawing
   // changes the surface once per glyph and bar piece, so the name is spoken
   // anew once, after the drawing: per change it made a keystroke quadratic.
-  boxSurface(index).changed = [this] {
+  boxSurface(m_session, index).changed = [this] {
     update();
     if (m_nameQueued) return;
     m_nameQueued = true;
@@ -50,7 +51,7 @@ AnswerBoxWidget::AnswerBoxWidget(int index, QWidget* parent) : QWidget(parent), 
   updateAccessibleName();
 }
 
-AnswerBoxWidget::~AnswerBoxWidget() { boxSurface(m_index).changed = nullptr; }
+AnswerBoxWidget::~AnswerBoxWidget() { boxSurface(m_session, m_index).changed = nullptr; }
 
 void AnswerBoxWidget::setMarked(bool marked) {
   m_marked = marked;
@@ -59,7 +60,7 @@ void AnswerBoxWidget::setMarked(bool marked) {
 
 void AnswerBoxWidget::updateAccessibleName() {
   // setAccessibleName tells assistive technology of a change, and of nothing else.
-  setAccessibleName(answerBoxAccessibleName(m_index, Answers().Boxes[m_index], m_marked));
+  setAccessibleName(answerBoxAccessibleName(m_index, Answers(m_session).Boxes[m_index], m_marked));
 }
 
 QRect AnswerBoxWidget::surfaceRect() const { return rect().adjusted(1, 1, -1, -1); }
@@ -70,18 +71,18 @@ void AnswerBoxWidget::syncSurface() {
   const QSize inner = surfaceRect().size();
   const QSize pixels(std::max(1, int(std::lround(inner.width() * dpr))),
                      std::max(1, int(std::lround(inner.height() * dpr))));
-  BoxSurface& surface = boxSurface(m_index);
+  BoxSurface& surface = boxSurface(m_session, m_index);
   if (surface.image().size() == pixels && surface.image().devicePixelRatio() == dpr &&
       surface.logicalDpi() == logicalDpiY())
     return;
-  const BoxScale scale = boxScale(Answers().Boxes[m_index]);
+  const BoxScale scale = boxScale(Answers(m_session).Boxes[m_index]);
   surface.setGeometry(pixels, dpr, scale.unitsWide, scale.top, scale.unitsHigh);
   surface.setLogicalDpi(logicalDpiY());
   drawBox(m_index);
 }
 
 void AnswerBoxWidget::paintEvent(QPaintEvent*) {
-  const QImage& image = boxSurface(m_index).image();
+  const QImage& image = boxSurface(m_session, m_index).image();
   const QRect inner = surfaceRect();
   if (!m_syncQueued && (image.devicePixelRatio() != devicePixelRatioF() ||
                         image.deviceIndependentSize().toSize() != inner.size())) {

@@ -9,13 +9,17 @@
 
 #include <QWidget>
 
+namespace mk {
+class Session;
+}
+
 namespace mk::page {
 
 class AnswerBoxWidget : public QWidget {
   Q_OBJECT
 
  public:
-  AnswerBoxWidget(int index, QWidget* parent);
+  AnswerBoxWidget(Session& session, int index, QWidget* parent);
   ~AnswerBoxWidget() override;
 
   int index() const { return m_index; }
@@ -53,6 +57,7 @@ class AnswerBoxWidget : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  Session& m_session;
   int m_index;
   bool m_pressed = false;
   bool m_syncQueued = false;

@@ -57,7 +57,7 @@ std::optional<QCursor> handCursor() {
 
 const QString Form1::BoxHint = QStringLiteral("この問題を選ぶなら、ここをクリックしてください。");
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
   setObjectName(QStringLiteral("Form1"));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -120,8 +120,9 @@ void Form1::Form_Load() {
     Image7[i]->hide();
     Label1[i]->hide();
   }
-  Answers().CurrentPage = 1;
-  labTitle->setText(AppTitle + QStringLiteral("   ") + QString::number(Answers().CurrentPage));
+  Answers(m_session).CurrentPage = 1;
+  labTitle->setText(AppTitle + QStringLiteral("   ") +
+                    QString::number(Answers(m_session).CurrentPage));
   const std::optional<QCursor> hand = handCursor();
   for (LinkArea* area : Label26) {
     if (hand) area->setCursor(*hand);
@@ -190,7 +191,7 @@ void Form1::createBoxes() {
     // The box's units follow from its size; page preparation sets them again
     // from the same table.
     SetupBoxGeometry(i, b.width, b.height);
-    auto* box = new AnswerBoxWidget(i, this);
+    auto* box = new AnswerBoxWidget(m_session, i, this);
     box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
     box->installEventFilter(this);
     connect(box, &AnswerBoxWidget::clicked, this, &Form1::boxClicked);
@@ -210,17 +211,17 @@ void Form1::createBoxes() {
 
 void Form1::Picture1_Click(int index) {
   if (index < 0 || index >= AnswerBoxCount) return;
-  AnswerModel& model = Answers();
-  Caret().CaretActive = true;
+  AnswerModel& model = Answers(m_session);
+  Caret(m_session).CaretActive = true;
   StartProgressAt(index);
   WorksheetView& view = worksheetView();
   if (view.mainWindowVisible()) view.showFractionButtons(model.Boxes[index].FractionsAllowed);
   if (index != model.CurrentBox) {
-    EraseCaret();
+    EraseCaret(m_session);
     model.CurrentBox = static_cast<std::int16_t>(index);
   }
-  LayoutCurrentBox();
-  DrawCurrentBox();
+  LayoutCurrentBox(m_session);
+  DrawCurrentBox(m_session);
   AnswerBox& box = model.current();
   if (box.Cursor == 0) {
     // The caret of an empty box, or of a cursor at the start, returns to the
@@ -233,7 +234,7 @@ void Form1::Picture1_Click(int index) {
 }
 
 void Form1::focusCurrentBox() {
-  const int current = Answers().CurrentBox;
+  const int current = Answers(m_session).CurrentBox;
   if (current < 0 || current >= AnswerBoxCount) return;
   if (Picture1[current]->isVisible()) Picture1[current]->setFocus(Qt::OtherFocusReason);
 }
@@ -244,16 +245,16 @@ QLabel* Form1::problemLabel(const QString& name) const {
 
 void Form1::boxClicked(int index) {
   // A blank left by a deletion must be filled in its own box first.
-  if (index != Answers().CurrentBox && !MaySelectBox(index)) return;
+  if (index != Answers(m_session).CurrentBox && !MaySelectBox(m_session, index)) return;
   Picture1_Click(index);
 }
 
 void Form1::boxHovered(int index) {
-  Picture1[index]->setToolTip(index == Answers().CurrentBox ? QString() : BoxHint);
+  Picture1[index]->setToolTip(index == Answers(m_session).CurrentBox ? QString() : BoxHint);
 }
 
 void Form1::boxGotFocus(int index) {
-  worksheetView().showFractionButtons(Answers().Boxes[index].FractionsAllowed);
+  worksheetView().showFractionButtons(Answers(m_session).Boxes[index].FractionsAllowed);
 }
 
 void Form1::boxKeyDown(int index, QKeyEvent* event) {
@@ -266,28 +267,30 @@ void Form1::boxKeyDown(int index, QKeyEvent* event) {
   }
   // The first key after the page was set up activates the current box, as a
   // click on it would, before the key itself is handled.
-  if (!Caret().CaretActive) {
-    Caret().CaretActive = true;
-    Picture1_Click(Answers().CurrentBox);
+  if (!Caret(m_session).CaretActive) {
+    Caret(m_session).CaretActive = true;
+    Picture1_Click(Answers(m_session).CurrentBox);
   }
-  AnswerKeyEvent(index, *event);
+  AnswerKeyEvent(m_session, index, *event);
 }
 
-void Form1::boxKeyUp(int index, QKeyEvent* event) { AnswerKeyEvent(index, *event); }
+void Form1::boxKeyUp(int index, QKeyEvent* event) { AnswerKeyEvent(m_session, index, *event); }
 
 void Form1::linkHovered(int index) {
   for (LinkArea* area : Label26) area->setBorder(area->index() == index);
 }
 
 void Form1::linkClicked(int index) {
-  OpenExplanation(explanationDocument(Answers().CurrentPage, index));
+  OpenExplanation(explanationDocument(Answers(m_session).CurrentPage, index));
 }
 
 void Form1::clearLinkBorders() {
   for (LinkArea* area : Label26) area->setBorder(false);
 }
 
-void Form1::recordModifiers(const QKeyEvent& event) { RecordKeyModifiers(event.modifiers()); }
+void Form1::recordModifiers(const QKeyEvent& event) {
+  RecordKeyModifiers(m_session, event.modifiers());
+}
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
   // The page sees every key of its boxes before the box does.

@@ -29,7 +29,9 @@ class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  explicit Form1(QWidget* parent = nullptr);
+  // The page of `session`'s worksheet: its boxes show that session's answers
+  // and its keys go to that session's editing.
+  explicit Form1(Session& session, QWidget* parent = nullptr);
   ~Form1() override;
 
   // Selects answer box `index` (0..23): it becomes the current box, is laid
@@ -88,6 +90,8 @@ class Form1 : public QWidget {
   void linkClicked(int index);
   void clearLinkBorders();
   void recordModifiers(const QKeyEvent& event);
+
+  Session& m_session;
 };
 
 }  // namespace mk::page

@@ -4,31 +4,36 @@
 
 #include "records/RecordsState.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
 
-Verdict JudgeAnswer(int box) {
+Verdict JudgeAnswer(int box) { return JudgeAnswer(session(), box); }
+void SetMark(int box, bool shown) { SetMark(session(), box, shown); }
+bool AllMarksShown() { return AllMarksShown(session()); }
+
+Verdict JudgeAnswer(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
-  const RecordsState& r = Records();
+  const RecordsState& r = Records(s);
   const JudgeOutcome out =
-      judge(Answers().Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
+      judge(Answers(s).Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
   // A number too large for single precision counts as 0; the student is told
   // with the program's common error notice.
   if (out.valueTooLarge) showMessage(ErrorNotice);
   return out.verdict;
 }
 
-void SetMark(int box, bool shown) {
+void SetMark(Session& s, int box, bool shown) {
   if (box < 0 || box >= BoxCount) return;
-  Records().MarkShown[box] = shown;
+  Records(s).MarkShown[box] = shown;
   worksheetView().showMark(box, shown);
 }
 
-bool AllMarksShown() {
-  const int last = std::min<int>(Answers().LastBox, BoxCount - 1);
+bool AllMarksShown(Session& s) {
+  const int last = std::min<int>(Answers(s).LastBox, BoxCount - 1);
   for (int b = 0; b <= last; ++b)
-    if (!Records().MarkShown[b]) return false;
+    if (!Records(s).MarkShown[b]) return false;
   return true;
 }
 

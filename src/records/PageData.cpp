@@ -13,6 +13,7 @@
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
@@ -111,14 +112,16 @@ void loadGlyphsIntoBox(int box, const GlyphList& glyphs) {
 
 void CloseMainWindow() { worksheetView().closeMainWindow(); }
 
-bool SavePageDataWork() {
-  const QString root = locations().UserRoot;
+bool SavePageDataWork() { return SavePageDataWork(session()); }
+
+bool SavePageDataWork(Session& s) {
+  const QString root = locations(s).UserRoot;
   if (!IsUsableFolder(root)) return false;
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The mark goes first: a crash between the two steps then leaves a marked
   // copy that is only carried over again, never a changed copy left behind.
   if (!MarkWorkCopyChanged(root, pageDataFileName(), true)) return false;
-  return writePageDataFile(workCopyPath(), Records().PageData, Answers().LastBox);
+  return writePageDataFile(workCopyPath(root), Records(s).PageData, Answers(s).LastBox);
 }
 
 PrepareResult PreparePage() {

@@ -7,6 +7,8 @@
 
 namespace mk {
 
+class Session;
+
 enum class PrepareResult {
   Prepared,
   NoPageData,  // "DKファイルがありません。": the main window was asked to close
@@ -25,7 +27,8 @@ void CloseMainWindow();
 
 // Writes the page data of boxes 0..LastBox to the work copy and marks it
 // changed for the exit. False when it could not be written.
-[[nodiscard]] bool SavePageDataWork();
+[[nodiscard]] bool SavePageDataWork(Session& session);
+[[nodiscard]] bool SavePageDataWork();  // the session in use's
 
 // Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
 // their number; the slots after them are emptied (Text "", FontSize 16, normal

@@ -62,35 +62,36 @@ std::array<int, BoxCount> highestRecordsIn(const QString& root) {
   return highest;
 }
 
-std::array<int, BoxCount> HighestRecordNumbers() {
-  std::array<int, BoxCount> highest = highestRecordsIn(locations().UserRoot);
-  const std::array<int, BoxCount> saved = highestRecordsIn(locations().StudentFolder);
+std::array<int, BoxCount> HighestRecordNumbers(const Locations& places) {
+  std::array<int, BoxCount> highest = highestRecordsIn(places.UserRoot);
+  const std::array<int, BoxCount> saved = highestRecordsIn(places.StudentFolder);
   for (int b = 0; b < BoxCount; ++b) highest[b] = std::max(highest[b], saved[b]);
   return highest;
 }
 
-int NextRecordNumber(int box, int count) {
+int NextRecordNumber(RecordsState& records, const Locations& places, int box, int count) {
   if (box < 0 || box >= BoxCount) return 0;
-  std::optional<std::array<int, BoxCount>>& highest = Records().HighestRecord;
+  std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   // One listing of both folders per run, instead of one per submission: a
   // student's folder may hold thousands of records.
-  if (!highest) highest = HighestRecordNumbers();
+  if (!highest) highest = HighestRecordNumbers(places);
   int n = std::max({count, (*highest)[box], 0}) + 1;
   // Written under our own spelling since the listing: checked by its name.
-  while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(locations().UserRoot, box, n))) ++n;
+  while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(places.UserRoot, box, n))) ++n;
   return n <= MaxAnswerCount ? n : 0;
 }
 
-void NoteRecordWritten(int box, int n) {
-  std::optional<std::array<int, BoxCount>>& highest = Records().HighestRecord;
+void NoteRecordWritten(RecordsState& records, int box, int n) {
+  std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   if (highest && box >= 0 && box < BoxCount) (*highest)[box] = std::max((*highest)[box], n);
 }
 
 QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }
 
-QString workCopyPath() {
-  return resolvePath(locations().UserRoot,
-                     WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
+QString workCopyPath() { return workCopyPath(locations().UserRoot); }
+
+QString workCopyPath(const QString& userRoot) {
+  return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
 }
 
 QString savedCopyPath() {

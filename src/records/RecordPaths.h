@@ -16,6 +16,9 @@
 
 namespace mk {
 
+struct Locations;
+struct RecordsState;
+
 inline constexpr int WorksheetPage = 1;
 
 // The record of answer n of box `box` under `root` (UserRoot or StudentFolder).
@@ -30,17 +33,18 @@ QString findRecord(int box, int n);
 
 // The highest answer number n of each box's records present in the work area
 // and the student folder (0 when a box has none).
-std::array<int, BoxCount> HighestRecordNumbers();
+std::array<int, BoxCount> HighestRecordNumbers(const Locations& places);
 // The number of the next record of `box` after `count`: past every record
 // present in either place, so a record file is never replaced. 0 when no
 // number is left. The places are listed once per run (at the first call).
-int NextRecordNumber(int box, int count);
+int NextRecordNumber(RecordsState& records, const Locations& places, int box, int count);
 // Record n of `box` was written: later numbers go past it.
-void NoteRecordWritten(int box, int n);
+void NoteRecordWritten(RecordsState& records, int box, int n);
 
-QString pageDataFileName();  // "DK15_1.dat"
-QString workCopyPath();      // UserRoot + "/KVOTemp/DK15_1.dat"
-QString savedCopyPath();     // StudentFolder + "/data/DK15_1.dat"
+QString pageDataFileName();                     // "DK15_1.dat"
+QString workCopyPath(const QString& userRoot);  // userRoot + "/KVOTemp/DK15_1.dat"
+QString workCopyPath();                         // the session in use's
+QString savedCopyPath();                        // StudentFolder + "/data/DK15_1.dat"
 
 // The key file name of alternative a of a box with `alternativeCount`
 // alternatives: "DA15_1_<box+1>.dat" for a single one, else "..._<a>.dat".

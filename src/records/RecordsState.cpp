@@ -4,6 +4,7 @@
 
 namespace mk {
 
-RecordsState& Records() { return session().part<RecordsState>(); }
+RecordsState& Records(Session& s) { return s.part<RecordsState>(); }
+RecordsState& Records() { return Records(session()); }
 
 }  // namespace mk

@@ -58,6 +58,10 @@ struct RecordsState {
   bool FirstRestoreDone = false;
 };
 
+class Session;
+
+// The records of a session, and of the session in use.
+RecordsState& Records(Session& session);
 RecordsState& Records();
 
 }  // namespace mk

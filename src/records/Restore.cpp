@@ -101,7 +101,7 @@ void ReconcileAnswerCounts(CountFileState state) {
   // a complete count file naming records that are there needs no listing.
   std::optional<std::array<int, BoxCount>> listed;
   const auto highest = [&listed](int box) {
-    if (!listed) listed = HighestRecordNumbers();
+    if (!listed) listed = HighestRecordNumbers(locations());
     return (*listed)[box];
   };
   bool changed = false;

@@ -16,6 +16,7 @@
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
@@ -39,31 +40,32 @@ const QString RecordNotWrittenMessage = QStringLiteral(
     "答を保存できませんでした。もう一度「書き込み」をしてください。\r\n"
     "何度やってもできないときは、先生に知らせてください。");
 
-bool writeNextRecord(int b) {
-  std::int16_t& count = AnswerCount()[b][WorksheetPage];
-  const QString root = locations().UserRoot;
+bool writeNextRecord(Session& s, int b) {
+  const Locations& places = locations(s);
+  RecordsState& records = Records(s);
+  std::int16_t& count = AnswerCount(s)[b][WorksheetPage];
   // The work area may have been removed while the program ran: make it again.
-  if (!EnsureWorkArea()) return false;
-  const int n = NextRecordNumber(b, count);
+  if (!EnsureWorkArea(places)) return false;
+  const int n = NextRecordNumber(records, places, b, count);
   if (n == 0) return false;
-  if (!writeGlyphFile(recordPath(root, b, n), answerGlyphs(Answers().Boxes[b]))) return false;
-  NoteRecordWritten(b, n);
+  const GlyphList glyphs = answerGlyphs(Answers(s).Boxes[b]);
+  if (!writeGlyphFile(recordPath(places.UserRoot, b, n), glyphs)) return false;
+  NoteRecordWritten(records, b, n);
   count = static_cast<std::int16_t>(n);
   return true;
 }
 
 // A blank left by a one-character deletion still waits in front of the
-// cursor of box b. Editing's flag alone is not enough: a reset, a restore or
+// cursor of the box. Editing's flag alone is not enough: a reset, a restore or
 // "経過" that replaced the answer took the blank away with it.
-bool blankWaitsIn(int b, bool blankPending) {
+bool blankWaitsIn(const AnswerBox& box, bool blankPending) {
   if (!blankPending) return false;
-  const AnswerBox& box = Answers().Boxes[b];
   const int c = box.Cursor;
   return c > 0 && c <= box.GlyphCount && box.Glyphs[c - 1].Text == QStringLiteral(" ");
 }
 
-void moveToNextBox(int b) {
-  AnswerModel& m = Answers();
+void moveToNextBox(Session& s, int b) {
+  AnswerModel& m = Answers(s);
   if (b < m.LastBox) {
     m.CurrentBox = static_cast<std::int16_t>(b + 1);
     focusBox(m.CurrentBox);
@@ -71,54 +73,56 @@ void moveToNextBox(int b) {
   const int c = m.CurrentBox;
   AnswerBox& box = m.Boxes[c];
   if (box.GlyphCount > 0) {
-    LayoutCurrentBox();
-    DrawCurrentBox();
+    LayoutCurrentBox(s);
+    DrawCurrentBox(s);
   }
-  Caret().CaretDrawX = box.CaretX[box.Cursor];
-  Caret().CaretDrawY = box.CaretY[box.Cursor];
+  Caret(s).CaretDrawX = box.CaretX[box.Cursor];
+  Caret(s).CaretDrawY = box.CaretY[box.Cursor];
   focusBox(c);
   focusBox(m.CurrentBox);
 }
 
 }  // namespace
 
-void SubmitAnswer(bool blankPending) {
+void SubmitAnswer(bool blankPending) { SubmitAnswer(session(), blankPending); }
+
+void SubmitAnswer(Session& s, bool blankPending) {
   if (!isPageVisible()) return;
-  AnswerModel& m = Answers();
+  AnswerModel& m = Answers(s);
   m.CurrentPage = 1;
   const int b = m.CurrentBox;
   if (b < 0 || b > m.LastBox || b >= BoxCount) return;
-  if (blankWaitsIn(b, blankPending)) {
+  if (blankWaitsIn(m.Boxes[b], blankPending)) {
     showMessage(QString::fromUtf16(BlankPendingMessage));
     focusBox(b);
     return;
   }
   // An answer that could not be written is not lost silently: the student is
   // told, and the answer stays in the box with its mark and count unchanged.
-  if (!writeNextRecord(b)) {
+  if (!writeNextRecord(s, b)) {
     showMessage(RecordNotWrittenMessage, MsgButtons::Ok, MsgIcon::Exclamation);
     focusBox(b);
     return;
   }
   // A count file that could not be written is rebuilt from the records at the
   // next start; the record itself is safe.
-  (void)SaveAnswerCounts(locations().UserRoot);
+  (void)SaveAnswerCounts(AnswerCount(s), locations(s), locations(s).UserRoot);
 
-  PageDataRecord& data = Records().PageData[b];
-  if (JudgeAnswer(b) == Verdict::Right) {
-    SetMark(b, true);
+  PageDataRecord& data = Records(s).PageData[b];
+  if (JudgeAnswer(s, b) == Verdict::Right) {
+    SetMark(s, b, true);
     data.Correct = true;
     data.Answered = true;
   } else {
     // Correct keeps its value: the box was answered right at least once.
     data.Answered = true;
-    SetMark(b, false);
+    SetMark(s, b, false);
   }
-  if (!SavePageDataWork()) return;
+  if (!SavePageDataWork(s)) return;
 
-  EraseCaret();
-  moveToNextBox(b);
-  if (AllMarksShown()) worksheetView().showAllCorrectNotice();
+  EraseCaret(s);
+  moveToNextBox(s, b);
+  if (AllMarksShown(s)) worksheetView().showAllCorrectNotice();
 }
 
 }  // namespace mk

@@ -38,8 +38,8 @@ bool usesDataFloppy(const QString& mode) {
   return mode.isEmpty() || mode == QLatin1String("YY") || mode == QLatin1String("NY");
 }
 
-WorkAreaOwner currentOwner() {
-  return {locations().StudentNumber, usesDataFloppy(locations().InstallMode)};
+WorkAreaOwner currentOwner(const Locations& places) {
+  return {places.StudentNumber, usesDataFloppy(places.InstallMode)};
 }
 
 bool ensureTree(const QString& folder) {
@@ -141,8 +141,8 @@ bool carryInto(const QString& root, const QString& folder) {
 
 QString workMarkerPath(const QString& userRoot) { return sub(userRoot, WorkMarkerName); }
 
-bool EnsureWorkArea() {
-  const QString root = locations().UserRoot;
+bool EnsureWorkArea(const Locations& places) {
+  const QString root = places.UserRoot;
   if (!IsUsableFolder(root)) return false;
   QDir().mkpath(root);
   const QString answers = sub(root, AnswersFolder);
@@ -152,7 +152,7 @@ bool EnsureWorkArea() {
   // A work area made again needs its owner named, or a run that ends now
   // would leave answers that nobody can claim.
   if (!QFileInfo::exists(workMarkerPath(root)))
-    (void)WriteWorkMarker(root, currentOwner());  // the answers still count without it
+    (void)WriteWorkMarker(root, currentOwner(places));  // the answers still count without it
   return QFileInfo(answers).isDir() && QFileInfo(temp).isDir();
 }
 
@@ -314,7 +314,7 @@ QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber)
 RecoveryResult RecoverWorkArea() {
   const QString root = locations().UserRoot;
   if (!IsUsableFolder(root)) return RecoveryResult::Clean;
-  const WorkAreaOwner current = currentOwner();
+  const WorkAreaOwner current = currentOwner(locations());
   RecoveryResult result = RecoveryResult::Clean;
 
   // What was kept for this student goes first, oldest first, so that the

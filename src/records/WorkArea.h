@@ -23,6 +23,8 @@
 
 namespace mk {
 
+struct Locations;
+
 // Whose data a work area holds.
 struct WorkAreaOwner {
   QString StudentNumber;  // exactly as typed
@@ -39,7 +41,7 @@ bool RemoveWorkMarker(const QString& userRoot);
 // Makes the work area's folders ("kaitou", "KVOTemp") and its marker again
 // when they went missing while the program ran. False when the folders still
 // cannot be made.
-[[nodiscard]] bool EnsureWorkArea();
+[[nodiscard]] bool EnsureWorkArea(const Locations& places);
 
 // The files of a work area (root is UserRoot or a kept folder), full paths, in
 // name order.

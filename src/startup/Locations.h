@@ -18,6 +18,10 @@ struct Locations {
   QString StudentNumber;   // as typed, at most 50 characters; "" means no student
 };
 
+class Session;
+
+// The locations of a session, and of the session in use.
+Locations& locations(Session& session);
 Locations& locations();
 
 // The folders below a work area and a student's folder: "kaitou" holds the

@@ -1,5 +1,6 @@
 #include "startup/StatusFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -26,7 +27,8 @@ QString numberField(int value) {
 
 }  // namespace
 
-AnswerCountTable& AnswerCount() { return session().part<AnswerCountTable>(); }
+AnswerCountTable& AnswerCount(Session& s) { return s.part<AnswerCountTable>(); }
+AnswerCountTable& AnswerCount() { return AnswerCount(session()); }
 ExplanationTable& ExplanationMap() { return session().part<ExplanationTable>(); }
 
 void ClearAnswerCounts() {
@@ -74,15 +76,22 @@ QString AnswerCountLine(int page, int box, int count) {
 }
 
 bool SaveAnswerCounts(const QString& target) {
+  return SaveAnswerCounts(AnswerCount(), locations(), target);
+}
+
+bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
+                      const QString& target) {
   if (!IsUsableFolder(target)) return false;
   const QString kaitou = resolvePath(target, AnswersFolder);
-  if (target == locations().UserRoot && !QFileInfo::exists(kaitou))
-    EnsureUserSubfolder(AnswersFolder);
+  // The work area's answer folder is made when missing; a student folder's
+  // is not (it would hide a medium that is not the student's).
+  if (target == places.UserRoot && !QFileInfo::exists(kaitou))
+    QDir().mkdir(kaitou);  // a folder that cannot be made fails the check below
   if (!QFileInfo(kaitou).isDir()) return false;
   QStringList lines;
   for (int page = 1; page <= 3; ++page)
     for (int box = 0; box <= lastBoxOfPage(page); ++box)
-      lines << AnswerCountLine(page, box, AnswerCount()[box][page]);
+      lines << AnswerCountLine(page, box, counts[box][page]);
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 

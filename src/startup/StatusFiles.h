@@ -11,12 +11,16 @@
 
 namespace mk {
 
+struct Locations;
+
 constexpr int AnswerCountBoxes = 31;  // boxes 0..30
 constexpr int AnswerCountPages = 7;   // pages 0..6
 constexpr int ExplanationMapSize = 3001;
 
 // AnswerCount()[box][page]: answers written so far for that box (the session's).
 using AnswerCountTable = std::array<std::array<std::int16_t, AnswerCountPages>, AnswerCountBoxes>;
+class Session;
+AnswerCountTable& AnswerCount(Session& session);
 AnswerCountTable& AnswerCount();
 
 struct ExplanationEntry {
@@ -54,7 +58,9 @@ CountFileState LoadAnswerCounts();
 // 26 lines " page  box  count " with CR LF for page 1 boxes 0..23, page 2 box 0
 // and page 3 box 0. For UserRoot the "kaitou" folder is created when missing;
 // elsewhere nothing is written without it. False when nothing was written.
-[[nodiscard]] bool SaveAnswerCounts(const QString& target);
+[[nodiscard]] bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
+                                    const QString& target);
+[[nodiscard]] bool SaveAnswerCounts(const QString& target);  // the session in use's
 
 // The text of one line of the answer count file (without CR LF).
 QString AnswerCountLine(int page, int box, int count);

@@ -1,12 +1,18 @@
 // The keyboard routes of an answer box, fed with Qt key events as the page's
 // box widgets receive them (the page's modifier preview included).
 
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <optional>
 
 #include "EditingFixture.h"
 #include "answer/Caret.h"
 #include "editing/Editing.h"
 #include "editing/Keyboard.h"
+#include "records/GlyphFile.h"
+#include "records/RecordPaths.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
 
 namespace mk::test {
 namespace {
@@ -23,6 +29,15 @@ class KeyboardTest : public EditingTest {
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     RecordKeyModifiers(release.modifiers());
     AnswerKeyEvent(box, release);
+  }
+  // The same stroke handed to the routes of `worksheet`, as its page does.
+  static void stroke(Session& worksheet, int box, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    RecordKeyModifiers(worksheet, press.modifiers());
+    AnswerKeyEvent(worksheet, box, press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    RecordKeyModifiers(worksheet, release.modifiers());
+    AnswerKeyEvent(worksheet, box, release);
   }
   void type(int box, const QString& chars) {
     for (const QChar ch : chars) stroke(box, 0, Qt::NoModifier, QString(ch));
@@ -159,6 +174,34 @@ TEST_F(KeyboardTest, FirstKeyAfterSetUpActivatesTheBoxFirst) {
   EXPECT_EQ(describe(current()), QStringLiteral("7"));
   type(5, QStringLiteral("8"));
   EXPECT_EQ(selected, std::vector<int>{5});  // only the first key
+}
+
+TEST_F(KeyboardTest, KeysReachTheRecordOfTheWorksheetTheyAreGivenTo) {
+  // A second worksheet made after the fixture's is the one in use; the keys
+  // handed to the fixture's page must still write the fixture's answer, into
+  // the fixture's student folder, and leave the other worksheet as it was.
+  select(5);
+  Session& page = *session;
+  std::optional<Session> other(std::in_place);
+  locations(*other).UserRoot = userFolder->filePath(QStringLiteral("other"));
+  stroke(page, 5, Qt::Key_X, QStringLiteral("x"));
+  stroke(page, 5, Qt::Key_Minus, QStringLiteral("-"));
+  stroke(page, 5, Qt::Key_3, QStringLiteral("3"));
+  stroke(page, 5, Qt::Key_Return, QStringLiteral("\r"));
+
+  const GlyphFileRead record = readGlyphFile(recordPath(locations(page).UserRoot, 5, 1));
+  ASSERT_TRUE(record.readable);
+  EXPECT_TRUE(record.complete);
+  EXPECT_EQ(record.glyphs,
+            (GlyphList{{QStringLiteral("x")}, {QStringLiteral("-")}, {QStringLiteral("3")}}));
+  EXPECT_EQ(AnswerCount(page)[5][WorksheetPage], 1);
+  EXPECT_EQ(Answers(page).CurrentBox, 6);
+
+  EXPECT_EQ(Answers(*other).Boxes[5].GlyphCount, 0);
+  EXPECT_EQ(Answers(*other).CurrentBox, 0);
+  EXPECT_EQ(AnswerCount(*other)[5][WorksheetPage], 0);
+  EXPECT_FALSE(QFileInfo::exists(locations(*other).UserRoot));
+  other.reset();
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class MainWindowAccessibility : public testing::Test {
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
     session.emplace();  // a fresh worksheet
-    window = std::make_unique<MDIForm1>();
+    window = std::make_unique<MDIForm1>(*session);
     // The windows alone: no first restore of a student's answers.
     window->page()->Timer1.setInterval(0);
     window->show();

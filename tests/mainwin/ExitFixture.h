@@ -87,10 +87,10 @@ inline QString markerOwner(const QString& userRoot) {
 
 // A fresh worksheet session, as a fresh process has it; it replaces the one
 // the last call made.
-inline void freshProcess() {
+inline Session& freshProcess() {
   static std::optional<Session> session;
   session.reset();
-  session.emplace();
+  return session.emplace();
 }
 
 // The scene's windows: the page counts as shown, and the all-correct notice

@@ -72,13 +72,11 @@ class KeyboardWidgetTest : public ::testing::Test {
     ASSERT_TRUE(dir->isValid());
     scene = std::make_unique<Scene>(dir->path(), false);
     platform = std::make_unique<PlatformOverride>(scene->platform);
-    freshProcess();
-    ResetEditingState();
-    keyboardState().ShiftHeld = keyboardState().CtrlHeld = false;
+    Session& session = freshProcess();
     script.reset();
     script = std::make_unique<MessageScript>();
     askStudentNumber = [] { locations().StudentNumber = QStringLiteral("5"); };
-    installMainWindow();
+    installMainWindow(session);
     ASSERT_EQ(Main(), StartupOutcome::Continue);
     askStudentNumber = nullptr;
     loadMainWindow();

@@ -19,6 +19,7 @@
 #include "page/Form1.h"
 #include "records/PageData.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 namespace mk::test {
@@ -38,7 +39,7 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     Answers() = AnswerModel{};
-    page = std::make_unique<page::Form1>();
+    page = std::make_unique<page::Form1>(session());
     page->Timer1.setInterval(0);  // the page alone: no first restore
     for (int i = 0; i < PageBoxCount; ++i) {
       SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);

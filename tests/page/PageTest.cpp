@@ -27,7 +27,7 @@ TEST_F(PageFixture, LoadHidesBoxesMarksAndPrintImagesAndTitlesThePage) {
   // The hand pointer is looked up in the folder the program runs in.
   const QString before = QDir::currentPath();
   QDir::setCurrent(QStringLiteral(MK_PROGRAM_DIR));
-  page::Form1 fresh;
+  page::Form1 fresh(*session);
   QDir::setCurrent(before);
   for (int i = 0; i < page::AnswerBoxCount; ++i) {
     SCOPED_TRACE(i);

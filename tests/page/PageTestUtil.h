@@ -72,7 +72,7 @@ class PageFixture : public ::testing::Test {
 
   void SetUp() override {
     session.emplace();  // a fresh worksheet
-    page = std::make_unique<page::Form1>();
+    page = std::make_unique<page::Form1>(*session);
     page->Timer1.setInterval(0);
     view = std::make_unique<PageTestView>(page.get());
     for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
