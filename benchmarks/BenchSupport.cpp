@@ -318,21 +318,21 @@ void freshProcess() {
   Answers() = AnswerModel{};
   Records() = RecordsState{};
   Caret() = CaretState{};
-  ClearAnswerCounts();
+  ClearAnswerCounts(AnswerCount());
 }
 
 bool startUp(const QString& number) {
   freshProcess();
   askStudentNumber = [number] { locations().StudentNumber = number; };
   installWorkAreaSettling();
-  const StartupOutcome outcome = Main();
+  const StartupOutcome outcome = Main(session());
   askStudentNumber = nullptr;
   return outcome == StartupOutcome::Continue;
 }
 
 bool startAndRestore(const QString& number) {
   if (!startUp(number)) return false;
-  FirstRestore();
+  FirstRestore(session());
   closeSplash();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return true;

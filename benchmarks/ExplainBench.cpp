@@ -323,7 +323,7 @@ void BM_PagePrint(benchmark::State& state) {
       glyphs.insert(glyphs.end(), {{QStringLiteral("3"), PositionKind::Denominator},
                                    {QStringLiteral("2"), PositionKind::Numerator}});
     glyphs.push_back({QStringLiteral("4")});
-    loadGlyphsIntoBox(box, glyphs);
+    loadGlyphsIntoBox(Answers(), box, glyphs);
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     LayoutCurrentBox();
     drawBox(box);

@@ -21,6 +21,7 @@
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 namespace mk::bench {
 namespace {
@@ -65,7 +66,7 @@ void BM_FirstRestore(benchmark::State& state) {
     }
     state.ResumeTiming();
     const double start = threadCpuSeconds();
-    FirstRestore();
+    FirstRestore(session());
     const double s = threadCpuSeconds() - start;
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -102,7 +103,7 @@ void BM_Submission(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     Answers().CurrentBox = 0;
-    loadGlyphsIntoBox(0, answer);
+    loadGlyphsIntoBox(Answers(), 0, answer);
     state.ResumeTiming();
     const auto start = Clock::now();
     SubmitAnswer(false);
@@ -157,13 +158,14 @@ void BM_ExitSave(benchmark::State& state) {
     MessageScript messages({MsgResult::Yes});
     state.ResumeTiming();
     const auto start = Clock::now();
-    const CloseDecision decision = QueryUnloadMain();
+    const CloseDecision decision = QueryUnloadMain(session());
     const double s = since(start);
     state.SetIterationTime(s);
     ours.push_back(s);
     state.PauseTiming();
     saved =
-        saved && decision == CloseDecision::Close && lastSaveOutcome() == SaveOutcome::Saved &&
+        saved && decision == CloseDecision::Close &&
+        lastSaveOutcome(session()) == SaveOutcome::Saved &&
         QFileInfo::exists(m.studentFolder(number) + QStringLiteral("/kaitou/Yk15_1_15_417.dat"));
     state.ResumeTiming();
   }

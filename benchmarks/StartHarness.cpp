@@ -135,7 +135,7 @@ int startProgram(EndAfterPaint::Target target, const QString& documents) {
   mk::installMainWindow(session);
   if (target != EndAfterPaint::Target::Dialog)
     mk::askStudentNumber = [] { mk::locations().StudentNumber = QStringLiteral("1"); };
-  if (mk::Main() == mk::StartupOutcome::End) return 2;
+  if (mk::Main(session) == mk::StartupOutcome::End) return 2;
   // The splash's fixed second is left out of the figure: its tick runs now.
   if (mk::frmFirst* splash = mk::splashWindow()) splash->Timer1.fireForTest();
   return QApplication::exec();

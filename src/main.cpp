@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
   if (report) return mk::report::runReport(*report);
   mk::installMainWindow(session);
-  if (mk::Main() == mk::StartupOutcome::End) return 0;
+  if (mk::Main(session) == mk::StartupOutcome::End) return 0;
   return app.exec();
 }

@@ -37,8 +37,8 @@ QString differences(const Counts& a, const Counts& b) {
 void checkSavedCountsReadBack() {
   const Counts before = AnswerCount();
   if (!SaveAnswerCounts(locations().StudentFolder)) return;  // no kaitou folder
-  ClearAnswerCounts();
-  LoadAnswerCounts();
+  ClearAnswerCounts(AnswerCount());
+  LoadAnswerCounts(AnswerCount(), locations());
   Counts expected{};
   for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
   expected[0][2] = before[0][2];
@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.write(QStringLiteral("user/kaitou/.keep"), {});
   scratch.writeAll(input.files);
 
-  LoadAnswerCounts();
+  LoadAnswerCounts(AnswerCount(), locations());
   checkSavedCountsReadBack();
 
   const QString root = locations().UserRoot, folder = locations().StudentFolder;
   // The settling of a carried work area, as the start-up's recovery runs it.
   if (SettleCarriedCounts(root, folder)) {
-    ClearAnswerCounts();
-    LoadAnswerCounts();
+    ClearAnswerCounts(AnswerCount());
+    LoadAnswerCounts(AnswerCount(), locations());
     checkSavedCountsReadBack();
   }
   return 0;

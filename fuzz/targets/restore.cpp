@@ -134,10 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::map<QString, QByteArray> student = snapshot(scratch.path(QStringLiteral("user/d7")));
   const std::map<QString, Stamp> content = stamps(scratch.path(QStringLiteral("program")));
-  FirstRestore();
+  FirstRestore(session());
   checkBoxes();
   // "1ページ" restores again without merging.
-  RestoreAnswers();
+  RestoreAnswers(session());
   checkBoxes();
   FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("user/d7"))) == student,
              changedFiles(student, snapshot(scratch.path(QStringLiteral("user/d7")))));

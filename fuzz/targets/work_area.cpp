@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Locations& loc = locations();
   loc.StudentNumber = number;
-  loc.StudentFolder = StudentFolderOnDisk();
+  loc.StudentFolder = StudentFolderOnDisk(locations());
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/kaitou"));
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/data"));
   const QString root = loc.UserRoot;
@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (f.path.compare(QStringLiteral("user/KvoWork.lst"), Qt::CaseInsensitive) == 0)
       scratch.write(f.path, f.bytes);
 
-  const RecoveryResult result = RecoverWorkArea();
+  const RecoveryResult result = RecoverWorkArea(locations());
 
   const std::multimap<QString, QByteArray> after = filesByName(scratch.root());
   for (const auto& [name, bytes] : answers) {

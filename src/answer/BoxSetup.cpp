@@ -20,8 +20,12 @@ int roundHalfEven(double value) {
 }
 
 void SetupBoxGeometry(int box, int widthTwips, int heightTwips) {
+  SetupBoxGeometry(Answers(), box, widthTwips, heightTwips);
+}
+
+void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips) {
   if (!validBox(box)) return;
-  AnswerBox& b = Answers().Boxes[box];
+  AnswerBox& b = model.Boxes[box];
   // Single precision, as the scales are kept; the products below are taken in
   // single precision too so the roundings match the stored scale.
   b.WidthScale = static_cast<float>(widthTwips) / static_cast<float>(FrameWidth);
@@ -32,9 +36,11 @@ void SetupBoxGeometry(int box, int widthTwips, int heightTwips) {
                                          (b.FractionsAllowed ? FractionBaseDrop : 0));
 }
 
-void EmptyBox(int box) {
+void EmptyBox(int box) { EmptyBox(Answers(), box); }
+
+void EmptyBox(AnswerModel& model, int box) {
   if (!validBox(box)) return;
-  AnswerBox& b = Answers().Boxes[box];
+  AnswerBox& b = model.Boxes[box];
   for (Glyph& g : b.Glyphs) {
     g.Text.clear();
     g.Kind = PositionKind::Normal;

@@ -116,7 +116,7 @@ IndexSources programIndexSources() {
   s.contentNames = [] { return rtfNames(locations().ContentRoot); };
   s.lookupKey = [](const QString& f) { return LookupExplanationKey(f); };
   s.confirmContent = [] {
-    RediscoverMedia();
+    RediscoverMedia(locations());
     return IsContentLabel(locations().ContentLabel);
   };
   return s;

@@ -37,21 +37,21 @@ struct ExitState {
   bool closing = false;
   SaveOutcome outcome = SaveOutcome::Cancelled;
 };
-ExitState& exitState() { return session().part<ExitState>(); }
+ExitState& exitState(Session& s) { return s.part<ExitState>(); }
 QPointer<frmDataLSave> g_progress;
 
 void colourExitButton(const QColor& colour) { worksheetView().setExitButtonColour(colour); }
 
-MediumAnswer checkDataMedium() {
+MediumAnswer checkDataMedium(Locations& places) {
   const MediumAnswer answer = AskForMedium(
-      &RediscoverMedia, [] { return locations().DataMediumMark == QLatin1String("KVO"); },
-      FloppyQuestion);
+      [&places] { RediscoverMedia(places); },
+      [&places] { return places.DataMediumMark == QLatin1String("KVO"); }, FloppyQuestion);
   if (answer == MediumAnswer::Missed) showMessage(NotSavedMessage);
   return answer;
 }
 
 // Carries the work area with the progress window; the number of failed files.
-int copyWithProgress(int total) {
+int copyWithProgress(Session& s, int total) {
   g_progress = new frmDataLSave;
   g_progress->setAttribute(Qt::WA_DeleteOnClose);
   g_progress->show();
@@ -68,11 +68,12 @@ int copyWithProgress(int total) {
       sinceEvents.restart();
     }
   };
-  const QString root = locations().UserRoot, folder = locations().StudentFolder;
+  const Locations& places = locations(s);
+  const QString root = places.UserRoot, folder = places.StudentFolder;
   // The counts go first: once the folder's count file counts every answer of
   // this run, the records can be moved into the folder one by one. Counts
   // that cannot be written leave every record in the work area.
-  if (!SaveAnswerCounts(folder)) {
+  if (!SaveAnswerCounts(AnswerCount(s), places, folder)) {
     if (g_progress) g_progress->close();
     letPendingEventsRun();
     return 1;
@@ -83,19 +84,20 @@ int copyWithProgress(int total) {
   return failed;
 }
 
-SaveOutcome saveWorkArea() {
-  const QString root = locations().UserRoot;
+SaveOutcome saveWorkArea(Session& s) {
+  const Locations& places = locations(s);
+  const QString root = places.UserRoot;
   const WorkAreaFiles files = ListWorkArea(root);
   const int total = static_cast<int>(files.changedPageData.size() + files.answers.size());
   if (total == 0) {
     // Nothing of this run to carry: the counts are the folder's own already,
     // so a failed write here loses nothing.
-    (void)SaveAnswerCounts(locations().StudentFolder);
+    (void)SaveAnswerCounts(AnswerCount(s), places, places.StudentFolder);
     letPendingEventsRun();
     (void)EmptyWorkArea(root);  // only unchanged copies: what stays is never carried
     return SaveOutcome::NothingToCopy;
   }
-  if (copyWithProgress(total) != 0) {
+  if (copyWithProgress(s, total) != 0) {
     // The work area and its marker stay: the next start carries them again.
     showMessage(KeptForNextStartMessage, MsgButtons::Ok, MsgIcon::Exclamation);
     return SaveOutcome::CopyFailed;
@@ -121,10 +123,10 @@ void closeOtherWindows() {
 
 }  // namespace
 
-SaveOutcome lastSaveOutcome() { return exitState().outcome; }
+SaveOutcome lastSaveOutcome(Session& s) { return exitState(s).outcome; }
 
-CloseDecision QueryUnloadMain() {
-  ExitState& state = exitState();
+CloseDecision QueryUnloadMain(Session& s) {
+  ExitState& state = exitState(s);
   // A second request while the first one asks or copies is the same closing.
   if (state.closing) return CloseDecision::Cancel;
   state.closing = true;
@@ -135,7 +137,7 @@ CloseDecision QueryUnloadMain() {
     state.closing = false;
     return CloseDecision::Cancel;
   }
-  switch (checkDataMedium()) {
+  switch (checkDataMedium(locations(s))) {
     case MediumAnswer::Cancelled:
       state.closing = false;  // 終了 stays lit, as the question is still open for the student
       return CloseDecision::Cancel;
@@ -143,7 +145,7 @@ CloseDecision QueryUnloadMain() {
       state.outcome = SaveOutcome::MediumMissing;  // the work area stays for the next start
       break;
     case MediumAnswer::Confirmed:
-      state.outcome = saveWorkArea();
+      state.outcome = saveWorkArea(s);
       break;
   }
   closeOtherWindows();

@@ -13,15 +13,17 @@
 
 namespace mk {
 
+class Session;
+
 enum class CloseDecision { Cancel, Close };
 
 // The main window's closing request (終了, the menu item, the close box, the
 // system). Cancel: the main window stays and the program goes on.
-CloseDecision QueryUnloadMain();
+CloseDecision QueryUnloadMain(Session& session);
 
 // How the data save ended (for the caller's tests and the closing).
 enum class SaveOutcome { Saved, NothingToCopy, MediumMissing, CopyFailed, Cancelled };
-SaveOutcome lastSaveOutcome();
+SaveOutcome lastSaveOutcome(Session& session);
 
 inline const QColor ExitLitColour = LitYellow;
 inline const QColor ExitGreyColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0&

@@ -279,7 +279,7 @@ void MDIForm1::changeEvent(QEvent* event) {
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
-  if (QueryUnloadMain() == CloseDecision::Cancel)
+  if (QueryUnloadMain(m_session) == CloseDecision::Cancel)
     event->ignore();
   else
     event->accept();

@@ -7,6 +7,7 @@
 #include "records/PageData.h"
 #include "records/Restore.h"
 #include "records/WorkArea.h"
+#include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "ui/MessageBox.h"
 #include "ui/Screen.h"
@@ -14,31 +15,31 @@
 
 namespace mk {
 
-void Command1_Click() {
+void Command1_Click(Session& s) {
   WorksheetView& view = worksheetView();
   setScreenPointer(Pointer::Hourglass);
-  Caret().CaretActive = false;
+  Caret(s).CaretActive = false;
   letPendingEventsRun();
   view.setPage1ButtonColour(Page1LitColour);
   HideExplanationViewers();
   view.showPage();
   letPendingEventsRun();
-  Answers().CurrentPage = 1;
+  Answers(s).CurrentPage = 1;
   // Every step goes on after a failed one: a page that could not be prepared
   // still shows what it has.
-  PreparePage();
-  worksheetView().showAnswerBoxes(Answers().LastBox);
-  RestoreAnswers();
+  PreparePage(s);
+  worksheetView().showAnswerBoxes(Answers(s).LastBox);
+  RestoreAnswers(s);
   setScreenPointer(Pointer::Default);
-  Caret().CaretActive = true;
+  Caret(s).CaretActive = true;
 }
 
 const QString UnclaimedAnswersMessage = QStringLiteral(
     "前回の答のデータに、だれの答かわからないものがありました。\r\n"
     "「KvoKeep」フォルダーに残してあります。先生に知らせてください。");
 
-bool SettleWorkAreaAtStart() {
-  switch (RecoverWorkArea()) {
+bool SettleWorkAreaAtStart(Session& s) {
+  switch (RecoverWorkArea(locations(s))) {
     case RecoveryResult::Failed:
       showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
       return false;

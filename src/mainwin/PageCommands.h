@@ -10,17 +10,19 @@
 
 namespace mk {
 
+class Session;
+
 inline const QColor Page1LitColour = LitYellow;
 
 // "1ページ" (Command1, menu mondai1): lights its button, hides the explanation
 // viewers (they stay loaded), shows the page, prepares it and restores its
 // answers; the caret stops meanwhile and starts again at the end.
-void Command1_Click();
+void Command1_Click(Session& session);
 
 // The settling of the work area at start-up (startup's settleWorkArea): what
 // an unfinished run left goes to its owner; false, after telling the student,
 // when the work area cannot be used.
-bool SettleWorkAreaAtStart();
+bool SettleWorkAreaAtStart(Session& session);
 
 // Gives start-up the settling of the work area (its settleWorkArea).
 void installWorkAreaSettling();

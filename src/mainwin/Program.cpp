@@ -30,13 +30,16 @@ void connectButtons(MDIForm1& w) {
       QObject::connect(b, &QPushButton::clicked, b,
                        [&session, command] { KeypadCommand(session, command); });
   }
-  QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w, &Command1_Click);
-  QObject::connect(w.button(mainwin::ProgressButton), &QPushButton::clicked, &w, &ShowProgressStep);
+  QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w,
+                   [&session] { Command1_Click(session); });
+  QObject::connect(w.button(mainwin::ProgressButton), &QPushButton::clicked, &w,
+                   [&session] { ShowProgressStep(session); });
   QObject::connect(w.button(mainwin::ExitButton), &QPushButton::clicked, &w, &MDIForm1::close);
 }
 
 void connectMenus(MDIForm1& w) {
-  QObject::connect(w.syokika, &QAction::triggered, &w, &ResetAllAnswers);
+  Session& session = w.worksheetSession();
+  QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetAllAnswers(session); });
   QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
   QObject::connect(w.pri1, &QAction::triggered, &w, [&w] { PrintWorksheetPage(w.page()); });
   QObject::connect(w.subKensaku2, &QAction::triggered, &w, &ShowExplanationIndex);

@@ -78,7 +78,7 @@ Form1::Form1(Session& session, QWidget* parent) : QWidget(parent), m_session(ses
 
   // The page's timer brings back the student's answers once the page shows.
   Timer1.onTimeout([this] {
-    if (FirstRestore()) Timer1.setInterval(0);
+    if (FirstRestore(m_session)) Timer1.setInterval(0);
   });
 }
 
@@ -213,7 +213,7 @@ void Form1::Picture1_Click(int index) {
   if (index < 0 || index >= AnswerBoxCount) return;
   AnswerModel& model = Answers(m_session);
   Caret(m_session).CaretActive = true;
-  StartProgressAt(index);
+  StartProgressAt(m_session, index);
   WorksheetView& view = worksheetView();
   if (view.mainWindowVisible()) view.showFractionButtons(model.Boxes[index].FractionsAllowed);
   if (index != model.CurrentBox) {

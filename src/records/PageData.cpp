@@ -24,15 +24,15 @@ const QString NoPageDataMessage = QStringLiteral("DKファイルがありませ�
 const QString NoKeyMessage =
     QStringLiteral("DAファイルがありません。CD-ROM は正しいものが入っていますか？");
 
-void setUpEmptyBoxes() {
-  AnswerModel& m = Answers();
+void setUpEmptyBoxes(Session& s) {
+  AnswerModel& m = Answers(s);
   m.CurrentPage = 1;
   m.LastBox = PageLastBox;
   m.CurrentBox = 0;
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
-    emptyBoxCompletely(i);
-    SetMark(i, false);
+    SetupBoxGeometry(m, i, PageBoxes[i].width, PageBoxes[i].height);
+    emptyBoxCompletely(m, i);
+    SetMark(s, i, false);
   }
   // Boxes beyond the page hold no answer, but their fraction data is cleared
   // too, so nothing stale is left anywhere.
@@ -40,27 +40,26 @@ void setUpEmptyBoxes() {
     m.Boxes[i].Fractions = {};
     m.Boxes[i].FractionNo = 0;
   }
-  Caret().CaretDrawX = m.Boxes[0].BoxStartX;
-  Caret().CaretDrawY = m.Boxes[0].BoxBaseY;
+  Caret(s).CaretDrawX = m.Boxes[0].BoxStartX;
+  Caret(s).CaretDrawY = m.Boxes[0].BoxBaseY;
 }
 
 // The work copy when it reads completely, else the content's file.
-QString choosePageDataFile() {
-  const QString work = workCopyPath();
-  if (IsUsableFolder(locations().UserRoot) && QFileInfo(work).isFile() &&
+QString choosePageDataFile(const Locations& places) {
+  const QString work = workCopyPath(places.UserRoot);
+  if (IsUsableFolder(places.UserRoot) && QFileInfo(work).isFile() &&
       readPageDataFile(work).complete())
     return work;
-  return findContentDataFile(pageDataFileName());
+  return findContentDataFile(places, pageDataFileName());
 }
 
-PrepareResult loadAnswerKey() {
-  RecordsState& r = Records();
+PrepareResult loadAnswerKey(RecordsState& r, const Locations& places) {
   for (int k = 0; k <= PageLastBox; ++k) {
     const int count = r.PageData[k].AlternativeCount;
     for (int a = 1; a <= count; ++a) {
       // The key holds at most ten alternatives of a box.
       if (a > MaxAlternatives) return PrepareResult::Abandoned;
-      const QString path = findContentDataFile(keyFileName(k, a, count));
+      const QString path = findContentDataFile(places, keyFileName(k, a, count));
       if (path.isEmpty()) {
         showMessage(NoKeyMessage);
         EndProgram();
@@ -82,17 +81,17 @@ PrepareResult loadAnswerKey() {
 
 }  // namespace
 
-void emptyBoxCompletely(int box) {
+void emptyBoxCompletely(AnswerModel& model, int box) {
   if (box < 0 || box >= BoxCount) return;
-  EmptyBox(box);
-  AnswerBox& b = Answers().Boxes[box];
+  EmptyBox(model, box);
+  AnswerBox& b = model.Boxes[box];
   b.Fractions = {};
   b.FractionNo = 0;
 }
 
-void loadGlyphsIntoBox(int box, const GlyphList& glyphs) {
+void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs) {
   if (box < 0 || box >= BoxCount) return;
-  AnswerBox& b = Answers().Boxes[box];
+  AnswerBox& b = model.Boxes[box];
   const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
   for (int i = 0; i < count; ++i) {
     b.Glyphs[i].Text = glyphs[i].Text;
@@ -124,12 +123,12 @@ bool SavePageDataWork(Session& s) {
   return writePageDataFile(workCopyPath(root), Records(s).PageData, Answers(s).LastBox);
 }
 
-PrepareResult PreparePage() {
+PrepareResult PreparePage(Session& s) {
   worksheetView().placePage();
-  setUpEmptyBoxes();
+  setUpEmptyBoxes(s);
   worksheetView().focusBox(0);
 
-  const QString path = choosePageDataFile();
+  const QString path = choosePageDataFile(locations(s));
   const PageDataRead data = path.isEmpty() ? PageDataRead{} : readPageDataFile(path);
   // Page data that does not read completely would judge every answer against
   // no key: it is treated as missing.
@@ -139,12 +138,12 @@ PrepareResult PreparePage() {
     setScreenPointer(Pointer::Default);
     return PrepareResult::NoPageData;
   }
-  RecordsState& r = Records();
+  RecordsState& r = Records(s);
   for (std::size_t k = 0; k < data.records.size(); ++k) r.PageData[k] = data.records[k];
 
-  const PrepareResult keys = loadAnswerKey();
+  const PrepareResult keys = loadAnswerKey(r, locations(s));
   if (keys != PrepareResult::Prepared) return keys;
-  for (int i = 0; i < PageBoxCount; ++i) SetMark(i, false);
+  for (int i = 0; i < PageBoxCount; ++i) SetMark(s, i, false);
   return PrepareResult::Prepared;
 }
 

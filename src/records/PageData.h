@@ -20,7 +20,7 @@ enum class PrepareResult {
 // box empty (with its fraction working data), box 0 current, marks hidden; then
 // reads the page data (work copy, else the program folder's content, else the
 // content root's) and the answer key of every box.
-PrepareResult PreparePage();
+PrepareResult PreparePage(Session& session);
 
 // Asks the main window to close; its closing sequence asks the student first.
 void CloseMainWindow();
@@ -33,9 +33,9 @@ void CloseMainWindow();
 // Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
 // their number; the slots after them are emptied (Text "", FontSize 16, normal
 // line, no exponent).
-void loadGlyphsIntoBox(int box, const GlyphList& glyphs);
+void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs);
 
 // Empties box `box` and its fraction working data (every fraction number).
-void emptyBoxCompletely(int box);
+void emptyBoxCompletely(AnswerModel& model, int box);
 
 }  // namespace mk

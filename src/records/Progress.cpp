@@ -10,6 +10,7 @@
 #include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
+#include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Screen.h"
 #include "ui/WorksheetView.h"
@@ -27,45 +28,44 @@ void captionButton(int step) {
 
 // Loads record s of box b when it exists and can be read. A record that exists
 // but cannot be read is passed over like a missing one, without a message.
-bool loadStep(int b, int s) {
-  if (AnswerCount()[b][WorksheetPage] < s) return false;
-  captionButton(s);
-  const QString path = findRecord(b, s);
+bool loadStep(Session& s, int b, int step) {
+  if (AnswerCount(s)[b][WorksheetPage] < step) return false;
+  captionButton(step);
+  const QString path = findRecord(locations(s), b, step);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);
   if (!record.readable) return false;
-  loadGlyphsIntoBox(b, record.glyphs);
+  loadGlyphsIntoBox(Answers(s), b, record.glyphs);
   return true;
 }
 
 // Judges the record just shown, as its submission judged it.
-void judgeShown(int b) {
-  LayoutCurrentBox();
-  DrawCurrentBox();
-  SetMark(b, JudgeAnswer(b) == Verdict::Right);
+void judgeShown(Session& s, int b) {
+  LayoutCurrentBox(s);
+  DrawCurrentBox(s);
+  SetMark(s, b, JudgeAnswer(s, b) == Verdict::Right);
 }
 
 }  // namespace
 
-void StartProgressAt(int box) {
+void StartProgressAt(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
-  Records().ProgressStep[box] = 1;
+  Records(s).ProgressStep[box] = 1;
   captionButton(0);
 }
 
-void ShowProgressStep() {
+void ShowProgressStep(Session& s) {
   colourButton(ProgressRunningColour);
   letPendingEventsRun();
   if (isPageVisible()) {
-    Caret().CaretActive = false;
-    const int b = Answers().CurrentBox;
+    Caret(s).CaretActive = false;
+    const int b = Answers(s).CurrentBox;
     if (b < 0 || b >= BoxCount) return;
-    std::int16_t& step = Records().ProgressStep[b];
-    const int s = step;
-    const bool shown = loadStep(b, s);
+    std::int16_t& step = Records(s).ProgressStep[b];
+    const bool shown = loadStep(s, b, step);
     if (step < std::numeric_limits<std::int16_t>::max()) ++step;
-    if (shown) judgeShown(b);
-    Caret().CaretActive = true;
+    if (shown) judgeShown(s, b);
+    Caret(s).CaretActive = true;
     worksheetView().focusBox(b);
   }
   colourButton(ProgressRestingColour);

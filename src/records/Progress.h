@@ -8,15 +8,17 @@
 
 namespace mk {
 
+class Session;
+
 // Loads record ProgressStep[CurrentBox] of the current box (when the box has
 // that many answers and the record exists), draws it, judges it again (numeric
 // rule for boxes 0..5) and shows its number on the button as "経過 <n>"; the
 // step counts up on every press, whether a record was shown or not.
-void ShowProgressStep();
+void ShowProgressStep(Session& session);
 
 // Selecting a box starts its history over (the page's box selection calls it):
 // the step becomes 1 and the button reads "経過 0".
-void StartProgressAt(int box);
+void StartProgressAt(Session& session, int box);
 
 inline const QColor ProgressRunningColour = LitYellow;
 inline const QColor ProgressRestingColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey

@@ -36,13 +36,13 @@ QString recordPath(const QString& root, int box, int n) {
   return resolvePath(root, AnswersFolder + QStringLiteral("\\") + recordFileName(box, n));
 }
 
-QString findRecord(int box, int n) {
+QString findRecord(const Locations& places, int box, int n) {
   if (n < 1) return QString();
   // Spelled as submission writes it, so the usual file is found by its own
   // name; only another spelling makes the folder be listed.
   const QString name = AnswersFolder + QStringLiteral("\\") + recordFileName(box, n);
-  QString path = existingFile(locations().UserRoot, name);
-  if (path.isEmpty()) path = existingFile(locations().StudentFolder, name);
+  QString path = existingFile(places.UserRoot, name);
+  if (path.isEmpty()) path = existingFile(places.StudentFolder, name);
   return path;
 }
 
@@ -94,8 +94,8 @@ QString workCopyPath(const QString& userRoot) {
   return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
 }
 
-QString savedCopyPath() {
-  return resolvePath(locations().StudentFolder, QStringLiteral("data\\") + pageDataFileName());
+QString savedCopyPath(const QString& studentFolder) {
+  return resolvePath(studentFolder, QStringLiteral("data\\") + pageDataFileName());
 }
 
 QString keyFileName(int box, int a, int alternativeCount) {
@@ -104,10 +104,10 @@ QString keyFileName(int box, int a, int alternativeCount) {
   return stem + QStringLiteral("_%1.dat").arg(a);
 }
 
-QString findContentDataFile(const QString& fileName) {
+QString findContentDataFile(const Locations& places, const QString& fileName) {
   const QString relative = QStringLiteral("data\\") + fileName;
   QString path = existingFile(Platform::instance().programFolder(), relative);
-  if (path.isEmpty()) path = existingFile(locations().ContentRoot, relative);
+  if (path.isEmpty()) path = existingFile(places.ContentRoot, relative);
   return path;
 }
 

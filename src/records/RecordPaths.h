@@ -29,7 +29,7 @@ QString recordFileName(int box, int n);
 QString recordNamePrefix();
 // The latest place holding that record: the work area first, then the student
 // folder; "" when neither holds it (always so for n < 1).
-QString findRecord(int box, int n);
+QString findRecord(const Locations& places, int box, int n);
 
 // The highest answer number n of each box's records present in the work area
 // and the student folder (0 when a box has none).
@@ -41,10 +41,10 @@ int NextRecordNumber(RecordsState& records, const Locations& places, int box, in
 // Record n of `box` was written: later numbers go past it.
 void NoteRecordWritten(RecordsState& records, int box, int n);
 
-QString pageDataFileName();                     // "DK15_1.dat"
-QString workCopyPath(const QString& userRoot);  // userRoot + "/KVOTemp/DK15_1.dat"
-QString workCopyPath();                         // the session in use's
-QString savedCopyPath();                        // StudentFolder + "/data/DK15_1.dat"
+QString pageDataFileName();                           // "DK15_1.dat"
+QString workCopyPath(const QString& userRoot);        // userRoot + "/KVOTemp/DK15_1.dat"
+QString workCopyPath();                               // the session in use's
+QString savedCopyPath(const QString& studentFolder);  // studentFolder + "/data/DK15_1.dat"
 
 // The key file name of alternative a of a box with `alternativeCount`
 // alternatives: "DA15_1_<box+1>.dat" for a single one, else "..._<a>.dat".
@@ -52,7 +52,7 @@ QString keyFileName(int box, int a, int alternativeCount);
 
 // A content data file ("DK15_1.dat", "DA15_...") under the program folder's
 // "data", else under ContentRoot's "data"; "" when neither holds it.
-QString findContentDataFile(const QString& fileName);
+QString findContentDataFile(const Locations& places, const QString& fileName);
 
 // The page data work copies written during this run carry a changed mark; the
 // file system has no archive attribute, so the marks are a list kept beside the

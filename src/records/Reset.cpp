@@ -13,38 +13,39 @@
 
 namespace mk {
 
-void ResetAllAnswers() {
+void ResetAllAnswers(Session& s) {
   if (!isPageVisible()) return;
   if (showMessage(QString::fromUtf16(ResetQuestion), MsgButtons::YesNo, MsgIcon::Warning) !=
       MsgResult::Yes)
     return;
-  AnswerModel& m = Answers();
+  AnswerModel& m = Answers(s);
   m.CurrentPage = 1;
   m.LastBox = PageLastBox;
   m.CurrentBox = 0;
-  RecordsState& r = Records();
+  RecordsState& r = Records(s);
   for (int b = 0; b <= PageLastBox; ++b) {
     m.Boxes[b].Cursor = 0;
-    AnswerCount()[b][WorksheetPage] = 0;
+    AnswerCount(s)[b][WorksheetPage] = 0;
     r.PageData[b].Correct = false;
     r.PageData[b].Answered = false;
   }
   // Not writable: the page still starts over; the cleared flags then reach no
   // file, as the work area cannot take any answer either.
-  (void)SavePageDataWork();
+  (void)SavePageDataWork(s);
   // The zero counts go into the work area at once: a run that ends abruptly
   // after a reset is carried into the student folder with the counts it had,
   // so the old answers do not come back at the next start.
-  EnsureUserSubfolder(AnswersFolder);
-  (void)SaveAnswerCounts(locations().UserRoot);  // not writable: as the page data above
-  for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(b);
-  Caret().CaretDrawX = m.Boxes[0].BoxStartX;
-  Caret().CaretDrawY = m.Boxes[0].BoxBaseY;
+  EnsureUserSubfolder(locations(s), AnswersFolder);
+  (void)SaveAnswerCounts(AnswerCount(s), locations(s),
+                         locations(s).UserRoot);  // not writable: as the page data above
+  for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(m, b);
+  Caret(s).CaretDrawX = m.Boxes[0].BoxStartX;
+  Caret(s).CaretDrawY = m.Boxes[0].BoxBaseY;
   for (int b = 0; b <= PageLastBox; ++b) {
-    SetMark(b, false);
-    boxSurface(b).clear();
+    SetMark(s, b, false);
+    boxSurface(s, b).clear();
   }
-  PreparePage();
+  PreparePage(s);
   worksheetView().focusBox(0);
 }
 

@@ -33,13 +33,13 @@ const QString DataMediumConfirmed = QStringLiteral("KVO");
 
 void focusBox(int box) { worksheetView().focusBox(box); }
 
-void showAnswerBoxes() { worksheetView().showAnswerBoxes(Answers().LastBox); }
+void showAnswerBoxes(Session& s) { worksheetView().showAnswerBoxes(Answers(s).LastBox); }
 
 // False when the student cancelled; true when confirmed or after three tries.
-bool confirmDataMedium() {
+bool confirmDataMedium(Locations& places) {
   const MediumAnswer answer = AskForMedium(
-      &RediscoverMedia, [] { return locations().DataMediumMark == DataMediumConfirmed; },
-      FloppyQuestion);
+      [&places] { RediscoverMedia(places); },
+      [&places] { return places.DataMediumMark == DataMediumConfirmed; }, FloppyQuestion);
   if (answer != MediumAnswer::Cancelled) return true;
   showMessage(CannotWriteMessage);
   return false;
@@ -47,34 +47,35 @@ bool confirmDataMedium() {
 
 // The box's latest record, loaded into the model; false when there is none or
 // it cannot be read (the box then stays as the preparation left it).
-bool loadRecord(int box, int n) {
-  const QString path = findRecord(box, n);
+bool loadRecord(Session& s, int box, int n) {
+  const QString path = findRecord(locations(s), box, n);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);
   if (!record.readable) return false;
   // A damaged record gives the answer as far as it could be read.
-  loadGlyphsIntoBox(box, record.glyphs);
+  loadGlyphsIntoBox(Answers(s), box, record.glyphs);
   return true;
 }
 
 // Flags rebuilt from the records replace the damaged saved copy at exit: the
 // work copy carries them, marked changed. Should that write fail, the next
 // start rebuilds them again from the same records.
-void rewriteRebuiltFlags() {
-  RecordsState& r = Records();
+void rewriteRebuiltFlags(Session& s) {
+  RecordsState& r = Records(s);
   if (std::none_of(r.FlagsUnread.begin(), r.FlagsUnread.end(), [](bool b) { return b; })) return;
   r.FlagsUnread.fill(false);
-  (void)SavePageDataWork();
+  (void)SavePageDataWork(s);
 }
 
 }  // namespace
 
-void MergeSavedMarks() {
-  RecordsState& r = Records();
+void MergeSavedMarks(Session& s) {
+  RecordsState& r = Records(s);
+  Locations& places = locations(s);
   r.FlagsUnread.fill(false);
-  if (!confirmDataMedium()) return;
-  const QString saved = savedCopyPath();
-  if (!IsUsableFolder(locations().StudentFolder) || !QFileInfo(saved).isFile()) return;
+  if (!confirmDataMedium(places)) return;
+  const QString saved = savedCopyPath(places.StudentFolder);
+  if (!IsUsableFolder(places.StudentFolder) || !QFileInfo(saved).isFile()) return;
   // Only the flags come from the saved copy; the alternatives stay as the
   // content gives them. A damaged saved copy gives its flags up to the damage;
   // those of the later boxes are rebuilt by the restore from their records.
@@ -87,65 +88,66 @@ void MergeSavedMarks() {
   if (!read.complete())
     for (int k = static_cast<int>(read.records.size()); k <= PageLastBox; ++k)
       r.FlagsUnread[k] = true;
-  const QString root = locations().UserRoot;
+  const QString root = places.UserRoot;
   if (!IsUsableFolder(root)) return;
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The work copy mirrors the saved one and is not carried back at exit; one
   // that cannot be written now is written at the next submission.
-  if (writePageDataFile(workCopyPath(), r.PageData, Answers().LastBox))
+  if (writePageDataFile(workCopyPath(root), r.PageData, Answers(s).LastBox))
     (void)MarkWorkCopyChanged(root, pageDataFileName(), false);
 }
 
-void ReconcileAnswerCounts(CountFileState state) {
+void ReconcileAnswerCounts(Session& s, CountFileState state) {
+  const Locations& places = locations(s);
   // The folders are listed only when a count has to be checked against them:
   // a complete count file naming records that are there needs no listing.
   std::optional<std::array<int, BoxCount>> listed;
-  const auto highest = [&listed](int box) {
-    if (!listed) listed = HighestRecordNumbers(locations());
+  const auto highest = [&listed, &places](int box) {
+    if (!listed) listed = HighestRecordNumbers(places);
     return (*listed)[box];
   };
   bool changed = false;
   for (int b = 0; b <= PageLastBox; ++b) {
-    std::int16_t& count = AnswerCount()[b][WorksheetPage];
+    std::int16_t& count = AnswerCount(s)[b][WorksheetPage];
     const bool rebuild = state == CountFileState::Damaged || state == CountFileState::Missing ||
-                         (count > 0 && findRecord(b, count).isEmpty());
+                         (count > 0 && findRecord(places, b, count).isEmpty());
     if (!rebuild || count == highest(b)) continue;
     count = static_cast<std::int16_t>(highest(b));
     changed = true;
   }
   // The work copy of the counts carries the rebuilt ones to the student's
   // folder at exit; should it fail, the next start rebuilds them again.
-  if (changed) (void)SaveAnswerCounts(locations().UserRoot);
+  if (changed) (void)SaveAnswerCounts(AnswerCount(s), places, places.UserRoot);
 }
 
-RestoreResult RestoreAnswers() {
+RestoreResult RestoreAnswers(Session& s) {
   if (!isPageVisible()) {
     letPendingEventsRun();
     return RestoreResult::PageHidden;
   }
-  AnswerModel& m = Answers();
-  Caret().CaretActive = false;
+  AnswerModel& m = Answers(s);
+  Caret(s).CaretActive = false;
   int first = -1;  // the first box that is unanswered or wrong
   for (int j = 0; j <= m.LastBox && j < BoxCount; ++j) {
-    if (!loadRecord(j, AnswerCount()[j][WorksheetPage])) {
+    if (!loadRecord(s, j, AnswerCount(s)[j][WorksheetPage])) {
       if (first == -1) first = j;
       continue;
     }
     m.CurrentBox = static_cast<std::int16_t>(j);
-    LayoutCurrentBox();
-    DrawCurrentBox();
-    const Verdict verdict = JudgeAnswer(j);
-    SetMark(j, verdict == Verdict::Right);
-    if (Records().FlagsUnread[j]) {
-      PageDataRecord& data = Records().PageData[j];
+    LayoutCurrentBox(s);
+    DrawCurrentBox(s);
+    const Verdict verdict = JudgeAnswer(s, j);
+    SetMark(s, j, verdict == Verdict::Right);
+    if (Records(s).FlagsUnread[j]) {
+      PageDataRecord& data = Records(s).PageData[j];
       data.Answered = true;
       data.Correct = data.Correct || verdict == Verdict::Right;
     }
     if (verdict != Verdict::Right && first == -1) first = j;
   }
   m.CurrentBox = static_cast<std::int16_t>(first == -1 || first > m.LastBox ? 0 : first);
-  rewriteRebuiltFlags();
-  Caret().CaretActive = true;
+  rewriteRebuiltFlags(s);
+  Caret(s).CaretActive = true;
   focusBox(m.CurrentBox);
   letPendingEventsRun();
   return RestoreResult::Restored;
@@ -156,16 +158,17 @@ namespace {
 enum class FirstStep { Restored, Closing, Ending };
 
 // The media checks, the preparation, the merge and the restore.
-FirstStep restoreOnce() {
-  RecordsState& r = Records();
-  RediscoverMedia();
-  if (!IsContentLabel(locations().ContentLabel)) {
+FirstStep restoreOnce(Session& s) {
+  RecordsState& r = Records(s);
+  Locations& places = locations(s);
+  RediscoverMedia(places);
+  if (!IsContentLabel(places.ContentLabel)) {
     showMessage(CdQuestion);
     r.FirstRestoreDone = true;
     CloseMainWindow();
     return FirstStep::Closing;
   }
-  if (locations().DataMediumMark != DataMediumConfirmed) {
+  if (places.DataMediumMark != DataMediumConfirmed) {
     showMessage(FloppyQuestion);
     r.FirstRestoreDone = true;
     CloseMainWindow();
@@ -174,10 +177,10 @@ FirstStep restoreOnce() {
   closeSplash();
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
-  Answers().CurrentPage = 1;
+  Answers(s).CurrentPage = 1;
   // Without its answer key the program has been told to end, without its page
   // data to close: nothing more, and no student file is written.
-  const PrepareResult prepared = PreparePage();
+  const PrepareResult prepared = PreparePage(s);
   if (prepared == PrepareResult::KeyMissing) {
     r.FirstRestoreDone = true;
     return FirstStep::Ending;
@@ -186,12 +189,12 @@ FirstStep restoreOnce() {
     r.FirstRestoreDone = true;
     return FirstStep::Ending;
   }
-  showAnswerBoxes();
-  MergeSavedMarks();
+  showAnswerBoxes(s);
+  MergeSavedMarks(s);
   setScreenPointer(Pointer::Default);
-  showAnswerBoxes();
-  ReconcileAnswerCounts(LoadAnswerCounts());
-  RestoreAnswers();
+  showAnswerBoxes(s);
+  ReconcileAnswerCounts(s, LoadAnswerCounts(AnswerCount(s), places));
+  RestoreAnswers(s);
   letPendingEventsRun();
   r.FirstRestoreDone = true;
   return FirstStep::Restored;
@@ -199,19 +202,19 @@ FirstStep restoreOnce() {
 
 }  // namespace
 
-bool FirstRestore() {
+bool FirstRestore(Session& s) {
   if (!isPageVisible()) return false;
-  if (!Records().FirstRestoreDone) {
+  if (!Records(s).FirstRestoreDone) {
     // While the main window's closing sequence asks, the timer keeps ticking;
     // a program that is ending needs no more ticks.
-    const FirstStep step = restoreOnce();
+    const FirstStep step = restoreOnce(s);
     if (step == FirstStep::Closing) return false;
     if (step == FirstStep::Ending) return true;
   }
-  Caret().CaretActive = true;
-  CaretTick();
+  Caret(s).CaretActive = true;
+  CaretTick(s);
   worksheetView().startCaretTimer();
-  if (AllMarksShown()) worksheetView().showAllCorrectNotice();
+  if (AllMarksShown(s)) worksheetView().showAllCorrectNotice();
   return true;
 }
 

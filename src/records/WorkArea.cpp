@@ -51,18 +51,16 @@ bool ensureTree(const QString& folder) {
          QFileInfo(sub(folder, AnswersFolder)).isDir();
 }
 
-bool currentFolderConfirmed() {
-  const Locations& loc = locations();
+bool currentFolderConfirmed(const Locations& loc) {
   return loc.DataMediumMark == QLatin1String("KVO") && IsUsableFolder(loc.StudentFolder) &&
          QFileInfo(loc.StudentFolder).isDir();
 }
 
 // The folder an owner's data goes to at this start, or "" when it cannot be
 // reached now: another student's data floppy is not the one in the drive.
-QString reachableFolder(const WorkAreaOwner& owner) {
-  const Locations& loc = locations();
+QString reachableFolder(const Locations& loc, const WorkAreaOwner& owner) {
   if (owner.StudentNumber == loc.StudentNumber && !owner.StudentNumber.isEmpty())
-    return currentFolderConfirmed() ? loc.StudentFolder : QString();
+    return currentFolderConfirmed(loc) ? loc.StudentFolder : QString();
   if (owner.OnFloppy || !IsUsableFolder(loc.UserRoot) ||
       !IsAcceptableStudentNumber(owner.StudentNumber))
     return QString();
@@ -311,16 +309,16 @@ QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber)
   return keptSlots(keptFolder(userRoot, studentNumber));
 }
 
-RecoveryResult RecoverWorkArea() {
-  const QString root = locations().UserRoot;
+RecoveryResult RecoverWorkArea(const Locations& places) {
+  const QString root = places.UserRoot;
   if (!IsUsableFolder(root)) return RecoveryResult::Clean;
-  const WorkAreaOwner current = currentOwner(locations());
+  const WorkAreaOwner current = currentOwner(places);
   RecoveryResult result = RecoveryResult::Clean;
 
   // What was kept for this student goes first, oldest first, so that the
   // newest answer counts are the last ones written.
   bool keptPending = false;
-  const QString folder = currentFolderConfirmed() ? locations().StudentFolder : QString();
+  const QString folder = currentFolderConfirmed(places) ? places.StudentFolder : QString();
   for (const QString& slot : KeptWorkAreas(root, current.StudentNumber)) {
     if (!carryInto(slot, folder)) {
       keptPending = true;
@@ -336,7 +334,7 @@ RecoveryResult RecoverWorkArea() {
     // An older kept area of the same student still waits: this one joins it
     // instead of overtaking it.
     const bool blocked = keptPending && owner && owner->StudentNumber == current.StudentNumber;
-    const QString target = owner && !blocked ? reachableFolder(*owner) : QString();
+    const QString target = owner && !blocked ? reachableFolder(places, *owner) : QString();
     if (!target.isEmpty() && carryInto(root, target)) {
       result = RecoveryResult::Carried;
     } else {

@@ -105,7 +105,7 @@ enum class RecoveryResult {
 // StudentFolder and DataMediumMark are known and before the answer counts are
 // read: carries or keeps aside what an unfinished run left, carries what was
 // kept for this student, then writes the marker of this run.
-RecoveryResult RecoverWorkArea();
+RecoveryResult RecoverWorkArea(const Locations& places);
 
 // Where the leftovers kept for a student lie: UserRoot + "/KvoKeep/<owner>".
 QString keptFolder(const QString& userRoot, const QString& studentNumber);

@@ -34,8 +34,7 @@ bool IsAcceptableStudentNumber(const QString& number) {
   return (QStringLiteral("d") + number).toUtf8().size() <= 255;
 }
 
-QString StudentFolderOnDisk() {
-  const Locations& loc = locations();
+QString StudentFolderOnDisk(const Locations& loc) {
   if (!IsUsableFolder(loc.UserRoot) || !CanFormStudentFolderName(loc.StudentNumber))
     return UnusableFolder();
   return StripTrailingBackslash(loc.UserRoot) + QStringLiteral("/d") + loc.StudentNumber;
@@ -60,9 +59,9 @@ bool EnsureFolder(const QString& path) {
   return QDir().mkdir(path);
 }
 
-bool EnsureUserSubfolder(const QString& name) {
+bool EnsureUserSubfolder(const Locations& places, const QString& name) {
   if (name.isEmpty()) return false;
-  const QString path = resolvePath(locations().UserRoot, name);
+  const QString path = resolvePath(places.UserRoot, name);
   if (path.isEmpty() || QFileInfo::exists(path)) return false;
   QDir().mkdir(path);  // a folder that cannot be made shows up as writes that fail
   return true;

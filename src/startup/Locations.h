@@ -56,7 +56,7 @@ bool CanFormStudentFolderName(const QString& number);
 bool IsAcceptableStudentNumber(const QString& number);
 // StripTrailingBackslash(UserRoot) + "/d" + StudentNumber, or UnusableFolder()
 // when there is no user root or the number cannot form a folder name.
-QString StudentFolderOnDisk();
+QString StudentFolderOnDisk(const Locations& places);
 
 // Drops one trailing "\" or "/" ("C:\" -> "C:", "C:\\" -> "C:\", "" stays "").
 QString StripTrailingBackslash(const QString& path);
@@ -69,6 +69,6 @@ bool IsWritableFolder(const QString& folder);
 bool EnsureFolder(const QString& path);
 
 // Creates UserRoot + "/" + name; true only when it did not exist before.
-bool EnsureUserSubfolder(const QString& name);
+bool EnsureUserSubfolder(const Locations& places, const QString& name);
 
 }  // namespace mk

@@ -27,15 +27,13 @@ QString scannedLabel(const QString& raw) {
   return (nul < 0 ? raw : raw.left(nul)).toUpper();
 }
 
-void useProgramContent() {
-  Locations& loc = locations();
+void useProgramContent(Locations& loc) {
   loc.ContentRoot = resolvePath(StripTrailingBackslash(Platform::instance().programFolder()),
                                 QStringLiteral("CDROM"));
   loc.ContentLabel = QStringLiteral("ROLKAXM");
 }
 
-void scanContentDrives() {
-  Locations& loc = locations();
+void scanContentDrives(Locations& loc) {
   for (const MediaDrive& drive : Platform::instance().mediaDrives()) {
     if (drive.kind != DriveKind::CdRom) continue;
     loc.ContentRoot = StripTrailingBackslash(drive.root);
@@ -46,13 +44,13 @@ void scanContentDrives() {
 }
 
 // The content part of the scan; `hourglass` shows the busy pointer during it.
-void findContent(bool hourglass) {
-  if (!usesContentDisc(ReadInstallMode())) {
-    useProgramContent();
+void findContent(Locations& loc, bool hourglass) {
+  if (!usesContentDisc(ReadInstallMode(loc))) {
+    useProgramContent(loc);
     return;
   }
   if (hourglass) setScreenPointer(Pointer::Hourglass);
-  scanContentDrives();
+  scanContentDrives(loc);
   if (hourglass) setScreenPointer(Pointer::Default);
 }
 
@@ -67,8 +65,7 @@ QString InstallModeFromFields(const QString& content, const QString& data) {
   return QString();
 }
 
-QString ReadInstallMode() {
-  Locations& loc = locations();
+QString ReadInstallMode(Locations& loc) {
   const QFileInfo file(
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\CDFD.dat")));
   if (!file.isFile() || file.isHidden()) {
@@ -92,12 +89,11 @@ bool IsContentLabel(const QString& label) {
          label == QLatin1String("ROLKAM");
 }
 
-void FindContentDisc() { findContent(false); }
+void FindContentDisc(Locations& loc) { findContent(loc, false); }
 
-void FindDataFloppy() {
-  Locations& loc = locations();
-  if (!usesDataFloppy(ReadInstallMode())) {
-    loc.StudentFolder = StudentFolderOnDisk();
+void FindDataFloppy(Locations& loc) {
+  if (!usesDataFloppy(ReadInstallMode(loc))) {
+    loc.StudentFolder = StudentFolderOnDisk(loc);
     loc.DataMediumMark = QStringLiteral("KVO");
     return;
   }
@@ -113,14 +109,13 @@ void FindDataFloppy() {
   setScreenPointer(Pointer::Default);
 }
 
-void RediscoverMedia() {
-  Locations& loc = locations();
+void RediscoverMedia(Locations& loc) {
   loc.ContentRoot.clear();
   loc.ContentLabel.clear();
   loc.StudentFolder.clear();
   loc.DataMediumMark.clear();
-  findContent(true);
-  FindDataFloppy();
+  findContent(loc, true);
+  FindDataFloppy(loc);
 }
 
 MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,

@@ -7,6 +7,8 @@
 
 namespace mk {
 
+struct Locations;
+
 // ("Yes","Yes") -> "YY", ("No","Yes") -> "NY", ("No","No") -> "NN",
 // ("Yes","No") -> "YN"; any other pair (case matters) -> "".
 QString InstallModeFromFields(const QString& content, const QString& data);
@@ -14,7 +16,7 @@ QString InstallModeFromFields(const QString& content, const QString& data);
 // Reads program folder + "/data/CDFD.dat" into InstallMode and gives it. When
 // the file is missing the user is told to reinstall and the program ends
 // (EndProgram); an unreadable file gives "".
-QString ReadInstallMode();
+QString ReadInstallMode(Locations& places);
 
 // True exactly for "RolkaXm", "ROLKAXM" and "ROLKAM".
 bool IsContentLabel(const QString& label);
@@ -22,17 +24,17 @@ bool IsContentLabel(const QString& label);
 // Sets ContentRoot and ContentLabel: the program folder's "CDROM" when no disc
 // is used, otherwise the first CD-ROM drive whose label IsContentLabel (or the
 // last drive and label examined).
-void FindContentDisc();
+void FindContentDisc(Locations& places);
 
 // Sets StudentFolder and DataMediumMark: the student's folder under UserRoot
 // when no floppy is used, otherwise the first removable drive labelled "KVO"
 // (DataMediumMark "KVO") or the last one examined with its label.
-void FindDataFloppy();
+void FindDataFloppy(Locations& places);
 
 // Clears ContentRoot, ContentLabel, StudentFolder and DataMediumMark and runs
 // both scans again. The content disc is confirmed when IsContentLabel(ContentLabel),
 // the data medium when DataMediumMark is "KVO".
-void RediscoverMedia();
+void RediscoverMedia(Locations& places);
 
 // How asking for a medium ended.
 enum class MediumAnswer { Confirmed, Cancelled, Missed };

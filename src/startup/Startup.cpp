@@ -24,13 +24,12 @@ namespace {
 QPointer<frmFirst> g_splash;
 
 // Start-up goes on only with the medium found: a cancel or three misses end it.
-bool confirmMedium(void (*find)(), bool (*found)(), const QString& request) {
-  return AskForMedium(find, found, request, [] { return startupState().endRequested; }) ==
+bool confirmMedium(Session& s, const std::function<void()>& find,
+                   const std::function<bool()>& found, const QString& request) {
+  const StartupState& state = startupState(s);
+  return AskForMedium(find, found, request, [&state] { return state.endRequested; }) ==
          MediumAnswer::Confirmed;
 }
-
-bool contentFound() { return IsContentLabel(locations().ContentLabel); }
-bool floppyFound() { return locations().DataMediumMark == QLatin1String("KVO"); }
 
 bool usesContentDisc(const QString& mode) {
   return mode.isEmpty() || mode == QLatin1String("YY") || mode == QLatin1String("YN");
@@ -42,9 +41,8 @@ bool usesDataFloppy(const QString& mode) {
 // The student's folder tree under UserRoot. A folder that cannot be made (or a
 // number that cannot name one) leaves it missing: start-up goes on and later
 // writes into it fail.
-void prepareStudentFolder() {
-  Locations& loc = locations();
-  loc.StudentFolder = StudentFolderOnDisk();
+void prepareStudentFolder(Locations& loc) {
+  loc.StudentFolder = StudentFolderOnDisk(loc);
   if (IsUsableFolder(loc.StudentFolder)) {
     EnsureFolder(loc.StudentFolder);
     for (const QString& sub : {QStringLiteral("data"), AnswersFolder, QStringLiteral("Version")})
@@ -53,29 +51,34 @@ void prepareStudentFolder() {
   loc.DataMediumMark = QStringLiteral("KVO");
 }
 
-void showStudentNumberDialog() {
+void showStudentNumberDialog(Locations& places) {
   if (askStudentNumber) {
     askStudentNumber();
     return;
   }
-  frmUsName dialog;
+  frmUsName dialog(places);
   dialog.exec();
 }
 
-bool settleMedia() {
-  const QString mode = ReadInstallMode();
-  if (startupState().endRequested) return false;
+bool settleMedia(Session& s) {
+  Locations& loc = locations(s);
+  const QString mode = ReadInstallMode(loc);
+  if (startupState(s).endRequested) return false;
   if (usesContentDisc(mode)) {
-    if (!confirmMedium(&FindContentDisc, &contentFound,
-                       QStringLiteral("正しい　CD-ROM が入っていますか・？")))
+    if (!confirmMedium(
+            s, [&loc] { FindContentDisc(loc); },
+            [&loc] { return IsContentLabel(loc.ContentLabel); },
+            QStringLiteral("正しい　CD-ROM が入っていますか・？")))
       return false;
   } else {
-    FindContentDisc();  // the program folder's "CDROM" stands for the disc
+    FindContentDisc(loc);  // the program folder's "CDROM" stands for the disc
   }
   if (usesDataFloppy(mode))
-    return confirmMedium(&FindDataFloppy, &floppyFound,
-                         QStringLiteral("正しい　フロッピ-デイスク が入っていますか・？"));
-  prepareStudentFolder();
+    return confirmMedium(
+        s, [&loc] { FindDataFloppy(loc); },
+        [&loc] { return loc.DataMediumMark == QLatin1String("KVO"); },
+        QStringLiteral("正しい　フロッピ-デイスク が入っていますか・？"));
+  prepareStudentFolder(loc);
   return true;
 }
 
@@ -86,18 +89,19 @@ void showSplash() {
   letPendingEventsRun();  // painted before the status files are read
 }
 
-StartupOutcome runMain() {
+StartupOutcome runMain(Session& s) {
+  Locations& loc = locations(s);
   if (!Platform::instance().acquireInstanceLock()) return StartupOutcome::End;
-  if (!FindUserRoot()) return StartupOutcome::End;
-  showStudentNumberDialog();
-  if (locations().StudentNumber.isEmpty()) return StartupOutcome::End;
-  if (!settleMedia()) return StartupOutcome::End;
-  if (settleWorkArea && !settleWorkArea()) return StartupOutcome::End;
-  ClearAnswerCounts();
+  if (!FindUserRoot(loc)) return StartupOutcome::End;
+  showStudentNumberDialog(loc);
+  if (loc.StudentNumber.isEmpty()) return StartupOutcome::End;
+  if (!settleMedia(s)) return StartupOutcome::End;
+  if (settleWorkArea && !settleWorkArea(s)) return StartupOutcome::End;
+  ClearAnswerCounts(AnswerCount(s));
   LoadExplanationMap();
   showSplash();
   // The counts are checked against the records at the first restore.
-  (void)LoadAnswerCounts();
+  (void)LoadAnswerCounts(AnswerCount(s), loc);
   setWindowPointer(g_splash, Pointer::Hourglass);
   g_splash->Timer1.setInterval(1000);
   return StartupOutcome::Continue;
@@ -105,12 +109,13 @@ StartupOutcome runMain() {
 
 }  // namespace
 
-StartupState& startupState() { return session().part<StartupState>(); }
+StartupState& startupState(Session& s) { return s.part<StartupState>(); }
+StartupState& startupState() { return startupState(session()); }
 
-StartupOutcome Main() {
-  startupState() = {true, false};
-  const StartupOutcome outcome = runMain();
-  startupState().runningMain = false;
+StartupOutcome Main(Session& s) {
+  startupState(s) = {true, false};
+  const StartupOutcome outcome = runMain(s);
+  startupState(s).runningMain = false;
   return outcome;
 }
 
@@ -120,7 +125,7 @@ void closeSplash() {
   if (g_splash) g_splash->close();
 }
 
-bool FindUserRoot() {
+bool FindUserRoot(Locations& places) {
   Platform& platform = Platform::instance();
   const QString documents = platform.documentsFolder();
   // A documents folder that does not exist yet (a new account) is made; one
@@ -130,19 +135,19 @@ bool FindUserRoot() {
     const QString root = resolvePath(documents, UserRootName);
     EnsureFolder(root);
     if (IsWritableFolder(root)) {
-      locations().UserRoot = root;
+      places.UserRoot = root;
       return true;
     }
   }
   const QString program = platform.programFolder();
   if (IsWritableFolder(program)) {
-    locations().UserRoot = program;
+    places.UserRoot = program;
     return true;
   }
   showMessage(QStringLiteral(" My Documents に書き込みができません。\rまた、") +
               QDir::toNativeSeparators(program) +
               QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
-  locations().UserRoot.clear();
+  places.UserRoot.clear();
   return false;
 }
 

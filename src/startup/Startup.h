@@ -8,6 +8,8 @@
 namespace mk {
 
 class frmFirst;
+class Session;
+struct Locations;
 
 enum class StartupOutcome {
   Continue,  // the splash is up; run the event loop
@@ -15,7 +17,7 @@ enum class StartupOutcome {
 };
 
 // Runs the start-up. On End the caller returns from main at once.
-StartupOutcome Main();
+StartupOutcome Main(Session& session);
 
 // Loads the main window; called once by the splash timer, 1000 ms after Main.
 // Set by the main window before Main runs; unset, the splash tick does nothing.
@@ -25,7 +27,7 @@ inline std::function<void()> loadMainWindow;
 // answer counts are read: what an unfinished run left there goes to its owner
 // first. False when the work area cannot be used; the program then ends. Set by
 // the main window's wiring; unset, nothing happens.
-inline std::function<bool()> settleWorkArea;
+inline std::function<bool(Session&)> settleWorkArea;
 
 // Shows the student-number dialog modally and returns when it closes, leaving
 // the number in StudentNumber. Tests replace it; unset, frmUsName is shown.
@@ -42,7 +44,7 @@ void closeSplash();
 // else the program folder when the documents folder cannot be written; else
 // tells the user that neither is writable and returns false: the program must
 // not start a run whose answers could go nowhere.
-bool FindUserRoot();
+bool FindUserRoot(Locations& places);
 
 // Called when the program must end at once (install configuration missing).
 // Unset, the process exits.

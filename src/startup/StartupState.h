@@ -8,6 +8,10 @@ struct StartupState {
   bool endRequested = false;
 };
 
+class Session;
+
+// The start-up's state of a session, and of the session in use.
+StartupState& startupState(Session& session);
 StartupState& startupState();
 
 }  // namespace mk

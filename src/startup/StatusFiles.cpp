@@ -31,8 +31,8 @@ AnswerCountTable& AnswerCount(Session& s) { return s.part<AnswerCountTable>(); }
 AnswerCountTable& AnswerCount() { return AnswerCount(session()); }
 ExplanationTable& ExplanationMap() { return session().part<ExplanationTable>(); }
 
-void ClearAnswerCounts() {
-  for (auto& box : AnswerCount()) box.fill(0);
+void ClearAnswerCounts(AnswerCountTable& counts) {
+  for (auto& box : counts) box.fill(0);
 }
 
 AnswerCountFile readAnswerCountFile(const QString& path) {
@@ -62,12 +62,11 @@ AnswerCountFile readAnswerCountFile(const QString& path) {
   return out;
 }
 
-CountFileState LoadAnswerCounts() {
-  const AnswerCountFile file =
-      readAnswerCountFile(resolvePath(locations().StudentFolder, CountFile));
+CountFileState LoadAnswerCounts(AnswerCountTable& counts, const Locations& places) {
+  const AnswerCountFile file = readAnswerCountFile(resolvePath(places.StudentFolder, CountFile));
   if (!file.exists) return CountFileState::Missing;  // a new student
   for (const auto& [cell, count] : file.counts)
-    AnswerCount()[cell.second][cell.first] = static_cast<std::int16_t>(count);
+    counts[cell.second][cell.first] = static_cast<std::int16_t>(count);
   return file.complete ? CountFileState::Complete : CountFileState::Damaged;
 }
 

@@ -31,7 +31,7 @@ using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
 ExplanationTable& ExplanationMap();  // the session's
 
 // Sets every count to 0.
-void ClearAnswerCounts();
+void ClearAnswerCounts(AnswerCountTable& counts);
 
 constexpr int MaxAnswerCount = 32767;  // counts are 16-bit
 
@@ -52,7 +52,7 @@ enum class CountFileState { Missing, Complete, Damaged };
 // count) triple read sets that cell; other cells keep their values. A damaged
 // file gives its cells up to the damage; the caller rebuilds the counts from
 // the records present.
-CountFileState LoadAnswerCounts();
+CountFileState LoadAnswerCounts(AnswerCountTable& counts, const Locations& places);
 
 // Writes target + "/kaitou/YKNo_15.dat" (target is UserRoot or StudentFolder):
 // 26 lines " page  box  count " with CR LF for page 1 boxes 0..23, page 2 box 0

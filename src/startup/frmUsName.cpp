@@ -28,9 +28,10 @@ QLabel* makeLabel(QWidget* parent, const QString& text, unsigned colour, const Q
 
 }  // namespace
 
-frmUsName::frmUsName(QWidget* parent)
+frmUsName::frmUsName(Locations& places, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                          Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::MSWindowsFixedSizeDialogHint),
+      m_places(places) {
   setObjectName(QStringLiteral("frmUsName"));
   setWindowTitle(QStringLiteral("   ユーザ名"));
   // The window is 5880 x 2700 twips with its frame; the inner area leaves room
@@ -54,7 +55,7 @@ void frmUsName::createControls() {
   Text1->setFont(programFont(QStringLiteral("ＭＳ Ｐゴシック"), 14.25, true));
   Text1->setGeometry(twipsRect(1260, 1200, 3495, 495));
   connect(Text1, &QLineEdit::textChanged, this,
-          [](const QString& text) { locations().StudentNumber = text; });
+          [this](const QString& text) { m_places.StudentNumber = text; });
   connect(Text1, &QLineEdit::returnPressed, this, &frmUsName::Command1_Click);
 
   Command1 = new QPushButton(QStringLiteral("OK"), this);
@@ -76,14 +77,14 @@ void frmUsName::createControls() {
 }
 
 void frmUsName::Command1_Click() {
-  locations().StudentNumber = Text1->text();
-  if (IsAcceptableStudentNumber(locations().StudentNumber)) {
+  m_places.StudentNumber = Text1->text();
+  if (IsAcceptableStudentNumber(m_places.StudentNumber)) {
     accept();
     return;
   }
   // A number that cannot name a folder of its own (a pasted line break, a "/")
   // would send the answers nowhere, or into another student's folder.
-  if (locations().StudentNumber.isEmpty())
+  if (m_places.StudentNumber.isEmpty())
     showMessage(QStringLiteral("生徒番号を入れてください！"), MsgButtons::Ok, MsgIcon::Exclamation);
   else
     showMessage(UnusableNumberMessage, MsgButtons::Ok, MsgIcon::Exclamation);
@@ -94,7 +95,7 @@ void frmUsName::Command1_Click() {
 }
 
 void frmUsName::Command2_Click() {
-  locations().StudentNumber.clear();  // start-up ends on an empty number
+  m_places.StudentNumber.clear();  // start-up ends on an empty number
   reject();
 }
 

@@ -16,10 +16,13 @@ namespace mk {
 inline const QString UnusableNumberMessage = QStringLiteral(
     "この番号は使えません。\r\n「/」「\\」や改行などを入れずに、番号を入れ直してください。");
 
+struct Locations;
+
 class frmUsName : public QDialog {
   Q_OBJECT
  public:
-  explicit frmUsName(QWidget* parent = nullptr);
+  // Leaves the number typed in `places.StudentNumber`.
+  explicit frmUsName(Locations& places, QWidget* parent = nullptr);
 
   QLabel* Label1;
   QLabel* Label3;
@@ -35,6 +38,8 @@ class frmUsName : public QDialog {
 
  private:
   void createControls();
+
+  Locations& m_places;
 };
 
 }  // namespace mk

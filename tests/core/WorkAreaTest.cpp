@@ -162,7 +162,7 @@ TEST_F(WorkAreaTest, LeftoverOfTheSameStudentIsCarriedBeforeTheNewRun) {
   const QString folder = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
   EXPECT_TRUE(readAll(folder + QStringLiteral("/kaitou/YKNo_15.dat")).contains(" 1  3  1 "));
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
@@ -173,7 +173,7 @@ TEST_F(WorkAreaTest, LeftoverOfAnotherStudentOnDiskGoesToThatStudentsFolder) {
   const QString first = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("8"), studentFolder(QStringLiteral("8")));
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d8/kaitou/Yk15_1_3_1.dat")));
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
@@ -187,7 +187,7 @@ TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns
   QDir().mkpath(floppyB + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyB + QStringLiteral("/data"));
   startAs(QStringLiteral("8"), floppyB);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAside);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::KeptAside);
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(floppyB + QStringLiteral("/kaitou")).isEmpty());
   ASSERT_EQ(KeptWorkAreas(root, QStringLiteral("7")).size(), 1);
@@ -198,7 +198,7 @@ TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns
   QDir().mkpath(floppyA + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyA + QStringLiteral("/data"));
   startAs(QStringLiteral("7"), floppyA);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
   EXPECT_EQ(readAll(floppyA + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "7's answer\r\n");
   EXPECT_TRUE(QFileInfo::exists(floppyA + QStringLiteral("/data/DK15_1.dat")));
   EXPECT_TRUE(KeptWorkAreas(root, QStringLiteral("7")).isEmpty());
@@ -209,7 +209,7 @@ TEST_F(WorkAreaTest, OnlyUnchangedCopiesLeftAreDeletedAsTheExitWould) {
   ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Clean);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Clean);
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d7/data/DK15_1.dat")));
 }
@@ -218,7 +218,8 @@ TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
   put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), "whose?\r\n");
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::KeptAsideUnclaimed) << "announced at the start";
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::KeptAsideUnclaimed)
+      << "announced at the start";
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
   EXPECT_EQ(readAll(root + QStringLiteral("/KvoKeep/unknown/1/kaitou/Yk15_1_0_1.dat")),
@@ -232,7 +233,7 @@ TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
   put(root + QStringLiteral("/kaitou/Yk15_1_5_3.dat"), "9,futuu,False\r\n");
   ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
   const std::optional<QStringList> lines =
       readTextLines(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
   ASSERT_TRUE(lines);

@@ -123,7 +123,8 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
     run("x 指数 2 ← １字消し");
     ASSERT_TRUE(editingState().BlankPending);
     // "経過" loads an earlier record over the answer with the blank.
-    loadGlyphsIntoBox(5, {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
+    loadGlyphsIntoBox(Answers(), 5,
+                      {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
     LayoutCurrentBox();
     rescript();
     run(row.script);
@@ -136,7 +137,7 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
   // After a reset the page starts at box 0; another box may be chosen.
   select(5);
   run("x 指数 2 ← １字消し");
-  emptyBoxCompletely(5);
+  emptyBoxCompletely(Answers(), 5);
   select(0);
   rescript();
   EXPECT_TRUE(MaySelectBox(6));

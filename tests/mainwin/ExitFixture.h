@@ -107,13 +107,13 @@ inline bool startAndRestore(const QString& number) {
   freshProcess();
   askStudentNumber = [number] { locations().StudentNumber = number; };
   installWorkAreaSettling();
-  const StartupOutcome outcome = Main();
+  const StartupOutcome outcome = Main(session());
   askStudentNumber = nullptr;
   if (outcome != StartupOutcome::Continue) return false;
   // Installed once, for every scene of the test program.
   static SceneView view;
   static InstalledView installed(view);
-  FirstRestore();
+  FirstRestore(session());
   closeSplash();
   return true;
 }

@@ -89,11 +89,11 @@ TEST_F(ExitTest, ProgressShowsQuartersForThreePageFilesAndFiveRecords) {
   };
   MessageScript script({MsgResult::Yes});
 
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(texts, (std::vector<QString>{"25 %", "50 %", "75 %", "100 %"}));
   EXPECT_EQ(bars, (std::vector<int>{25, 50, 75, 100}));
   EXPECT_EQ(counter.shown, 1);
-  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::Saved);
+  EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::Saved);
   EXPECT_EQ(script.texts(), QStringList{Question});
   for (int page = 1; page <= 3; ++page)
     EXPECT_TRUE(QFileInfo::exists(student(QStringLiteral("data/DK15_%1.dat").arg(page))));
@@ -109,9 +109,9 @@ TEST_F(ExitTest, NothingToCopyWritesOnlyTheCounts) {
   start(false);
   QFile::remove(student("kaitou/YKNo_15.dat"));
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(counter.shown, 0);
-  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::NothingToCopy);
+  EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::NothingToCopy);
   const std::optional<QStringList> counts = readTextLines(student("kaitou/YKNo_15.dat"));
   ASSERT_TRUE(counts);
   EXPECT_EQ(counts->size(), 26);
@@ -123,7 +123,7 @@ TEST_F(ExitTest, RestoredOnlyPageCopyIsNotCarriedButDeleted) {
   writeBytes(work("KVOTemp/DK15_1.dat"), "only restored\r\n");
   submitted(1);
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
   EXPECT_FALSE(QFileInfo::exists(student("data/DK15_1.dat")));
   EXPECT_FALSE(QFileInfo::exists(work("KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(QFileInfo::exists(student("kaitou/Yk15_1_0_1.dat")));
@@ -133,7 +133,7 @@ TEST_F(ExitTest, NoKeepsEverything) {
   start(false);
   submitted(2);
   MessageScript script({MsgResult::No});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Cancel);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Cancel);
   EXPECT_EQ(script.texts(), QStringList{Question});
   EXPECT_EQ(script.shown().front().buttons, MsgButtons::YesNo);
   EXPECT_EQ(script.shown().front().icon, MsgIcon::Question);
@@ -148,7 +148,7 @@ TEST_F(ExitTest, FloppyTakenOutAndCancelKeepsRunningWithTheWorkArea) {
   submitted(2);
   scene->platform.floppy.clear();
   MessageScript script({MsgResult::Yes, MsgResult::Cancel});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Cancel);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Cancel);
   EXPECT_EQ(script.texts(), (QStringList{Question, FloppyQuestion}));
   EXPECT_EQ(script.shown().back().buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
@@ -161,10 +161,10 @@ TEST_F(ExitTest, DataNotSavedKeepsTheWorkAreaForTheNextStart) {
   const QString floppyA = scene->platform.floppy;
   scene->platform.floppy.clear();
   MessageScript script({MsgResult::Yes, MsgResult::Retry, MsgResult::Retry, MsgResult::Retry});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(script.texts(),
             (QStringList{Question, FloppyQuestion, FloppyQuestion, FloppyQuestion, NotSaved}));
-  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::MediumMissing);
+  EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::MediumMissing);
   EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
   EXPECT_EQ(markerOwner(scene->userRoot()), QStringLiteral("5"));
 
@@ -181,8 +181,8 @@ TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
   submitted(3);
   QDir(student("kaitou")).removeRecursively();
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
-  EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
+  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::CopyFailed);
   EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 3);
   EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
 }
@@ -212,8 +212,8 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
     WriteFaultOverride full(
         [folder](const QString& path) { return path.startsWith(folder) ? ENOSPC : 0; });
     MessageScript script({MsgResult::Yes});
-    EXPECT_EQ(QueryUnloadMain(), CloseDecision::Close);
-    EXPECT_EQ(lastSaveOutcome(), SaveOutcome::CopyFailed);
+    EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+    EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::CopyFailed);
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_TRUE(script.shown()[1].text.startsWith(
         QStringLiteral("答のデータの一部を保存できませんでした。")));
@@ -246,7 +246,7 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   MessageScript script;
   ASSERT_TRUE(startAndRestore(QStringLiteral("6")));
   for (int box = 0; box < 3; ++box) {
-    loadGlyphsIntoBox(box,
+    loadGlyphsIntoBox(Answers(), box,
                       box == 1 ? GlyphList{{QStringLiteral("8")}} : Records().AnswerKey[box][1]);
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     SubmitAnswer(false);
@@ -267,7 +267,7 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   };
   page.onShowPage = [&] { calls.push_back("show page"); };
 
-  Command1_Click();
+  Command1_Click(session());
   EXPECT_EQ(calls, (std::vector<QString>{"lit", "show page"}));
   EXPECT_EQ(Records().MarkShown, marks);
   EXPECT_EQ(texts(2), box2);

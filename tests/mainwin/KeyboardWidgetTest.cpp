@@ -77,7 +77,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     script = std::make_unique<MessageScript>();
     askStudentNumber = [] { locations().StudentNumber = QStringLiteral("5"); };
     installMainWindow(session);
-    ASSERT_EQ(Main(), StartupOutcome::Continue);
+    ASSERT_EQ(Main(session), StartupOutcome::Continue);
     askStudentNumber = nullptr;
     loadMainWindow();
     window = mainWindow();

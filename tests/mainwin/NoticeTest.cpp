@@ -56,7 +56,7 @@ TEST_F(NoticeTest, TheTwentyFourthRightAnswerOpensTheNotice) {
     notice.Command1->click();
   };
   for (submitting = 0; submitting < 24; ++submitting) {
-    loadGlyphsIntoBox(submitting, Records().AnswerKey[submitting][1]);
+    loadGlyphsIntoBox(Answers(), submitting, Records().AnswerKey[submitting][1]);
     Answers().CurrentBox = static_cast<std::int16_t>(submitting);
     SubmitAnswer(false);
   }

@@ -58,7 +58,7 @@ class PrintTest : public ::testing::Test {
   void TearDown() override { page.reset(); }
 
   void answer(int box, const GlyphList& glyphs) {
-    loadGlyphsIntoBox(box, glyphs);
+    loadGlyphsIntoBox(Answers(), box, glyphs);
     Answers().CurrentBox = static_cast<std::int16_t>(box);
     LayoutCurrentBox();
     drawBox(box);

@@ -22,7 +22,7 @@ const QString First = QStringLiteral("21");
 const QString Second = QStringLiteral("22");
 
 void submit(int box, const GlyphList& glyphs) {
-  loadGlyphsIntoBox(box, glyphs);
+  loadGlyphsIntoBox(Answers(), box, glyphs);
   Answers().CurrentBox = static_cast<std::int16_t>(box);
   SubmitAnswer(false);
 }

@@ -153,7 +153,7 @@ class InstalledContentTest : public RecordsFixture {};
 
 TEST_F(InstalledContentTest, ThePageFileAnswersAreRightWithTheInstalledKeys) {
   m_platform.folder = sourcePath("content/program");
-  ASSERT_EQ(PreparePage(), PrepareResult::Prepared);
+  ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   for (const QJsonValue v : pageBoxes()) {
     const int box = v["box"].toInt();
     Answers().CurrentBox = static_cast<std::int16_t>(box);

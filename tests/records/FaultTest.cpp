@@ -41,13 +41,13 @@ class FaultTest : public RecordsFixture {
     QDir().mkpath(student("data"));
     Answers() = AnswerModel{};
     Records() = RecordsState{};
-    ClearAnswerCounts();
+    ClearAnswerCounts(AnswerCount());
     scriptMessages();
   }
   // The first restore of a new run, as the page's timer runs it.
   void firstRestore() {
     Records().FirstRestoreDone = false;
-    ASSERT_TRUE(FirstRestore());
+    ASSERT_TRUE(FirstRestore(session()));
   }
   QString boxText(int box) const {
     QString text;
@@ -79,7 +79,7 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
                                                   ? QByteArray(" 1  0  2147483647 \r\n")
                                                   : damagedForm(good, form));
     const QByteArray saved1 = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
-    ClearAnswerCounts();
+    ClearAnswerCounts(AnswerCount());
 
     firstRestore();
     EXPECT_EQ(AnswerCount()[0][1], 4);
@@ -119,7 +119,7 @@ TEST_F(FaultTest, DamagedLeftoverWorkCopyNeverReplacesTheSavedCopy) {
     ASSERT_TRUE(MarkWorkCopyChanged(path("user"), "DK15_1.dat", true));
     writeRecord("user", 4, 1, "2.5");
     ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
-    EXPECT_EQ(RecoverWorkArea(), RecoveryResult::Carried);
+    EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
     EXPECT_EQ(fileBytes(student("data/DK15_1.dat")), savedCopy);
     EXPECT_TRUE(QFile::exists(student("kaitou/Yk15_1_4_1.dat")));
   }
@@ -170,7 +170,7 @@ TEST_F(FaultTest, MarkerWithConvertedLineEndsStillNamesItsOwner) {
 }
 
 TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
-  ASSERT_EQ(PreparePage(), PrepareResult::Prepared);
+  ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   submit(9, "3");
   ASSERT_TRUE(Records().MarkShown[9]);
   {
@@ -192,7 +192,7 @@ TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
 }
 
 TEST_F(FaultTest, WorkAreaRemovedWhileRunningIsMadeAgainWithItsMarker) {
-  ASSERT_EQ(PreparePage(), PrepareResult::Prepared);
+  ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
   submit(0, "-4");
   ASSERT_TRUE(QDir(path("user/kaitou")).removeRecursively());
@@ -216,7 +216,7 @@ TEST_F(FaultTest, DamagedContentRewritesNoStudentFile) {
   writeBytes(program("data/DK15_1.dat"),
              damagedForm(fileBytes(program("data/DK15_1.dat")), "empty"));
   Records().FirstRestoreDone = false;
-  FirstRestore();
+  FirstRestore(session());
   EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});
   EXPECT_EQ(fileBytes(student("data/DK15_1.dat")), savedCopy);
   EXPECT_FALSE(QFile::exists(work("KVOTemp/DK15_1.dat")));

@@ -29,7 +29,7 @@ TEST_F(PreparePageTest, EveryBoxEmptyAndReadyWithBoxZeroCurrent) {
   m.CurrentBox = 9;
   SetMark(4, true);
 
-  EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(m.CurrentBox, 0);
   EXPECT_EQ(m.LastBox, 23);
   EXPECT_EQ(shownMarkCount(), 0);
@@ -71,7 +71,7 @@ TEST_F(PreparePageTest, KeyFilesByAlternativeCountProgramFolderFirst) {
   ASSERT_TRUE(writeGlyphFile(path("program/CDROM/data/DA15_1_1_3.dat"), notationGlyphs("-04")));
   ASSERT_TRUE(writeGlyphFile(path("program/CDROM/data/DA15_1_1_2.dat"), notationGlyphs("x")));
 
-  EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   const auto& key = Records().AnswerKey[0];
   EXPECT_EQ(Records().PageData[0].AlternativeCount, 3);
   EXPECT_EQ(key[1], notationGlyphs("-4"));
@@ -84,7 +84,7 @@ TEST_F(PreparePageTest, AnswerRecordOfARightAnswerIsAValidKey) {
   writeRecord("user", 23, 1, "3^2×2^3");
   ASSERT_TRUE(QFile::remove(program("data/DA15_1_24.dat")));
   ASSERT_TRUE(QFile::copy(recordPath(path("user"), 23, 1), program("data/DA15_1_24.dat")));
-  EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(Records().AnswerKey[23][1], notationGlyphs("3^2×2^3"));
 }
 
@@ -103,14 +103,14 @@ TEST_F(PreparePageTest, WorkCopyComesBeforeTheContent) {
   writeKey("DA15_1_15.dat", "6");
   writeKey("DA15_1_19.dat", "14");
   writeKey("DA15_1_21.dat", "-\\frac{2}{3}");
-  EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(Records().PageData[0].Tag, "w");
   EXPECT_TRUE(Records().PageData[5].Correct);
   EXPECT_TRUE(Records().PageData[7].Answered);
 }
 
 TEST_F(PreparePageTest, MissingPageDataAsksToCloseMissingKeyEndsAtOnce) {
-  EXPECT_EQ(PreparePage(), PrepareResult::NoPageData);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::NoPageData);
   EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});
   EXPECT_EQ(m_closeRequests, 1);
   EXPECT_EQ(m_endRequests, 0);
@@ -118,7 +118,7 @@ TEST_F(PreparePageTest, MissingPageDataAsksToCloseMissingKeyEndsAtOnce) {
   writeSimpleContent();
   ASSERT_TRUE(QFile::remove(program("data/DA15_1_10_2.dat")));
   scriptMessages();
-  EXPECT_EQ(PreparePage(), PrepareResult::KeyMissing);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::KeyMissing);
   EXPECT_EQ(m_messages->texts(),
             QStringList{"DAファイルがありません。CD-ROM は正しいものが入っていますか？"});
   EXPECT_EQ(m_endRequests, 1);
@@ -142,11 +142,11 @@ TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
     scriptMessages();
     const int closeRequests = m_closeRequests;
     if (f.readable) {
-      EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+      EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
       EXPECT_EQ(Records().PageData[3].Tag, "Q4");
       EXPECT_TRUE(m_messages->texts().isEmpty());
     } else {
-      EXPECT_EQ(PreparePage(), PrepareResult::NoPageData);
+      EXPECT_EQ(PreparePage(session()), PrepareResult::NoPageData);
       EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});
       EXPECT_EQ(m_closeRequests, closeRequests + 1);
     }
@@ -157,10 +157,10 @@ TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
     scriptMessages();
     const int endRequests = m_endRequests;
     if (f.readable) {
-      EXPECT_EQ(PreparePage(), PrepareResult::Prepared);
+      EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
       EXPECT_EQ(Records().AnswerKey[9][1], notationGlyphs("3"));
     } else {
-      EXPECT_EQ(PreparePage(), PrepareResult::KeyMissing);
+      EXPECT_EQ(PreparePage(session()), PrepareResult::KeyMissing);
       ASSERT_EQ(m_messages->texts().size(), 1);
       EXPECT_TRUE(m_messages->texts()[0].startsWith("DAファイルがありません。"));
       EXPECT_EQ(m_endRequests, endRequests + 1);
@@ -174,7 +174,7 @@ TEST_F(PreparePageTest, MoreAlternativesThanTheKeyHoldsStopsTheKeyAtThatBox) {
   page.replace("Q3, 0 , 0 , 0 , 2 ,", "Q3, 0 , 0 , 0 , 11 ,");
   writeBytes(program("data/DK15_1.dat"), page);
   for (int a = 1; a <= 11; ++a) writeKey(QStringLiteral("DA15_1_3_%1.dat").arg(a), "-0.5");
-  EXPECT_EQ(PreparePage(), PrepareResult::Abandoned);
+  EXPECT_EQ(PreparePage(session()), PrepareResult::Abandoned);
   EXPECT_FALSE(Records().AnswerKey[1][1].empty());
 }
 
@@ -183,7 +183,7 @@ class SubmitTest : public RecordsFixture {
   void SetUp() override {
     RecordsFixture::SetUp();
     writeSimpleContent();
-    ASSERT_EQ(PreparePage(), PrepareResult::Prepared);
+    ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   }
   void submit(int box, const QString& notation) {
     Answers().CurrentBox = static_cast<std::int16_t>(box);

@@ -26,7 +26,7 @@ class RestoreTest : public RecordsFixture {
   void SetUp() override {
     RecordsFixture::SetUp();
     writeSimpleContent();
-    ASSERT_EQ(PreparePage(), PrepareResult::Prepared);
+    ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   }
   // Box `box` has answers 1..n, the last one `latest`, in the student folder.
   void answered(int box, const QString& latest, int n = 1) {
@@ -48,7 +48,7 @@ TEST_F(RestoreTest, RightWrongAndNeverAnsweredBoxes) {
   answered(7, "-2.5", 2);
   // The latest record lies in the work area when this run wrote it.
   writeRecord("user", 6, 1, "2.5");
-  EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
+  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
   std::vector<bool> expected(24, false);
   for (int b = 0; b <= 6; ++b) expected[b] = true;
   EXPECT_EQ(marks(), expected);
@@ -61,7 +61,7 @@ TEST_F(RestoreTest, RightWrongAndNeverAnsweredBoxes) {
 }
 
 TEST_F(RestoreTest, NoRecordsLeavesThePageEmptyWithBoxZeroCurrent) {
-  EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
+  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(shownMarkCount(), 0);
   EXPECT_EQ(Answers().CurrentBox, 0);
 }
@@ -73,7 +73,7 @@ TEST_F(RestoreTest, NumericRuleForTheNumberLineOnly) {
   answered(6, "-2.5");
   answered(3, "1");  // its keys are +1 and 1
   answered(5, "+4.0");
-  RestoreAnswers();
+  RestoreAnswers(session());
   EXPECT_TRUE(Records().MarkShown[0]);
   EXPECT_FALSE(Records().MarkShown[6]);
   EXPECT_TRUE(Records().MarkShown[3]);
@@ -84,7 +84,7 @@ TEST_F(RestoreTest, FractionInANumberLineBoxIsWrongAndTheRestoreGoesOn) {
   answered(0, "-4");
   answered(3, "\\frac{1}{2}");
   answered(4, "2.5");
-  EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
+  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
   EXPECT_TRUE(m_messages->texts().isEmpty());
   EXPECT_TRUE(Records().MarkShown[0]);
   EXPECT_FALSE(Records().MarkShown[3]);
@@ -99,7 +99,7 @@ TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
   writeBytes(student("kaitou/Yk15_1_11_1.dat"), "");
   AnswerCount()[11][1] = 1;
   AnswerCount()[12][1] = 4;  // a count without its records
-  EXPECT_EQ(RestoreAnswers(), RestoreResult::Restored);
+  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(boxText(10), "-1");
   EXPECT_FALSE(Records().MarkShown[10]);
   EXPECT_EQ(Answers().CurrentBox, 0);
@@ -119,7 +119,7 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  2  1 \r\n");
   Records().FirstRestoreDone = false;
 
-  EXPECT_TRUE(FirstRestore());
+  EXPECT_TRUE(FirstRestore(session()));
   EXPECT_EQ(boxesShown, 2);
   EXPECT_GE(timerStarts, 1) << "the caret timer runs at the end";
   EXPECT_TRUE(Records().FirstRestoreDone);
@@ -148,7 +148,7 @@ TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
     counts += QStringLiteral(" 1  %1  2 \r\n").arg(b).toLatin1();
   }
   writeBytes(student("kaitou/YKNo_15.dat"), counts);
-  EXPECT_TRUE(FirstRestore());
+  EXPECT_TRUE(FirstRestore(session()));
   EXPECT_EQ(shownMarkCount(), 24);
   EXPECT_EQ(Answers().CurrentBox, 0);
   EXPECT_EQ(m_notices, 1);
@@ -156,13 +156,13 @@ TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
 
 TEST_F(FirstRestoreTest, HiddenPageWaitsForTheNextTick) {
   m_view->visible = false;
-  EXPECT_FALSE(FirstRestore());
+  EXPECT_FALSE(FirstRestore(session()));
   EXPECT_FALSE(Records().FirstRestoreDone);
 }
 
 TEST_F(FirstRestoreTest, WrongDiscAsksAndClosesTheMainWindow) {
   writeBytes(program("data/CDFD.dat"), "\"Yes\",\"No\"\r\n");  // content from a disc: none here
-  EXPECT_FALSE(FirstRestore());
+  EXPECT_FALSE(FirstRestore(session()));
   EXPECT_EQ(m_messages->texts(), QStringList{"正しい　CD-ROM が入っていますか・？"});
   EXPECT_EQ(m_closeRequests, 1);
   EXPECT_TRUE(Records().FirstRestoreDone);
@@ -174,7 +174,7 @@ TEST_F(FirstRestoreTest, MissingFloppyCancelledAtTheMergeLeavesTheMarks) {
   saved[0].Correct = true;
   ASSERT_TRUE(writePageDataFile(student("data/DK15_1.dat"), saved, 23));
   scriptMessages({MsgResult::Retry, MsgResult::Cancel});
-  MergeSavedMarks();
+  MergeSavedMarks(session());
   EXPECT_EQ(m_messages->texts(), (QStringList{"正しい　フロッピ-デイスク  が入っていますか・？",
                                               "正しい　フロッピ-デイスク  が入っていますか・？",
                                               "あなたの答のデータの書き込みなどができません。"}));
@@ -183,7 +183,7 @@ TEST_F(FirstRestoreTest, MissingFloppyCancelledAtTheMergeLeavesTheMarks) {
 
 class ProgressTest : public RestoreTest {
  protected:
-  void press() { ShowProgressStep(); }
+  void press() { ShowProgressStep(session()); }
 };
 
 TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
@@ -192,7 +192,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   writeRecord("user", 6, 3, "25");
   AnswerCount()[6][1] = 3;
   Answers().CurrentBox = 6;
-  StartProgressAt(6);
+  StartProgressAt(session(), 6);
   EXPECT_EQ(m_captions.back(), "経過 0");
   const std::vector<std::pair<QString, bool>> shown = {
       {"-2.5", false}, {"2.5", true}, {"25", false}};
@@ -215,7 +215,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
 
 TEST_F(ProgressTest, NeverAnsweredBoxOnlyCountsUp) {
   Answers().CurrentBox = 8;
-  StartProgressAt(8);
+  StartProgressAt(session(), 8);
   press();
   EXPECT_EQ(m_captions, QStringList{"経過 0"});
   EXPECT_EQ(Records().ProgressStep[8], 2);
@@ -247,7 +247,7 @@ TEST_F(ProgressTest, FractionInBoxThreeIsWrongAndTheButtonRests) {
   writeRecord("user/d7", 3, 1, "\\frac{1}{2}");
   AnswerCount()[3][1] = 1;
   Answers().CurrentBox = 3;
-  StartProgressAt(3);
+  StartProgressAt(session(), 3);
   press();
   EXPECT_TRUE(m_messages->texts().isEmpty());
   EXPECT_FALSE(Records().MarkShown[3]);
@@ -286,7 +286,7 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
     // Restore of a record in the student folder.
     writeRecord("user/d7", f.box, n, f.answer);
     AnswerCount()[f.box][1] = static_cast<std::int16_t>(n);
-    RestoreAnswers();
+    RestoreAnswers(session());
     EXPECT_EQ(Records().MarkShown[f.box], f.right) << "restore";
     // 経過 showing the same record.
     Answers().CurrentBox = static_cast<std::int16_t>(f.box);
@@ -309,7 +309,7 @@ TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
   writeRecord("user/d7", 6, 2, "3");
   AnswerCount()[6][1] = 2;
   Answers().CurrentBox = 6;
-  StartProgressAt(6);
+  StartProgressAt(session(), 6);
   press();
   submit();
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_6_3.dat")), fileBytes(student("kaitou/Yk15_1_6_1.dat")));
@@ -321,11 +321,11 @@ class ResetTest : public RestoreTest {};
 TEST_F(ResetTest, NoChangesNothing) {
   answered(0, "-4", 2);
   answered(9, "5");
-  RestoreAnswers();
+  RestoreAnswers(session());
   const std::vector<bool> before = marks();
   const int current = Answers().CurrentBox;
   scriptMessages({MsgResult::No});
-  ResetAllAnswers();
+  ResetAllAnswers(session());
   ASSERT_EQ(m_messages->shown().size(), 1u);
   EXPECT_EQ(m_messages->shown()[0].text,
             "今までの解答を全て削除して、\r\n最初の状態にしてもよろしいですか？");
@@ -340,11 +340,11 @@ TEST_F(ResetTest, NoChangesNothing) {
 TEST_F(ResetTest, YesStartsThePageOver) {
   answered(0, "-4", 2);
   answered(21, "-\\frac{1}{2}");
-  RestoreAnswers();
+  RestoreAnswers(session());
   Records().PageData[0].Correct = true;
   Answers().Boxes[21].Fractions[4].NumWidth = 26;
   scriptMessages({MsgResult::Yes});
-  ResetAllAnswers();
+  ResetAllAnswers(session());
   EXPECT_EQ(shownMarkCount(), 0);
   EXPECT_EQ(Answers().CurrentBox, 0);
   EXPECT_EQ(AnswerCount()[0][1], 0);
@@ -374,14 +374,14 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), oldFirst);
   EXPECT_TRUE(Records().MarkShown[0]);
-  RestoreAnswers();
+  RestoreAnswers(session());
   EXPECT_EQ(Answers().Boxes[21].GlyphCount, 0);
   EXPECT_TRUE(Records().MarkShown[0]);
 }
 
 TEST_F(ResetTest, HiddenPageDoesNotEvenAsk) {
   m_view->visible = false;
-  ResetAllAnswers();
+  ResetAllAnswers(session());
   EXPECT_TRUE(m_messages->shown().empty());
 }
 

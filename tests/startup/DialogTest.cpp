@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "startup/Locations.h"
 #include "startup/StartupFixture.h"
@@ -28,11 +29,16 @@ class StudentNumberDialog : public StartupFixture {
  protected:
   void SetUp() override {
     StartupFixture::SetUp();
-    dialog.show();
-    dialog.activateWindow();
-    dialog.Text1->setFocus();
+    dialog = std::make_unique<frmUsName>(locations());  // the fresh run's
+    dialog->show();
+    dialog->activateWindow();
+    dialog->Text1->setFocus();
   }
-  frmUsName dialog;
+  void TearDown() override {
+    dialog.reset();
+    StartupFixture::TearDown();
+  }
+  std::unique_ptr<frmUsName> dialog;
 };
 
 // A number that cannot name one folder of its own is refused and asked again:
@@ -45,78 +51,78 @@ TEST_F(StudentNumberDialog, NumberThatCannotNameItsOwnFolderIsAskedAgain) {
   for (const QString& number : hostile) {
     SCOPED_TRACE(QString(number).toUtf8().toHex().toStdString());
     MessageScript script;
-    dialog.Text1->setText(number);
-    dialog.Command1_Click();
+    dialog->Text1->setText(number);
+    dialog->Command1_Click();
     ASSERT_EQ(script.shown().size(), 1u);
     EXPECT_EQ(script.shown()[0].text, UnusableNumberMessage);
     EXPECT_EQ(script.shown()[0].icon, MsgIcon::Exclamation);
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(dialog.result(), 0) << "not accepted";
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), 0) << "not accepted";
   }
   for (const QString& number : {QString("555"), QString("d.."), QString("田中"), QString(" 7 ")}) {
     SCOPED_TRACE(number.toStdString());
     EXPECT_TRUE(IsAcceptableStudentNumber(number));
   }
   MessageScript script;
-  dialog.Text1->setText("555");
-  dialog.Command1_Click();
+  dialog->Text1->setText("555");
+  dialog->Command1_Click();
   EXPECT_TRUE(script.shown().empty());
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(locations().StudentNumber, "555");
 }
 
 TEST_F(StudentNumberDialog, ShowsItsCaptionAndTexts) {
-  EXPECT_EQ(dialog.windowTitle(), "   ユーザ名");
-  EXPECT_EQ(dialog.Label1->text(),
+  EXPECT_EQ(dialog->windowTitle(), "   ユーザ名");
+  EXPECT_EQ(dialog->Label1->text(),
             "あなたを特定するための番号（生徒番号など何でもよい）を入れてください");
-  EXPECT_EQ(dialog.Label3->text(), "注意：２度目以降は、同じ番号を使い続けてください。");
-  EXPECT_EQ(dialog.Label1->palette().color(QPalette::WindowText), bgr(0x00FF0000));
-  EXPECT_EQ(dialog.Label3->palette().color(QPalette::WindowText), bgr(0x000000FF));
-  EXPECT_EQ(dialog.Command1->text(), "OK");
-  EXPECT_EQ(dialog.Command2->text(), "キャンセル");
-  EXPECT_EQ(dialog.Text1->geometry().left(), twipsToPixelsX(1260));
+  EXPECT_EQ(dialog->Label3->text(), "注意：２度目以降は、同じ番号を使い続けてください。");
+  EXPECT_EQ(dialog->Label1->palette().color(QPalette::WindowText), bgr(0x00FF0000));
+  EXPECT_EQ(dialog->Label3->palette().color(QPalette::WindowText), bgr(0x000000FF));
+  EXPECT_EQ(dialog->Command1->text(), "OK");
+  EXPECT_EQ(dialog->Command2->text(), "キャンセル");
+  EXPECT_EQ(dialog->Text1->geometry().left(), twipsToPixelsX(1260));
 }
 
 TEST_F(StudentNumberDialog, OkOnEmptyAsksForTheNumberAndStaysOpen) {
   MessageScript script;
-  dialog.Command1->setFocus();  // as when the button is clicked with the mouse
-  dialog.Command1->click();
+  dialog->Command1->setFocus();  // as when the button is clicked with the mouse
+  dialog->Command1->click();
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_EQ(script.shown()[0].text, "生徒番号を入れてください！");
   EXPECT_EQ(script.shown()[0].icon, MsgIcon::Exclamation);
   EXPECT_EQ(script.shown()[0].buttons, MsgButtons::Ok);
-  EXPECT_TRUE(dialog.isVisible());
-  EXPECT_EQ(dialog.focusWidget(), dialog.Text1);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->focusWidget(), dialog->Text1);
 }
 
 TEST_F(StudentNumberDialog, EnterClosesWithTheTypedNumber) {
   MessageScript script;
-  typeInto(dialog.Text1, "12");
+  typeInto(dialog->Text1, "12");
   EXPECT_EQ(locations().StudentNumber, "12");  // every change is copied
-  pressKey(dialog.Text1, Qt::Key_Return, "\r");
-  EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  pressKey(dialog->Text1, Qt::Key_Return, "\r");
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(locations().StudentNumber, "12");
   EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(StudentNumberDialog, TakesAtMostFiftyCharacters) {
-  typeInto(dialog.Text1, QString(51, QChar(u'７')));
-  EXPECT_EQ(dialog.Text1->text(), QString(50, QChar(u'７')));
+  typeInto(dialog->Text1, QString(51, QChar(u'７')));
+  EXPECT_EQ(dialog->Text1->text(), QString(50, QChar(u'７')));
   EXPECT_EQ(locations().StudentNumber.size(), 50);
 }
 
 TEST_F(StudentNumberDialog, CancelForgetsTheNumber) {
-  typeInto(dialog.Text1, "12");
-  dialog.Command2->click();
-  EXPECT_FALSE(dialog.isVisible());
+  typeInto(dialog->Text1, "12");
+  dialog->Command2->click();
+  EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(locations().StudentNumber, "");
 }
 
 TEST_F(StudentNumberDialog, EscapeDoesNotClose) {
-  typeInto(dialog.Text1, "12");
-  pressKey(dialog.Text1, Qt::Key_Escape);
-  EXPECT_TRUE(dialog.isVisible());
+  typeInto(dialog->Text1, "12");
+  pressKey(dialog->Text1, Qt::Key_Escape);
+  EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST(Splash, ShowsTitleOnGreen) {

@@ -28,7 +28,7 @@ using FindUserRootTest = StartupFixture;
 
 TEST_F(FindUserRootTest, UsesDocumentsFolderAndLeavesNoTestFile) {
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot());
+  EXPECT_TRUE(FindUserRoot(locations()));
   EXPECT_EQ(locations().UserRoot, dir.filePath("docs/KvoSoft1"));
   EXPECT_TRUE(QFileInfo(dir.filePath("docs/KvoSoft1")).isDir());
   EXPECT_FALSE(exists("docs/KvoTest.dat"));
@@ -38,7 +38,7 @@ TEST_F(FindUserRootTest, UsesDocumentsFolderAndLeavesNoTestFile) {
 TEST_F(FindUserRootTest, MakesAMissingDocumentsFolder) {
   platform.documents = dir.filePath("home/new/Documents");  // a new account
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot());
+  EXPECT_TRUE(FindUserRoot(locations()));
   EXPECT_EQ(locations().UserRoot, dir.filePath("home/new/Documents/KvoSoft1"));
   EXPECT_TRUE(QFileInfo(locations().UserRoot).isDir());
   EXPECT_TRUE(script.shown().empty());
@@ -48,7 +48,7 @@ TEST_F(FindUserRootTest, FallsBackToProgramFolderWhenDocumentsCannotBeMade) {
   writeFile("plainfile", "");
   platform.documents = dir.filePath("plainfile/Documents");  // below a file: never a folder
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot());
+  EXPECT_TRUE(FindUserRoot(locations()));
   EXPECT_EQ(locations().UserRoot, platform.program);
   EXPECT_FALSE(exists("program/KvoTest.dat"));
   EXPECT_TRUE(script.shown().empty());
@@ -59,7 +59,7 @@ TEST_F(FindUserRootTest, TellsOnceWhenNeitherIsWritable) {
   platform.documents = dir.filePath("plainfile");
   platform.program = dir.filePath("plainfile/program");
   MessageScript script;
-  EXPECT_FALSE(FindUserRoot()) << "start-up ends before any answer is typed";
+  EXPECT_FALSE(FindUserRoot(locations())) << "start-up ends before any answer is typed";
   EXPECT_EQ(locations().UserRoot, QString());
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_EQ(script.shown()[0].text,
@@ -68,8 +68,8 @@ TEST_F(FindUserRootTest, TellsOnceWhenNeitherIsWritable) {
   EXPECT_EQ(script.shown()[0].buttons, MsgButtons::Ok);
   // With no user root there is no student folder: nothing is made at the root.
   locations().StudentNumber = "12";
-  EXPECT_FALSE(IsUsableFolder(StudentFolderOnDisk()));
-  EXPECT_FALSE(EnsureUserSubfolder("kaitou"));
+  EXPECT_FALSE(IsUsableFolder(StudentFolderOnDisk(locations())));
+  EXPECT_FALSE(EnsureUserSubfolder(locations(), "kaitou"));
 }
 
 // Every file and folder below the temporary directory.
@@ -97,14 +97,14 @@ TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
     typedNumber = number;
     MessageScript script;
     const QStringList before = treeOf(dir.path());
-    ASSERT_EQ(Main(), StartupOutcome::Continue);  // start-up still goes on
+    ASSERT_EQ(Main(*session), StartupOutcome::Continue);  // start-up still goes on
     closeSplash();
     EXPECT_FALSE(IsUsableFolder(locations().StudentFolder));
     EXPECT_EQ(locations().DataMediumMark, "KVO");
     AnswerCount()[3][1] = 1;
     EXPECT_FALSE(SaveAnswerCounts(locations().StudentFolder));
-    LoadAnswerCounts();
-    FindDataFloppy();  // the later checks set the folder the same way
+    LoadAnswerCounts(AnswerCount(), locations());
+    FindDataFloppy(locations());  // the later checks set the folder the same way
     EXPECT_FALSE(IsUsableFolder(locations().StudentFolder));
     EXPECT_FALSE(EnsureFolder(locations().StudentFolder + "/kaitou"));
     QStringList after = treeOf(dir.path());
@@ -119,7 +119,7 @@ TEST_F(UnsafeStudentNumber, DotNamesStayInsideTheUserRoot) {
   for (const QString number : {".", "..", "..."}) {
     typedNumber = number;
     MessageScript script;
-    ASSERT_EQ(Main(), StartupOutcome::Continue);
+    ASSERT_EQ(Main(*session), StartupOutcome::Continue);
     closeSplash();
     EXPECT_EQ(locations().StudentFolder, dir.filePath("docs/KvoSoft1/d") + number);
     EXPECT_TRUE(QFileInfo(locations().StudentFolder + "/kaitou").isDir());

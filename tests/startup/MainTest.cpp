@@ -17,7 +17,7 @@ TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSp
   loadMainWindow = [&] { ++mainWindowLoads; };
   MessageScript script;
 
-  ASSERT_EQ(Main(), StartupOutcome::Continue);
+  ASSERT_EQ(Main(*session), StartupOutcome::Continue);
   EXPECT_TRUE(script.shown().empty());
   const Locations& loc = locations();
   EXPECT_EQ(loc.UserRoot, dir.filePath("docs/KvoSoft1"));
@@ -57,7 +57,7 @@ TEST_F(StartupSequence, EndsWithoutWindowOrMessage) {
     platform.instanceFree = c.instanceFree;
     typedNumber = c.number;
     MessageScript script;
-    EXPECT_EQ(Main(), StartupOutcome::End);
+    EXPECT_EQ(Main(*session), StartupOutcome::End);
     EXPECT_TRUE(script.shown().empty());
     EXPECT_EQ(splashWindow(), nullptr);
     EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
@@ -68,7 +68,7 @@ TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
   platform.instanceFree = false;
   bool asked = false;
   askStudentNumber = [&] { asked = true; };
-  EXPECT_EQ(Main(), StartupOutcome::End);
+  EXPECT_EQ(Main(*session), StartupOutcome::End);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(exists("docs/KvoSoft1"));
 }
@@ -76,7 +76,7 @@ TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
 TEST_F(StartupSequence, MissingConfigurationEndsAfterItsMessage) {
   QFile::remove(dir.filePath("program/data/CDFD.dat"));
   MessageScript script;
-  EXPECT_EQ(Main(), StartupOutcome::End);
+  EXPECT_EQ(Main(*session), StartupOutcome::End);
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_TRUE(script.shown()[0].text.startsWith("どれかアンインストールされた際"));
   EXPECT_EQ(endCalls, 0);  // Main itself returns; the process is not cut short
@@ -141,7 +141,7 @@ TEST_F(StartupSequence, MediumRequestsRetryThreeTimesAtMost) {
     platform.scans = c.scans;
     platform.scanCount = 0;
     MessageScript script(c.answers, MsgResult::Retry);
-    EXPECT_EQ(Main(), c.outcome);
+    EXPECT_EQ(Main(*session), c.outcome);
     EXPECT_EQ(script.texts(), c.shown);
     for (const ShownMessage& shown : script.shown())
       EXPECT_EQ(shown.buttons, MsgButtons::RetryCancel);
@@ -157,7 +157,7 @@ TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
   writeFile("floppy/kaitou/YKNo_15.dat", " 1  0  4 \r\n");
   platform.scans = {{removable(dir.filePath("floppy"), QString("KVO"))}};
   MessageScript script;
-  ASSERT_EQ(Main(), StartupOutcome::Continue);
+  ASSERT_EQ(Main(*session), StartupOutcome::Continue);
   EXPECT_EQ(locations().StudentFolder, dir.filePath("floppy"));
   EXPECT_EQ(AnswerCount()[0][1], 4);
   EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
@@ -167,7 +167,7 @@ TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
 TEST_F(StartupSequence, MissingExplanationMapIsToldAndStartUpGoesOn) {
   QFile::remove(dir.filePath("program/data/KvoData1.dat"));
   MessageScript script;
-  EXPECT_EQ(Main(), StartupOutcome::Continue);
+  EXPECT_EQ(Main(*session), StartupOutcome::Continue);
   EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
 }
 

@@ -39,8 +39,8 @@ TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
   EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
-  ClearAnswerCounts();
-  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
+  ClearAnswerCounts(AnswerCount());
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Complete);
   EXPECT_EQ(AnswerCount()[5][1], 32767);
   EXPECT_EQ(AnswerCount()[23][1], 120);
   ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
@@ -56,10 +56,11 @@ TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
 
 TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
   AnswerCount()[7][1] = 9;
-  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Missing);  // a new student: counts unchanged
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()),
+            CountFileState::Missing);  // a new student: counts unchanged
   EXPECT_EQ(AnswerCount()[7][1], 9);
   writeFile("root/dstudent/kaitou/ykno_15.DAT", " 1   2   4 \r\n1,3,5\n 2  0  6");
-  EXPECT_EQ(LoadAnswerCounts(), CountFileState::Complete);
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Complete);
   EXPECT_EQ(AnswerCount()[2][1], 4);
   EXPECT_EQ(AnswerCount()[3][1], 5);
   EXPECT_EQ(AnswerCount()[0][2], 6);
@@ -88,10 +89,10 @@ TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearAnswerCounts();
+    ClearAnswerCounts(AnswerCount());
     AnswerCount()[2][1] = 9;
     writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
-    EXPECT_EQ(LoadAnswerCounts(), CountFileState::Damaged);
+    EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Damaged);
     EXPECT_EQ(AnswerCount()[2][1], c.box2);
     EXPECT_EQ(AnswerCount()[3][1], 0);
   }
