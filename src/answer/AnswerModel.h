@@ -1,7 +1,7 @@
 #pragma once
 // The answer model: what the student has typed into every answer box of the
 // worksheet page, the laid-out geometry of each glyph and the caret slot that
-// belongs to every insertion index. Plain process-wide data; the editing
+// belongs to every insertion index. Plain data, a part of the session; the editing
 // operations change the content, the layout fills the geometry, the drawing and
 // the caret only read it.
 //

@@ -2,8 +2,8 @@
 // What the records know about the worksheet page besides the answers
 // themselves: the page data record of every box, the accepted answers (the
 // answer key), the progress-view step of every box and the "○" marks.
-// Process-wide, like the answer model; only page 1 exists, so there is no page
-// dimension.
+// A part of the session, like the answer model; only page 1 exists, so there
+// is no page dimension.
 
 #include <QString>
 #include <array>

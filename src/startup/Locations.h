@@ -7,7 +7,7 @@
 
 namespace mk {
 
-// The location variables, process-wide, set at start-up and by RediscoverMedia.
+// Where the session's files are, set at start-up and by RediscoverMedia.
 struct Locations {
   QString UserRoot;        // documents folder + "/KvoSoft1", or the program folder, or ""
   QString ContentRoot;     // mount path of the content disc, or program folder + "/CDROM"

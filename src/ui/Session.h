@@ -2,14 +2,16 @@
 // The state of one running worksheet: the answer model, the caret, the editing
 // and keyboard state, the records, the answer counts, the locations, the
 // start-up's flags and the explanations'. Each folder keeps its part as a
-// plain struct and reaches it through its own accessor (Answers(), Records(),
-// locations() …), which asks the session in use; a part is made, as its
-// struct starts, the first time it is asked for.
+// plain struct and reaches it through its own accessor, given the session
+// (Answers(session), Records(session), locations(session) …); a part is made,
+// as its struct starts, the first time it is asked for.
 //
-// main() makes the program's one session and keeps it for the whole run; a
-// test makes a fresh one for each case instead of resetting what it touched.
-// Before any is made (and between tests that make none) a process-wide
-// session stands in.
+// main() makes the program's one session, keeps it for the whole run and hands
+// it to the start-up and the main window, which pass it down to what they
+// call. The accessors and operations without a session work on the session in
+// use: the last one made that has not ended (a test makes a fresh one for each
+// case instead of resetting what it touched). Before any is made a
+// process-wide session stands in.
 
 #include <cstddef>
 #include <memory>
