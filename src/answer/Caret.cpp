@@ -98,7 +98,6 @@ void RefreshCaret(Session& s) {
 }
 
 void EraseCaret() { EraseCaret(session()); }
-void UpdateModeIndicator() { UpdateModeIndicator(session()); }
 void CaretTick() { CaretTick(session()); }
 void RefreshCaret() { RefreshCaret(session()); }
 

@@ -52,7 +52,6 @@ void RefreshCaret();
 // Colours the position buttons and sets the exponent picture when the caret's
 // y or height changed since the last time.
 void UpdateModeIndicator(Session& session);
-void UpdateModeIndicator();
 
 // Draws the white line over the caret last shown, in the current box.
 void EraseCaret(Session& session);

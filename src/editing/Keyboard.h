@@ -72,9 +72,6 @@ bool AnswerKeyEvent(Session& session, int index, const QKeyEvent& event);
 
 // The routes on the session in use.
 void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
-void AnswerKeyDown(int index, int qtKey = 0, bool autoRepeat = false);
-void AnswerKeyPress(int index, int code);
-void AnswerKeyUp(int index, int qtKey);
 bool AnswerKeyEvent(int index, const QKeyEvent& event);
 
 }  // namespace mk

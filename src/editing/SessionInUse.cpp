@@ -27,11 +27,6 @@ bool MaySelectBox(int index) { return MaySelectBox(session(), index); }
 void RecordKeyModifiers(Qt::KeyboardModifiers modifiers) {
   RecordKeyModifiers(session(), modifiers);
 }
-void AnswerKeyDown(int index, int qtKey, bool autoRepeat) {
-  AnswerKeyDown(session(), index, qtKey, autoRepeat);
-}
-void AnswerKeyPress(int index, int code) { AnswerKeyPress(session(), index, code); }
-void AnswerKeyUp(int index, int qtKey) { AnswerKeyUp(session(), index, qtKey); }
 bool AnswerKeyEvent(int index, const QKeyEvent& event) {
   return AnswerKeyEvent(session(), index, event);
 }

@@ -11,7 +11,6 @@ namespace mk {
 
 Verdict JudgeAnswer(int box) { return JudgeAnswer(session(), box); }
 void SetMark(int box, bool shown) { SetMark(session(), box, shown); }
-bool AllMarksShown() { return AllMarksShown(session()); }
 
 Verdict JudgeAnswer(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;

@@ -20,6 +20,5 @@ void SetMark(Session& session, int box, bool shown);
 void SetMark(int box, bool shown);  // in the session in use
 // True when the marks of boxes 0..LastBox are all shown.
 bool AllMarksShown(Session& session);
-bool AllMarksShown();  // in the session in use
 
 }  // namespace mk
