@@ -35,6 +35,7 @@
 #include "records/PageData.h"
 #include "startup/StatusFiles.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 namespace mk::bench {
 namespace {
@@ -89,7 +90,7 @@ void BM_IndexBuild(benchmark::State& state) {
     closeIndex();
     state.ResumeTiming();
     const double start = threadCpuSeconds();
-    ShowExplanationIndex();
+    ShowExplanationIndex(session());
     const double s = cpuSince(start);
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -110,7 +111,7 @@ void BM_TextSearch(benchmark::State& state) {
   prepareIndexContent();
   MessageScript messages;
   closeIndex();
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   KenSa* index = explanationIndex();
   if (!index || index->List1->count() != IndexDocuments) {
     reportFailure(name, "the index did not list its titles");

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   mk::installFontSubstitutions();
   mk::installQtTranslations();  // Qt's standard dialogs in the desktop's language
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
-  if (report) return mk::report::runReport(*report);
+  if (report) return mk::report::runReport(session, *report);
   mk::installMainWindow(session);
   if (mk::Main(session) == mk::StartupOutcome::End) return 0;
   return app.exec();

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorksheetSetting setting(scratch);
   if (!scratch.write(QStringLiteral("program/data/KvoData1.dat"), bytesOf(data, size)))
     fail("writing the input");
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
 
   for (int i = 0; i < ExplanationMapSize && !ExplanationMap()[i].Key.isEmpty(); ++i) {
     int first = 0;

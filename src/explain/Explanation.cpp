@@ -20,7 +20,8 @@
 
 namespace mk {
 
-ExplanationState& explanationState() { return session().part<ExplanationState>(); }
+ExplanationState& explanationState(Session& s) { return s.part<ExplanationState>(); }
+ExplanationState& explanationState() { return explanationState(session()); }
 
 namespace {
 
@@ -50,10 +51,10 @@ void placeWindow(QWidget* window, int left, int top, int width, int height) {
 }
 
 // Loads the document into a viewer's text view with link probing held off.
-void loadInto(RtfView* view, const QString& path) {
-  explanationState().ExplanationLoading = true;
+void loadInto(Session& s, RtfView* view, const QString& path) {
+  explanationState(s).ExplanationLoading = true;
   view->loadFile(path);
-  explanationState().ExplanationLoading = false;
+  explanationState(s).ExplanationLoading = false;
 }
 
 void raiseAndFocus(QWidget* window) {
@@ -76,27 +77,24 @@ std::vector<QPointer<frmRtf2>>& LinkedViews() {
 frmRtf1* explanationViewer() { return g_viewer; }
 frmRtf2* defaultLinkedViewer() { return g_defaultLinked; }
 
-QString ResolveExplanation(const QString& name) {
-  const QString file = LookupExplanationFile(name);
+QString ResolveExplanation(Session& s, const QString& name) {
+  const QString file = LookupExplanationFile(ExplanationMap(s), name);
   if (file.isEmpty()) return {};
   QString path = existingFile(Platform::instance().programFolder(), "Kvofile\\" + file);
-  if (path.isEmpty()) path = existingFile(locations().ContentRoot, "KVOFILE\\" + file);
+  if (path.isEmpty()) path = existingFile(locations(s).ContentRoot, "KVOFILE\\" + file);
   return path;
 }
 
-void OpenExplanation(const QString& name) {
-  explanationState().RequestedExplanation = name;
-  OpenExplanation();
-}
-
-void OpenExplanation() {
-  if (explanationState().RequestedExplanation == explanationState().LastExplanation &&
+void OpenExplanation(Session& s, const QString& name) {
+  ExplanationState& state = explanationState(s);
+  state.RequestedExplanation = name;
+  if (state.RequestedExplanation == state.LastExplanation &&
       showMessage(QStringLiteral("今、この前に表示した説明と同じものです。再度表示しますか？"),
                   MsgButtons::YesNo) == MsgResult::No)
     return;
-  const QString path = ResolveExplanation(explanationState().RequestedExplanation);
+  const QString path = ResolveExplanation(s, state.RequestedExplanation);
   if (path.isEmpty()) return;  // no document for this name: nothing opens
-  if (!g_viewer) g_viewer = new frmRtf1;
+  if (!g_viewer) g_viewer = new frmRtf1(s);
   if (g_viewer->isMinimized()) {
     g_viewer->showNormal();
     letPendingEventsRun();
@@ -106,8 +104,8 @@ void OpenExplanation() {
   placeWindow(g_viewer, screen.width() - 9100, 200, 9000, screen.height() - 600);
   raiseAndFocus(g_viewer);
   g_viewer->RichTextBox1->setFocus();
-  loadInto(g_viewer->RichTextBox1, path);
-  explanationState().LastExplanation = explanationState().RequestedExplanation;
+  loadInto(s, g_viewer->RichTextBox1, path);
+  state.LastExplanation = state.RequestedExplanation;
   setScreenPointer(Pointer::Default);
 }
 
@@ -117,44 +115,45 @@ void RefocusAnswerBox() {
   letPendingEventsRun();
 }
 
-void FollowLink(LinkSource source, const QString& name) {
-  explanationState().RequestedExplanation = name + QStringLiteral(".rtf");
-  const QString path = ResolveExplanation(explanationState().RequestedExplanation);
+void FollowLink(Session& s, LinkSource source, const QString& name) {
+  ExplanationState& state = explanationState(s);
+  state.RequestedExplanation = name + QStringLiteral(".rtf");
+  const QString path = ResolveExplanation(s, state.RequestedExplanation);
   if (path.isEmpty()) return;
   const QSize screen = screenTwips();
   if (source == LinkSource::FirstViewer) {
-    CloseLinkedViews();
-    explanationState().LinkDepth = 0;
-    explanationState().LinkedViewCount = 0;
+    CloseLinkedViews(s);
+    state.LinkDepth = 0;
+    state.LinkedViewCount = 0;
     setScreenPointer(Pointer::Hourglass);
-    if (!g_defaultLinked) g_defaultLinked = new frmRtf2;
+    if (!g_defaultLinked) g_defaultLinked = new frmRtf2(s);
     placeWindow(g_defaultLinked, 50, 400, 9000, screen.height() - 1000);
     raiseAndFocus(g_defaultLinked);
-    loadInto(g_defaultLinked->RichTextBox1, path);
+    loadInto(s, g_defaultLinked->RichTextBox1, path);
     setScreenPointer(Pointer::Default);
     return;
   }
-  if (explanationState().LinkDepth >= MaxLinkDepth) {
+  if (state.LinkDepth >= MaxLinkDepth) {
     showMessage(QStringLiteral("２０件表示してます。") + NewLine + NewLine +
                 QStringLiteral("これ以上は説明資料を表示出来ません。"));
     return;
   }
   setScreenPointer(Pointer::Hourglass);
-  ++explanationState().LinkDepth;
+  ++state.LinkDepth;
   auto& views = LinkedViews();
-  if (views.size() <= std::size_t(explanationState().LinkedViewCount))
-    views.resize(std::size_t(explanationState().LinkedViewCount) + 1);
-  QPointer<frmRtf2>& slot = views[std::size_t(explanationState().LinkedViewCount)];
-  if (!slot) slot = new frmRtf2;
+  if (views.size() <= std::size_t(state.LinkedViewCount))
+    views.resize(std::size_t(state.LinkedViewCount) + 1);
+  QPointer<frmRtf2>& slot = views[std::size_t(state.LinkedViewCount)];
+  if (!slot) slot = new frmRtf2(s);
   placeWindow(slot, 50, 400, 9000, screen.height() - 1000);
   raiseAndFocus(slot);
-  loadInto(slot->RichTextBox1, path);
-  ++explanationState().LinkedViewCount;
+  loadInto(s, slot->RichTextBox1, path);
+  ++state.LinkedViewCount;
   setScreenPointer(Pointer::Default);
 }
 
-void CloseLinkedViews() {
-  if (explanationState().LinkedViewCount > 0) {
+void CloseLinkedViews(Session& s) {
+  if (explanationState(s).LinkedViewCount > 0) {
     for (QPointer<frmRtf2>& view : LinkedViews()) {
       if (view) view->close();
       view = nullptr;

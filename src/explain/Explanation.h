@@ -13,6 +13,7 @@ class QWidget;
 
 namespace mk {
 
+class Session;
 class frmRtf1;
 class frmRtf2;
 
@@ -24,7 +25,8 @@ struct ExplanationState {
   int LinkedViewCount = 0;          // slots of LinkedViews used
   int LinkDepth = 0;                // links followed in linked viewers since the last from frmRtf1
 };
-ExplanationState& explanationState();
+ExplanationState& explanationState(Session& session);
+ExplanationState& explanationState();  // the session in use's
 constexpr int MaxLinkDepth = 20;
 
 // The viewers opened from linked viewers; a closed viewer leaves an empty slot.
@@ -32,13 +34,12 @@ std::vector<QPointer<frmRtf2>>& LinkedViews();
 
 // The full path of the document for a name, or "": the program folder's
 // "Kvofile" first, then the content root's "KVOFILE".
-QString ResolveExplanation(const QString& name);
+QString ResolveExplanation(Session& session, const QString& name);
 
-// Shows the requested explanation in frmRtf1, asking first when it is the one shown
-// last; a name without a document opens nothing.
-void OpenExplanation();
-// Requests `name` and opens it (the page's link areas).
-void OpenExplanation(const QString& name);
+// Requests `name` and shows it in frmRtf1 (the page's link areas, the index),
+// asking first when it is the one shown last; a name without a document opens
+// nothing.
+void OpenExplanation(Session& session, const QString& name);
 
 // Gives the current answer box the keyboard focus again, unless the
 // explanation index is on screen.
@@ -50,10 +51,10 @@ enum class LinkSource { FirstViewer, LinkedViewer };
 // Follows a link whose text is `name` (without ".rtf"): from frmRtf1 it
 // replaces every linked viewer by the default one; from a linked viewer it
 // opens one more on top, refusing the 21st with a message.
-void FollowLink(LinkSource source, const QString& name);
+void FollowLink(Session& session, LinkSource source, const QString& name);
 
 // Closes every linked viewer and the default linked viewer.
-void CloseLinkedViews();
+void CloseLinkedViews(Session& session);
 
 // The loaded viewers, or nullptr.
 frmRtf1* explanationViewer();

@@ -110,14 +110,16 @@ std::optional<QStringList> rtfNames(const QString& root) {
 
 }  // namespace
 
-IndexSources programIndexSources() {
+IndexSources programIndexSources(Session& session) {
+  Locations& places = locations(session);
+  const ExplanationTable& map = ExplanationMap(session);
   IndexSources s;
   s.programNames = [] { return rtfNames(Platform::instance().programFolder()); };
-  s.contentNames = [] { return rtfNames(locations().ContentRoot); };
-  s.lookupKey = [](const QString& f) { return LookupExplanationKey(f); };
-  s.confirmContent = [] {
-    RediscoverMedia(locations());
-    return IsContentLabel(locations().ContentLabel);
+  s.contentNames = [&places] { return rtfNames(places.ContentRoot); };
+  s.lookupKey = [&map](const QString& f) { return LookupExplanationKey(map, f); };
+  s.confirmContent = [&places] {
+    RediscoverMedia(places);
+    return IsContentLabel(places.ContentLabel);
   };
   return s;
 }

@@ -12,6 +12,8 @@
 
 namespace mk {
 
+class Session;
+
 constexpr int IndexNamesSize = 3001;  // IndexNames 0..3000
 
 // True when an explanation key may be listed: it begins with none of "F",
@@ -50,6 +52,6 @@ IndexBuild buildIndex(const IndexSources& sources);
 bool CheckSameFile(const std::vector<QString>& IndexNames, const QString& Fa);
 
 // The sources of the running program.
-IndexSources programIndexSources();
+IndexSources programIndexSources(Session& session);
 
 }  // namespace mk

@@ -27,7 +27,9 @@ QPointer<KenSa> g_index;
 KenSa* explanationIndex() { return g_index; }
 bool isExplanationIndexShown() { return g_index && g_index->isVisible(); }
 
-KenSa::KenSa() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+KenSa::KenSa(Session& session)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_session(session) {
   setObjectName(QStringLiteral("KenSa"));
   setWindowTitle(QStringLiteral("検索"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -62,7 +64,7 @@ KenSa::KenSa() : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowClo
 void KenSa::BuildExplanationIndex() {
   move(0, 0);
   m_search = new Kensa2(this);  // loaded hidden; it places itself beside this window
-  const IndexBuild build = buildIndex(programIndexSources());
+  const IndexBuild build = buildIndex(programIndexSources(m_session));
   if (build.contentRefused) {
     showMessage(QStringLiteral("正しい CD-ROM が入っていますか？"));
     EndProgram();
@@ -80,10 +82,9 @@ bool KenSa::CheckSameFile(const QString& Fa) const { return mk::CheckSameFile(In
 void KenSa::FileLoad() {
   const QListWidgetItem* item = List1->currentItem();
   if (!item) return;
-  explanationState().RequestedExplanation = item->text() + QStringLiteral(".rtf");
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
-  OpenExplanation();
+  OpenExplanation(m_session, item->text() + QStringLiteral(".rtf"));
   setScreenPointer(Pointer::Default);
 }
 
@@ -159,9 +160,9 @@ bool KenSa::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void ShowExplanationIndex() {
+void ShowExplanationIndex(Session& session) {
   setScreenPointer(Pointer::Hourglass);
-  if (!g_index) g_index = new KenSa;
+  if (!g_index) g_index = new KenSa(session);
   if (g_index) {
     g_index->show();
     g_index->raise();

@@ -13,11 +13,14 @@ class QPushButton;
 namespace mk {
 
 class Kensa2;
+class Session;
 
 class KenSa : public QWidget {
   Q_OBJECT
  public:
-  KenSa();  // the load: builds the list (BuildExplanationIndex)
+  // The load: builds the list (BuildExplanationIndex); the titles open the
+  // explanations of `session`.
+  explicit KenSa(Session& session);
 
   QWidget* Picture1;
   QLabel* Label1;
@@ -35,6 +38,7 @@ class KenSa : public QWidget {
   void Command1_Click(int index);  // (1) open the search, (0) close both windows
 
   Kensa2* search() const;  // the text search window while loaded
+  Session& worksheetSession() const { return m_session; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +47,7 @@ class KenSa : public QWidget {
 
  private:
   void BuildExplanationIndex();
+  Session& m_session;
   QPointer<Kensa2> m_search;
   // The row the last mouse release opened, and whether the press that
   // followed it was the second click of a double-click: the release of that
@@ -52,7 +57,7 @@ class KenSa : public QWidget {
 };
 
 // Shows the index ("説明項目検索"), building the list when it loads.
-void ShowExplanationIndex();
+void ShowExplanationIndex(Session& session);
 
 // The loaded index window, or nullptr; true while it is on screen.
 KenSa* explanationIndex();

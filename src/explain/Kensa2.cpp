@@ -248,8 +248,7 @@ void Kensa2::Command3_MouseUp() {
 void Kensa2::Command5_Click() {
   const QListWidgetItem* item = m_index->List1->currentItem();
   if (item && !item->text().isEmpty()) {
-    explanationState().RequestedExplanation = item->text() + QStringLiteral(".rtf");
-    OpenExplanation();
+    OpenExplanation(m_index->worksheetSession(), item->text() + QStringLiteral(".rtf"));
     lit(Command5);
   } else {
     Text1->setFocus();

@@ -85,7 +85,7 @@ PrintResult RtfView::printContents() const {
 
 void RtfView::mouseMoveEvent(QMouseEvent* event) {
   QTextEdit::mouseMoveEvent(event);
-  if (explanationState().ExplanationLoading) return;
+  if (linksHeld && linksHeld()) return;
   if (onMouseMove) onMouseMove();
   viewport()->setCursor(isLinkAt(event->position().toPoint()) ? handPointer()
                                                               : QCursor(Qt::ArrowCursor));

@@ -43,6 +43,9 @@ class RtfView : public QTextEdit {
   std::function<void()> onRelease;
   // Called on every mouse move before the pointer is chosen.
   std::function<void()> onMouseMove;
+  // While it answers true (a viewer is loading a document), mouse moves
+  // neither call onMouseMove nor probe for links.
+  std::function<bool()> linksHeld;
 
  protected:
   void mouseMoveEvent(QMouseEvent* event) override;

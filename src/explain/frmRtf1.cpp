@@ -14,7 +14,7 @@
 
 namespace mk {
 
-frmRtf1::frmRtf1() : QWidget(nullptr, Qt::Window) {
+frmRtf1::frmRtf1(Session& session) : QWidget(nullptr, Qt::Window), m_session(session) {
   setObjectName(QStringLiteral("frmRtf1"));
   setWindowTitle(QStringLiteral(" 説明"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -34,13 +34,14 @@ frmRtf1::frmRtf1() : QWidget(nullptr, Qt::Window) {
   RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
   RichTextBox1->onRelease = [this] {
     if (const std::optional<QString> name = RichTextBox1->takeClickedLink())
-      FollowLink(LinkSource::FirstViewer, *name);
+      FollowLink(m_session, LinkSource::FirstViewer, *name);
   };
   RichTextBox1->onMouseMove = [this] { keepOnScreen(); };
+  RichTextBox1->linksHeld = [this] { return explanationState(m_session).ExplanationLoading; };
   connect(Command1, &QPushButton::clicked, this, &frmRtf1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf1::Command2_Click);
   resize(twipsToPixelsX(9015), twipsToPixelsY(7000));
-  explanationState().LinkedViewCount = 0;
+  explanationState(m_session).LinkedViewCount = 0;
 }
 
 void frmRtf1::Command1_Click() {
@@ -70,7 +71,7 @@ void frmRtf1::resizeEvent(QResizeEvent* event) {
 void frmRtf1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   ViewerClosed(this);
-  CloseLinkedViews();
+  CloseLinkedViews(m_session);
   RefocusAnswerBox();
   letPendingEventsRun();
 }

@@ -10,11 +10,13 @@ class QLabel;
 namespace mk {
 
 class RtfView;
+class Session;
 
 class frmRtf1 : public QWidget {
   Q_OBJECT
  public:
-  frmRtf1();
+  // A viewer of the explanations of `session`.
+  explicit frmRtf1(Session& session);
 
   QWidget* Picture1;      // the tool strip
   QPushButton* Command1;  // "印刷"
@@ -34,6 +36,8 @@ class frmRtf1 : public QWidget {
 
  private:
   void keepOnScreen();
+
+  Session& m_session;
 };
 
 }  // namespace mk

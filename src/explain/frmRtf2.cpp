@@ -10,7 +10,7 @@
 
 namespace mk {
 
-frmRtf2::frmRtf2() : QWidget(nullptr, Qt::Window) {
+frmRtf2::frmRtf2(Session& session) : QWidget(nullptr, Qt::Window), m_session(session) {
   setObjectName(QStringLiteral("frmRtf2"));
   setWindowTitle(QStringLiteral(" 説明"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -27,8 +27,9 @@ frmRtf2::frmRtf2() : QWidget(nullptr, Qt::Window) {
   RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
   RichTextBox1->onRelease = [this] {
     if (const std::optional<QString> name = RichTextBox1->takeClickedLink())
-      FollowLink(LinkSource::LinkedViewer, *name);
+      FollowLink(m_session, LinkSource::LinkedViewer, *name);
   };
+  RichTextBox1->linksHeld = [this] { return explanationState(m_session).ExplanationLoading; };
   connect(Command1, &QPushButton::clicked, this, &frmRtf2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf2::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &frmRtf2::Command3_Click);
@@ -51,7 +52,7 @@ void frmRtf2::Command2_Click() {
   close();
 }
 
-void frmRtf2::Command3_Click() { CloseLinkedViews(); }
+void frmRtf2::Command3_Click() { CloseLinkedViews(m_session); }
 
 void frmRtf2::Timer1_Timer() {
   setButtonColour(Command1, ButtonUnlit);

@@ -12,11 +12,13 @@ class QPushButton;
 namespace mk {
 
 class RtfView;
+class Session;
 
 class frmRtf2 : public QWidget {
   Q_OBJECT
  public:
-  frmRtf2();
+  // A viewer of the explanations of `session`.
+  explicit frmRtf2(Session& session);
 
   QWidget* Picture1;      // the tool strip
   QPushButton* Command1;  // "印刷"
@@ -33,6 +35,9 @@ class frmRtf2 : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  Session& m_session;
 };
 
 }  // namespace mk

@@ -108,8 +108,8 @@ SaveOutcome saveWorkArea(Session& s) {
   return SaveOutcome::Saved;
 }
 
-void closeOtherWindows() {
-  CloseLinkedViews();
+void closeOtherWindows(Session& s) {
+  CloseLinkedViews(s);
   for (QWidget* window : std::initializer_list<QWidget*>{explanationViewer(), defaultLinkedViewer(),
                                                          explanationIndex()})
     if (window) window->close();
@@ -148,7 +148,7 @@ CloseDecision QueryUnloadMain(Session& s) {
       state.outcome = saveWorkArea(s);
       break;
   }
-  closeOtherWindows();
+  closeOtherWindows(s);
   colourExitButton(ExitGreyColour);
   state.closing = false;
   return CloseDecision::Close;

@@ -83,7 +83,7 @@ void MDIForm1::Form_Load() {
   createPage();
   // Only page 1 exists; its box 0 starts its progress view at the first record.
   Records(m_session).ProgressStep[0] = 1;
-  explanationState().LastExplanation.clear();
+  explanationState(m_session).LastExplanation.clear();
   m_view = std::make_unique<MainWindowView>(*this);
   m_installedView = std::make_unique<InstalledView>(*m_view);
   unsetCursor();

@@ -42,7 +42,8 @@ void connectMenus(MDIForm1& w) {
   QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetAllAnswers(session); });
   QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
   QObject::connect(w.pri1, &QAction::triggered, &w, [&w] { PrintWorksheetPage(w.page()); });
-  QObject::connect(w.subKensaku2, &QAction::triggered, &w, &ShowExplanationIndex);
+  QObject::connect(w.subKensaku2, &QAction::triggered, &w,
+                   [&session] { ShowExplanationIndex(session); });
   QObject::connect(w.ver11, &QAction::triggered, &w, [&w] {
     setScreenPointer(Pointer::Hourglass);
     ShowVersionWindow(&w);

@@ -281,7 +281,7 @@ void Form1::linkHovered(int index) {
 }
 
 void Form1::linkClicked(int index) {
-  OpenExplanation(explanationDocument(Answers(m_session).CurrentPage, index));
+  OpenExplanation(m_session, explanationDocument(Answers(m_session).CurrentPage, index));
 }
 
 void Form1::clearLinkBorders() {

@@ -84,7 +84,7 @@ std::optional<ReportRequest> reportRequestOf(int argc, char** argv) {
   return parseReportArguments(arguments);
 }
 
-int runReport(const ReportRequest& request) {
+int runReport(Session& session, const ReportRequest& request) {
   if (!request.error.isEmpty()) {
     tell(QStringLiteral("mikuta --report: ") + request.error);
     return 2;
@@ -95,10 +95,11 @@ int runReport(const ReportRequest& request) {
 
   // The explanations open as from the page: the map beside the program, and
   // the content folder beside it (the report never asks for a disc).
-  LoadExplanationMap();
-  if (locations().ContentRoot.isEmpty())
-    locations().ContentRoot = resolvePath(programFolder, QStringLiteral("CDROM"));
-  ReportWindow window(keys);
+  LoadExplanationMap(ExplanationMap(session));
+  Locations& places = locations(session);
+  if (places.ContentRoot.isEmpty())
+    places.ContentRoot = resolvePath(programFolder, QStringLiteral("CDROM"));
+  ReportWindow window(session, keys);
   window.show();
   QStringList folders = request.folders;
   if (folders.isEmpty())

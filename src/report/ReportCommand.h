@@ -10,6 +10,10 @@
 #include <QStringList>
 #include <optional>
 
+namespace mk {
+class Session;
+}
+
 namespace mk::report {
 
 struct ReportRequest {
@@ -31,6 +35,6 @@ std::optional<ReportRequest> reportRequestOf(int argc, char** argv);
 // Runs the report under the application object: writes the exports and
 // returns, or shows the window and runs until it closes. The exit status:
 // 0 done, 1 an export could not be written, 2 a command line error.
-int runReport(const ReportRequest& request);
+int runReport(Session& session, const ReportRequest& request);
 
 }  // namespace mk::report

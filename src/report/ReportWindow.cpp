@@ -53,8 +53,8 @@ QString askClassFolder(QWidget* parent) {
   return folder;
 }
 
-ReportWindow::ReportWindow(AnswerKeys keys, QWidget* parent)
-    : QMainWindow(parent), m_keys(std::move(keys)) {
+ReportWindow::ReportWindow(Session& session, AnswerKeys keys, QWidget* parent)
+    : QMainWindow(parent), m_session(session), m_keys(std::move(keys)) {
   setObjectName(QStringLiteral("ReportWindow"));
   setWindowTitle(WindowTitle);
   askFolder = [this] { return askClassFolder(this); };
@@ -162,7 +162,9 @@ QWidget* ReportWindow::createPanels() {
   m_chartView->setRenderHint(QPainter::Antialiasing);
   m_chartView->setMinimumWidth(360);
   m_detail = new ProblemDetail;
-  m_detail->openExplanation = [](const QString& document) { OpenExplanation(document); };
+  m_detail->openExplanation = [this](const QString& document) {
+    OpenExplanation(m_session, document);
+  };
 
   auto* lower = new QSplitter(Qt::Horizontal);
   lower->addWidget(m_chartView);

@@ -22,6 +22,10 @@ class QPushButton;
 class QTableView;
 class QThread;
 
+namespace mk {
+class Session;
+}
+
 namespace mk::report {
 
 class ClassFilter;
@@ -32,7 +36,8 @@ class ReportWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit ReportWindow(AnswerKeys keys, QWidget* parent = nullptr);
+  // The explanations it opens are those of `session`.
+  ReportWindow(Session& session, AnswerKeys keys, QWidget* parent = nullptr);
   ~ReportWindow() override;
 
   // Reads the class below `folders` on the reading threads; readingFinished
@@ -80,6 +85,7 @@ class ReportWindow : public QMainWindow {
   void readingDone();
   void updateSummary();
 
+  Session& m_session;
   AnswerKeys m_keys;
   ClassReport m_report;
   std::array<ProblemStats, ProblemCount> m_stats{};

@@ -98,7 +98,7 @@ StartupOutcome runMain(Session& s) {
   if (!settleMedia(s)) return StartupOutcome::End;
   if (settleWorkArea && !settleWorkArea(s)) return StartupOutcome::End;
   ClearAnswerCounts(AnswerCount(s));
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap(s));
   showSplash();
   // The counts are checked against the records at the first restore.
   (void)LoadAnswerCounts(AnswerCount(s), loc);
@@ -163,8 +163,8 @@ void EndProgram() {
   std::exit(0);
 }
 
-void LoadExplanationMap() {
-  if (!ReadExplanationMap()) showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
+void LoadExplanationMap(ExplanationTable& map) {
+  if (!ReadExplanationMap(map)) showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
 }
 
 }  // namespace mk

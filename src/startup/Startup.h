@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "startup/StatusFiles.h"
+
 namespace mk {
 
 class frmFirst;
@@ -53,6 +55,6 @@ void EndProgram();
 
 // Reads the explanation map (ReadExplanationMap); tells the user when its
 // file is missing.
-void LoadExplanationMap();
+void LoadExplanationMap(ExplanationTable& map);
 
 }  // namespace mk

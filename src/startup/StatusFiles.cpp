@@ -29,7 +29,8 @@ QString numberField(int value) {
 
 AnswerCountTable& AnswerCount(Session& s) { return s.part<AnswerCountTable>(); }
 AnswerCountTable& AnswerCount() { return AnswerCount(session()); }
-ExplanationTable& ExplanationMap() { return session().part<ExplanationTable>(); }
+ExplanationTable& ExplanationMap(Session& s) { return s.part<ExplanationTable>(); }
+ExplanationTable& ExplanationMap() { return ExplanationMap(session()); }
 
 void ClearAnswerCounts(AnswerCountTable& counts) {
   for (auto& box : counts) box.fill(0);
@@ -94,8 +95,8 @@ bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 
-bool ReadExplanationMap() {
-  for (ExplanationEntry& entry : ExplanationMap()) entry = {};
+bool ReadExplanationMap(ExplanationTable& map) {
+  for (ExplanationEntry& entry : map) entry = {};
   const QString path =
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));
   if (!QFileInfo(path).isFile()) return false;
@@ -104,12 +105,16 @@ bool ReadExplanationMap() {
   const QStringList fields = splitFields(*lines);
   // A last Key without its FileName is kept with an empty FileName.
   for (qsizetype i = 0; i < fields.size() && i / 2 < ExplanationMapSize; i += 2)
-    ExplanationMap()[i / 2] = {fields[i], fields.value(i + 1)};
+    map[i / 2] = {fields[i], fields.value(i + 1)};
   return true;
 }
 
 QString LookupExplanationFile(const QString& key) {
-  for (const ExplanationEntry& entry : ExplanationMap()) {
+  return LookupExplanationFile(ExplanationMap(), key);
+}
+
+QString LookupExplanationFile(const ExplanationTable& map, const QString& key) {
+  for (const ExplanationEntry& entry : map) {
     if (entry.Key.isEmpty()) break;
     if (entry.Key == key) return entry.FileName;
   }
@@ -117,7 +122,11 @@ QString LookupExplanationFile(const QString& key) {
 }
 
 QString LookupExplanationKey(const QString& fileName) {
-  for (const ExplanationEntry& entry : ExplanationMap()) {
+  return LookupExplanationKey(ExplanationMap(), fileName);
+}
+
+QString LookupExplanationKey(const ExplanationTable& map, const QString& fileName) {
+  for (const ExplanationEntry& entry : map) {
     if (entry.FileName.isEmpty()) break;
     if (entry.FileName == fileName) return entry.Key;
   }

@@ -28,7 +28,8 @@ struct ExplanationEntry {
   QString FileName;  // the document's file name in the explanation folders
 };
 using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
-ExplanationTable& ExplanationMap();  // the session's
+ExplanationTable& ExplanationMap(Session& session);
+ExplanationTable& ExplanationMap();  // the session in use's
 
 // Sets every count to 0.
 void ClearAnswerCounts(AnswerCountTable& counts);
@@ -68,14 +69,16 @@ QString AnswerCountLine(int page, int box, int count);
 // Reads the map from the program folder; false when the file is missing (the
 // map then stays empty). At most 3001 pairs are read. LoadExplanationMap
 // (startup/Startup.h) also tells the user.
-[[nodiscard]] bool ReadExplanationMap();
+[[nodiscard]] bool ReadExplanationMap(ExplanationTable& map);
 
 // FileName of the first entry whose Key equals `key` (case-sensitive); "" when
 // none comes before the first empty Key.
-QString LookupExplanationFile(const QString& key);
+QString LookupExplanationFile(const ExplanationTable& map, const QString& key);
+QString LookupExplanationFile(const QString& key);  // in the session in use's map
 
 // Key of the first entry whose FileName equals `fileName`; "" when none comes
 // before the first empty FileName.
-QString LookupExplanationKey(const QString& fileName);
+QString LookupExplanationKey(const ExplanationTable& map, const QString& fileName);
+QString LookupExplanationKey(const QString& fileName);  // in the session in use's map
 
 }  // namespace mk

@@ -12,6 +12,7 @@
 #include "explain/frmRtf1.h"
 #include "startup/Startup.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -151,7 +152,7 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   program.addDocument(u"数直線.rtf"_s, "suchokusen.rtf", u"数直線の説明"_s, "CDROM/Kvofile");
   program.addDocument(u"絶対値.rtf"_s, "zettai.rtf", u"program"_s);
   program.addFileOnly("zettai.rtf", "CDROM/Kvofile");
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   KenSa* index = explanationIndex();
   ASSERT_NE(index, nullptr);
   EXPECT_TRUE(isExplanationIndexShown());
@@ -179,7 +180,7 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   // "リスト終了" hides both windows and keeps the list.
   index->Command1_Click(0);
   EXPECT_FALSE(isExplanationIndexShown());
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   EXPECT_EQ(explanationIndex(), index);
   EXPECT_EQ(index->List1->count(), 3);
   EXPECT_TRUE(messages.shown().empty());
@@ -190,7 +191,7 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
 TEST_F(IndexWindow, DoubleClickOpensTheTitleOnceWithoutAQuestion) {
   program.addDocument(u"符号.rtf"_s, "fugou.rtf", u"符号の説明"_s);
   program.addDocument(u"絶対値.rtf"_s, "zettai.rtf", u"絶対値の説明"_s);
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   KenSa* index = explanationIndex();
   ASSERT_NE(index, nullptr);
   QWidget* viewport = index->List1->viewport();
@@ -223,7 +224,7 @@ TEST_F(IndexWindow, PrintsEveryTitleInListOrder) {
     const QString title = QStringLiteral("項目%1").arg(i, 3, 10, QChar('0'));
     program.addDocument(title + ".rtf", QStringLiteral("k%1.rtf").arg(i), title);
   }
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   KenSa* index = explanationIndex();
   ASSERT_EQ(index->IndexItemCount, 120);
   index->PrintExplanationIndex();
@@ -248,7 +249,7 @@ TEST_F(IndexWindow, WrongContentDiscEndsTheProgram) {
       writeFileAtomic(program.path("data/CDFD.dat"), "\"Yes\",\"No\"\r\n"));  // a disc is needed
   int ended = 0;
   EndProgramHook = [&] { ++ended; };
-  ShowExplanationIndex();
+  ShowExplanationIndex(session());
   EXPECT_EQ(messages.texts(), QStringList{u"正しい CD-ROM が入っていますか？"_s});
   EXPECT_EQ(ended, 1);
 }

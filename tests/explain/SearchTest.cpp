@@ -11,6 +11,7 @@
 #include "explain/Kensa2.h"
 #include "explain/frmRtf1.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,7 @@ namespace {
 class Search : public ::testing::Test {
  protected:
   void SetUp() override {
-    ShowExplanationIndex();
+    ShowExplanationIndex(session());
     index = explanationIndex();
     ASSERT_NE(index, nullptr);
     fillList({u"AB"_s, u"aa"_s, u"ab"_s, u"ba"_s, u"cab"_s, u"ａｂ"_s});

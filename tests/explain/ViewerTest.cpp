@@ -11,6 +11,7 @@
 #include "explain/frmRtf2.h"
 #include "support/FakeView.h"
 #include "ui/MessageBox.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 using namespace Qt::StringLiterals;
@@ -31,7 +32,7 @@ class Viewers : public ::testing::Test {
     program.addDocument("数直線.rtf", "suchokusen.rtf", u"数直線の説明。[絶対値]へ。"_s);
   }
   void TearDown() override {
-    CloseLinkedViews();
+    CloseLinkedViews(session());
     if (explanationViewer()) explanationViewer()->close();
     for (auto& view : LinkedViews()) view = nullptr;
     LinkedViews().clear();
@@ -49,15 +50,15 @@ TEST_F(Viewers, ResolveLooksInProgramFolderThenContentRoot) {
   program.addDocument("ディスク.rtf", "disc.rtf", u"disc"_s, "CDROM/Kvofile");
   program.addDocument("ファイルなし.rtf", "missing.rtf", u""_s, "");
   program.addFileOnly("unmapped.rtf");
-  EXPECT_EQ(ResolveExplanation("両方.rtf"), program.path("Kvofile/both.rtf"));
-  EXPECT_EQ(ResolveExplanation("ディスク.rtf"), program.path("CDROM/Kvofile/disc.rtf"));
-  EXPECT_EQ(ResolveExplanation("ファイルなし.rtf"), QString());
-  EXPECT_EQ(ResolveExplanation("unmapped.rtf"), QString());
-  EXPECT_EQ(ResolveExplanation("絶対値"), QString());  // the key holds ".rtf"
+  EXPECT_EQ(ResolveExplanation(session(), "両方.rtf"), program.path("Kvofile/both.rtf"));
+  EXPECT_EQ(ResolveExplanation(session(), "ディスク.rtf"), program.path("CDROM/Kvofile/disc.rtf"));
+  EXPECT_EQ(ResolveExplanation(session(), "ファイルなし.rtf"), QString());
+  EXPECT_EQ(ResolveExplanation(session(), "unmapped.rtf"), QString());
+  EXPECT_EQ(ResolveExplanation(session(), "絶対値"), QString());  // the key holds ".rtf"
 }
 
 TEST_F(Viewers, OpenShowsTheDocumentAndAsksBeforeShowingTheSameAgain) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   frmRtf1* viewer = explanationViewer();
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
@@ -70,13 +71,13 @@ TEST_F(Viewers, OpenShowsTheDocumentAndAsksBeforeShowingTheSameAgain) {
 
   viewer->RichTextBox1->setPlainText("changed");
   messages.answerNext(MsgResult::No);
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   ASSERT_EQ(messages.texts(), QStringList{kSameQuestion});
   EXPECT_EQ(messages.shown()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(shownText(viewer->RichTextBox1), u"changed"_s);  // No keeps the window as it was
 
   messages.answerNext(MsgResult::Yes);
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   EXPECT_TRUE(shownText(viewer->RichTextBox1).contains(u"問題１の説明。"_s));
 
   // The question survives the window: closing and opening again still asks.
@@ -84,18 +85,18 @@ TEST_F(Viewers, OpenShowsTheDocumentAndAsksBeforeShowingTheSameAgain) {
   test::flushDeletes();
   EXPECT_EQ(explanationViewer(), nullptr);
   messages.answerNext(MsgResult::No);
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   EXPECT_EQ(messages.shown().size(), 3u);
   EXPECT_EQ(explanationViewer(), nullptr);
 
-  OpenExplanation("存在しない.rtf");  // no map entry: nothing opens, nothing said
+  OpenExplanation(session(), "存在しない.rtf");  // no map entry: nothing opens, nothing said
   EXPECT_EQ(explanationViewer(), nullptr);
   EXPECT_EQ(messages.shown().size(), 3u);
 }
 
 TEST_F(Viewers, OnePageHidesTheFirstAndTheDefaultLinkedViewerButKeepsThemLoaded) {
-  OpenExplanation("F15_1_1.rtf");
-  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
+  OpenExplanation(session(), "F15_1_1.rtf");
+  FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);
   frmRtf1* first = explanationViewer();
   frmRtf2* linked = defaultLinkedViewer();
   ASSERT_TRUE(first && linked);
@@ -109,7 +110,7 @@ TEST_F(Viewers, OnePageHidesTheFirstAndTheDefaultLinkedViewerButKeepsThemLoaded)
 }
 
 TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   RtfView* view = explanationViewer()->RichTextBox1;
   test::clickWord(view, u"くわしく"_s);
   EXPECT_EQ(defaultLinkedViewer(), nullptr);
@@ -138,7 +139,7 @@ TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing)
 // Without a mouse: the caret moved onto a coloured word and Enter follows it;
 // Enter elsewhere does nothing.
 TEST_F(Viewers, EnterOnACaretInALinkFollowsIt) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   RtfView* view = explanationViewer()->RichTextBox1;
   const auto caretOn = [view](const QString& word) {
     QTextCursor caret = view->document()->find(word);
@@ -161,7 +162,7 @@ TEST_F(Viewers, EnterOnACaretInALinkFollowsIt) {
 }
 
 TEST_F(Viewers, HandPointerOnlyOverLinkColouredText) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   RtfView* view = explanationViewer()->RichTextBox1;
   const QString text = shownText(view);
   auto pointerOver = [&](const QString& word) {
@@ -180,12 +181,12 @@ TEST_F(Viewers, HandPointerOnlyOverLinkColouredText) {
 }
 
 TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
-  OpenExplanation("F15_1_1.rtf");
-  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
+  OpenExplanation(session(), "F15_1_1.rtf");
+  FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);
   ASSERT_NE(defaultLinkedViewer(), nullptr);
   for (int i = 1; i <= 20; ++i) {
     SCOPED_TRACE(i);
-    FollowLink(LinkSource::LinkedViewer, i % 2 ? u"数直線"_s : u"絶対値"_s);
+    FollowLink(session(), LinkSource::LinkedViewer, i % 2 ? u"数直線"_s : u"絶対値"_s);
     EXPECT_EQ(explanationState().LinkDepth, i);
     if (i % 5 == 0) LinkedViews()[std::size_t(i - 1)]->Command2_Click();  // "一つもどる"
   }
@@ -196,13 +197,13 @@ TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
   for (auto& view : LinkedViews()) open += view ? 1 : 0;
   EXPECT_EQ(open, 16);
 
-  FollowLink(LinkSource::LinkedViewer, u"数直線"_s);
+  FollowLink(session(), LinkSource::LinkedViewer, u"数直線"_s);
   EXPECT_EQ(messages.texts(), QStringList{kDepthMessage});
   EXPECT_EQ(explanationState().LinkDepth, 20);
   EXPECT_EQ(explanationState().LinkedViewCount, 20);
 
   // A link from the first viewer starts over with the default viewer alone.
-  FollowLink(LinkSource::FirstViewer, u"数直線"_s);
+  FollowLink(session(), LinkSource::FirstViewer, u"数直線"_s);
   test::flushDeletes();
   EXPECT_EQ(explanationState().LinkDepth, 0);
   EXPECT_EQ(explanationState().LinkedViewCount, 0);
@@ -215,15 +216,15 @@ TEST_F(Viewers, EndDisplayClosesEveryLinkedViewerAndClosingTheViewerRefocuses) {
   int refocused = 0;
   test::FakeView page;
   page.onFocusCurrentBox = [&] { ++refocused; };
-  OpenExplanation("F15_1_1.rtf");
-  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
-  FollowLink(LinkSource::LinkedViewer, u"数直線"_s);
+  OpenExplanation(session(), "F15_1_1.rtf");
+  FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);
+  FollowLink(session(), LinkSource::LinkedViewer, u"数直線"_s);
   LinkedViews()[0]->Command3_Click();  // "表示終了"
   test::flushDeletes();
   EXPECT_EQ(defaultLinkedViewer(), nullptr);
   EXPECT_FALSE(LinkedViews()[0]);
 
-  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
+  FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);
   ASSERT_NE(defaultLinkedViewer(), nullptr);
   EXPECT_EQ(defaultLinkedViewer()->pos(), QPoint(twipsToPixelsX(50), twipsToPixelsY(400)));
   EXPECT_EQ(refocused, 0);
@@ -234,8 +235,8 @@ TEST_F(Viewers, EndDisplayClosesEveryLinkedViewerAndClosingTheViewerRefocuses) {
 }
 
 TEST_F(Viewers, LinkedViewerPrintLightsButtonsUntilItsTimerFires) {
-  OpenExplanation("F15_1_1.rtf");
-  FollowLink(LinkSource::FirstViewer, u"絶対値"_s);
+  OpenExplanation(session(), "F15_1_1.rtf");
+  FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);
   frmRtf2* linked = defaultLinkedViewer();
   setButtonColour(linked->Command2, ButtonLit);
   linked->Command1_Click();
@@ -255,7 +256,7 @@ TEST_F(Viewers, LinkedViewerPrintLightsButtonsUntilItsTimerFires) {
 }
 
 TEST_F(Viewers, PrintingTheSelectionOrTheWholeDocument) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   frmRtf1* viewer = explanationViewer();
   viewer->Command1_Click();
   std::optional<QString> printed = test::pdfText(program.path("out.pdf"));
@@ -275,7 +276,7 @@ TEST_F(Viewers, PrintingTheSelectionOrTheWholeDocument) {
 }
 
 TEST_F(Viewers, PrintFailuresAreReportedWithTheirNumber) {
-  OpenExplanation("F15_1_1.rtf");
+  OpenExplanation(session(), "F15_1_1.rtf");
   frmRtf1* viewer = explanationViewer();
   usePdfOutput(QString());  // no printer installed and no PDF file chosen
   viewer->Command1_Click();

@@ -20,6 +20,7 @@
 #include "report/ProblemDetail.h"
 #include "report/ReportFixture.h"
 #include "report/ReportWindow.h"
+#include "ui/Session.h"
 
 namespace mk::test {
 namespace {
@@ -38,7 +39,7 @@ class WindowTest : public ReportFixture {
     writeAnswers("d10", 19, {"1"});
     writeAnswers("d10", 0, {"-4"});
     for (const char* s : {"d1", "d2", "d3", "d10"}) finishStudent(s);
-    window = std::make_unique<report::ReportWindow>(shippedKeys());
+    window = std::make_unique<report::ReportWindow>(session(), shippedKeys());
     window->showReport(report::readClass({root()}, shippedKeys()));
   }
 
@@ -163,7 +164,7 @@ TEST(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
 }
 
 TEST_F(WindowTest, ReadingRunsOffTheWindowsThreadAndReportsProgress) {
-  report::ReportWindow w(shippedKeys());
+  report::ReportWindow w(session(), shippedKeys());
   QSignalSpy finished(&w, &report::ReportWindow::readingFinished);
   QSignalSpy progress(&w, &report::ReportWindow::readingProgress);
   w.startReading({root()});

@@ -103,7 +103,7 @@ using ExplanationMapTest = StartupFixture;
 TEST_F(ExplanationMapTest, LooksUpBothWays) {
   writeFile("program/data/KvoData1.dat",
             "\"A.rtf\",\"x.rtf\"\r\n\"B.rtf\",\"y.rtf\"\r\n\"C.rtf\",\"x.rtf\"\r\n");
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
   const struct {
     QString key, file;
   } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"},
@@ -117,7 +117,7 @@ TEST_F(ExplanationMapTest, LooksUpBothWays) {
 
 TEST_F(ExplanationMapTest, EmptyKeyEndsTheForwardLookup) {
   writeFile("program/data/KvoData1.dat", "A.rtf,x.rtf\r\n\"\",w.rtf\r\nB.rtf,y.rtf\r\n");
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
   EXPECT_EQ(LookupExplanationFile("B.rtf"), "");
   EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
 }
@@ -127,18 +127,18 @@ TEST_F(ExplanationMapTest, ReadsAtMost3001Pairs) {
   for (int i = 1; i <= 3002; ++i)
     bytes += "\"K" + QByteArray::number(i) + ".rtf\",\"F" + QByteArray::number(i) + ".rtf\"\r\n";
   writeFile("program/data/KvoData1.dat", bytes);
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
   EXPECT_EQ(LookupExplanationFile("K3001.rtf"), "F3001.rtf");
   EXPECT_EQ(LookupExplanationFile("K3002.rtf"), "");
   EXPECT_EQ(ExplanationMap()[3000].Key, "K3001.rtf");
 }
 
 TEST_F(ExplanationMapTest, MissingFileTellsTheUserAndLeavesTheMapEmpty) {
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
   ASSERT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
   QFile::remove(dir.filePath("program/data/KvoData1.dat"));
   MessageScript script;
-  LoadExplanationMap();
+  LoadExplanationMap(ExplanationMap());
   EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
   EXPECT_EQ(LookupExplanationFile("A.rtf"), "");
 }
