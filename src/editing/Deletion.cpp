@@ -86,7 +86,7 @@ void ClearAnswer(Session& s) {
       showMessage(ClearQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
     return focus();
   editingState(s).BlankPending = false;
-  EmptyBox(model.CurrentBox);
+  EmptyBox(model, model.CurrentBox);
   b.FractionNo = 0;
   b.Fractions.fill(FractionData{});
   for (AnswerBox& other : model.Boxes) other.FractionNo = 0;

@@ -78,7 +78,7 @@ void AnswerBoxWidget::syncSurface() {
   const BoxScale scale = boxScale(Answers(m_session).Boxes[m_index]);
   surface.setGeometry(pixels, dpr, scale.unitsWide, scale.top, scale.unitsHigh);
   surface.setLogicalDpi(logicalDpiY());
-  drawBox(m_index);
+  drawBox(m_session, m_index);
 }
 
 void AnswerBoxWidget::paintEvent(QPaintEvent*) {

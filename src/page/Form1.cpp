@@ -190,7 +190,7 @@ void Form1::createBoxes() {
     const PageBox& b = PageBoxes[i];
     // The box's units follow from its size; page preparation sets them again
     // from the same table.
-    SetupBoxGeometry(i, b.width, b.height);
+    SetupBoxGeometry(Answers(m_session), i, b.width, b.height);
     auto* box = new AnswerBoxWidget(m_session, i, this);
     box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
     box->installEventFilter(this);

@@ -13,6 +13,7 @@
 #include "records/RecordPaths.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
+#include "support/GlyphNotation.h"
 
 namespace mk::test {
 namespace {
@@ -184,6 +185,9 @@ TEST_F(KeyboardTest, KeysReachTheRecordOfTheWorksheetTheyAreGivenTo) {
   Session& page = *session;
   std::optional<Session> other(std::in_place);
   locations(*other).UserRoot = userFolder->filePath(QStringLiteral("other"));
+  // A glyph typed and taken back again (Backspace empties a one-glyph answer).
+  stroke(page, 5, Qt::Key_9, QStringLiteral("9"));
+  stroke(page, 5, Qt::Key_Backspace, QStringLiteral("\b"));
   stroke(page, 5, Qt::Key_X, QStringLiteral("x"));
   stroke(page, 5, Qt::Key_Minus, QStringLiteral("-"));
   stroke(page, 5, Qt::Key_3, QStringLiteral("3"));
