@@ -14,6 +14,15 @@ namespace {
 
 const QByteArray SectionMark = "--8<-- ";
 
+// The targets write their files synced to the disk, as the program does; in
+// memory that costs nothing, so a long input spends its time in the code
+// rather than waiting for the disk.
+QString scratchTemplate() {
+  const QFileInfo memory(QStringLiteral("/dev/shm"));
+  if (memory.isDir() && memory.isWritable()) return QStringLiteral("/dev/shm/mk-fuzz-XXXXXX");
+  return QDir::tempPath() + QStringLiteral("/mk-fuzz-XXXXXX");
+}
+
 QString safePath(const QByteArray& raw) {
   QStringList parts;
   const QString text = QString::fromLatin1(raw).replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -92,7 +101,7 @@ QByteArray joinInput(const QByteArray& lead, const std::vector<InputFile>& files
   return out;
 }
 
-Scratch::Scratch() {
+Scratch::Scratch() : m_dir(scratchTemplate()) {
   if (!m_dir.isValid()) fail("a scratch folder", m_dir.errorString());
 }
 
