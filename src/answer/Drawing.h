@@ -10,16 +10,16 @@ namespace mk {
 
 class Session;
 
-// Each operation takes the session whose boxes it draws; the forms without it
-// work on the session in use.
-
 inline const QString AnswerFontName = QStringLiteral("ＭＳ 明朝");
 
 // Black for ASCII digits and the codes 65..122 (letters and the six between
 // them), blue for everything else (signs, blanks, full-width characters).
 QColor glyphColour(const QString& text);
 
-// Draws box `box` (0..30) onto boxSurface(box): clears it, prints every glyph
+// Each operation below takes the session whose boxes it draws; the forms
+// without it work on the session in use.
+
+// Draws box `box` (0..30) onto its BoxSurface: clears it, prints every glyph
 // and draws the bar pieces. Draws whatever the page's visibility; no caret.
 void drawBox(Session& session, int box);
 void drawBox(int box);

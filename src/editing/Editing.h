@@ -36,6 +36,8 @@ struct EditingState {
   bool LeftHalfStep = false;
   bool RightHalfStep = false;
 };
+
+// The editing state of a session, and of the session in use.
 EditingState& editingState(Session& session);
 EditingState& editingState();
 

@@ -41,7 +41,10 @@ struct KeyboardState {
                                               {Qt::Key_Down, false},
                                               {Qt::Key_Insert, false}}};
 };
+
 class Session;
+
+// The keyboard's state of a session, and of the session in use.
 KeyboardState& keyboardState(Session& session);
 KeyboardState& keyboardState();
 

@@ -17,9 +17,12 @@ constexpr int AnswerCountBoxes = 31;  // boxes 0..30
 constexpr int AnswerCountPages = 7;   // pages 0..6
 constexpr int ExplanationMapSize = 3001;
 
-// AnswerCount()[box][page]: answers written so far for that box (the session's).
+// AnswerCount(session)[box][page]: answers written so far for that box.
 using AnswerCountTable = std::array<std::array<std::int16_t, AnswerCountPages>, AnswerCountBoxes>;
+
 class Session;
+
+// The answer counts of a session, and of the session in use.
 AnswerCountTable& AnswerCount(Session& session);
 AnswerCountTable& AnswerCount();
 
@@ -28,8 +31,10 @@ struct ExplanationEntry {
   QString FileName;  // the document's file name in the explanation folders
 };
 using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
+
+// The explanation map of a session, and of the session in use.
 ExplanationTable& ExplanationMap(Session& session);
-ExplanationTable& ExplanationMap();  // the session in use's
+ExplanationTable& ExplanationMap();
 
 // Sets every count to 0.
 void ClearAnswerCounts(AnswerCountTable& counts);
