@@ -82,6 +82,12 @@ struct AnswerBox {
     return std::clamp<int>(Cursor, 0, MaxGlyphs);
   }
 
+  // Whether the glyph in front of the cursor is the blank " " that a
+  // one-character deletion leaves to be filled.
+  bool blankBeforeCursor() const {
+    return Cursor > 0 && Cursor <= glyphCount() && Glyphs[Cursor - 1].Text == QStringLiteral(" ");
+  }
+
   // Fraction k's working data; all zero for a k outside 0..15.
   const FractionData& fraction(int k) const {
     static const FractionData none{};

@@ -58,29 +58,30 @@ AnswerBox& movingBox(Session& s) {
 void CaretLeft(Session& s) {
   if (!mayMove(s)) return;
   AnswerBox& b = movingBox(s);
+  EditingState& steps = editingState(s);
   const int c = b.Cursor;
   if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0) return activateBox(Answers(s).CurrentBox - 1);
-  if (editingState(s).RightHalfStep && c > 0) {
+  if (steps.RightHalfStep && c > 0) {
     b.Cursor = static_cast<std::int16_t>(c - 1);
     caretAtGlyph(b, c - 1, c - 1);
-    editingState(s).LeftHalfStep = editingState(s).RightHalfStep = false;
+    steps.LeftHalfStep = steps.RightHalfStep = false;
   } else if (c > 0) {
-    editingState(s).RightHalfStep = false;
-    if (!editingState(s).LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
+    steps.RightHalfStep = false;
+    if (!steps.LeftHalfStep && differentGroups(b.Glyphs[c - 1], b.Glyphs[c])) {
       // First stop at a boundary: the caret shows the end of the group on the
       // left, so a key typed now joins it.
       caretBehindGlyph(b, c, c - 1);
-      editingState(s).LeftHalfStep = true;
+      steps.LeftHalfStep = true;
     } else {
       b.Cursor = static_cast<std::int16_t>(c - 1);
       resyncCarets(b);
-      editingState(s).LeftHalfStep = false;
+      steps.LeftHalfStep = false;
     }
   } else {
-    editingState(s).RightHalfStep = false;
+    steps.RightHalfStep = false;
     resyncCarets(b);
     caretAtStart(b, 0);
-    editingState(s).LeftHalfStep = false;
+    steps.LeftHalfStep = false;
   }
   finishMove(s, b);
 }
@@ -88,13 +89,14 @@ void CaretLeft(Session& s) {
 void CaretRight(Session& s) {
   if (!mayMove(s)) return;
   AnswerBox& b = movingBox(s);
+  EditingState& steps = editingState(s);
   const int c = b.Cursor;
   const AnswerModel& model = Answers(s);
   if (b.GlyphCount == 0 && model.CurrentBox < model.LastBox)
     return activateBox(model.CurrentBox + 1);
-  if (editingState(s).LeftHalfStep) {
+  if (steps.LeftHalfStep) {
     caretAtSlot(b, c);  // back to the right side of the boundary
-    editingState(s).LeftHalfStep = false;
+    steps.LeftHalfStep = false;
   } else if (c < b.GlyphCount) {
     const Glyph& g = b.Glyphs[c];
     const bool caretOnGlyph = b.CaretX[c] == g.X && b.CaretY[c] == g.Y;
@@ -102,20 +104,20 @@ void CaretRight(Session& s) {
       // From the box's start position onto the first glyph, before any half
       // step, so a leading denominator can be entered from the front.
       caretAtGlyph(b, c, c);
-      editingState(s).RightHalfStep = false;
-    } else if (!editingState(s).RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
+      steps.RightHalfStep = false;
+    } else if (!steps.RightHalfStep && differentGroups(g, b.Glyphs[c + 1])) {
       // Past the glyph, with the caret still behind it in its group.
       b.Cursor = static_cast<std::int16_t>(c + 1);
       caretBehindGlyph(b, c + 1, c);
-      editingState(s).RightHalfStep = true;
-    } else if (!caretOnGlyph && editingState(s).RightHalfStep) {
+      steps.RightHalfStep = true;
+    } else if (!caretOnGlyph && steps.RightHalfStep) {
       // Second stop at the boundary: the caret onto the glyph on the right.
       caretAtGlyph(b, c, c);
-      editingState(s).RightHalfStep = false;
+      steps.RightHalfStep = false;
     } else {
       b.Cursor = static_cast<std::int16_t>(c + 1);
       resyncCarets(b);
-      editingState(s).RightHalfStep = false;
+      steps.RightHalfStep = false;
     }
   } else {
     resyncCarets(b);

@@ -38,12 +38,9 @@ void refuse(const QString& text, bool exclamation) {
 }
 
 bool blankStillPending(Session& s) {
-  const AnswerBox& b = box(s);
-  const int c = b.Cursor;
-  const bool blankInFront =
-      c > 0 && c <= b.GlyphCount && b.Glyphs[c - 1].Text == QStringLiteral(" ");
-  if (editingState(s).BlankPending && !blankInFront) editingState(s).BlankPending = false;
-  return editingState(s).BlankPending;
+  EditingState& editing = editingState(s);
+  if (editing.BlankPending && !box(s).blankBeforeCursor()) editing.BlankPending = false;
+  return editing.BlankPending;
 }
 
 bool refusedForBlank(Session& s) {

@@ -26,8 +26,8 @@ bool fractionsAllowedIn(Session& s, int index) {
 
 using ModifiedKey = KeyboardState::ModifiedKey;
 
-ModifiedKey* modifiedKey(Session& s, int qtKey) {
-  for (ModifiedKey& k : keyboardState(s).ModifiedKeys)
+ModifiedKey* modifiedKey(KeyboardState& keys, int qtKey) {
+  for (ModifiedKey& k : keys.ModifiedKeys)
     if (k.qtKey == qtKey) return &k;
   return nullptr;
 }
@@ -61,15 +61,17 @@ constexpr int DivideCode = 0x00F7;  // ÷
 }  // namespace
 
 void RecordKeyModifiers(Session& s, Qt::KeyboardModifiers modifiers) {
-  keyboardState(s).ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
-  keyboardState(s).CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
+  KeyboardState& keys = keyboardState(s);
+  keys.ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
+  keys.CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
 }
 
 void AnswerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
   Q_UNUSED(index);
-  if (ModifiedKey* k = modifiedKey(s, qtKey)) {
+  KeyboardState& keys = keyboardState(s);
+  if (ModifiedKey* k = modifiedKey(keys, qtKey)) {
     // A repeat of a held arrow keeps what its first press saw.
-    const bool held = keyboardState(s).ShiftHeld || keyboardState(s).CtrlHeld;
+    const bool held = keys.ShiftHeld || keys.CtrlHeld;
     k->heldAtKeyDown = autoRepeat ? (k->heldAtKeyDown || held) : held;
   }
   CaretState& caret = Caret(s);
@@ -103,8 +105,9 @@ void AnswerKeyPress(Session& s, int index, int code) {
 }
 
 void AnswerKeyUp(Session& s, int index, int qtKey) {
-  bool modifier = keyboardState(s).ShiftHeld || keyboardState(s).CtrlHeld;
-  if (ModifiedKey* k = modifiedKey(s, qtKey)) {
+  KeyboardState& keys = keyboardState(s);
+  bool modifier = keys.ShiftHeld || keys.CtrlHeld;
+  if (ModifiedKey* k = modifiedKey(keys, qtKey)) {
     modifier = modifier || k->heldAtKeyDown;
     k->heldAtKeyDown = false;
   }

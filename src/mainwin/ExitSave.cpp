@@ -43,9 +43,7 @@ QPointer<frmDataLSave> g_progress;
 void colourExitButton(const QColor& colour) { worksheetView().setExitButtonColour(colour); }
 
 MediumAnswer checkDataMedium(Locations& places) {
-  const MediumAnswer answer = AskForMedium(
-      [&places] { RediscoverMedia(places); },
-      [&places] { return places.DataMediumMark == QLatin1String("KVO"); }, FloppyQuestion);
+  const MediumAnswer answer = AskForDataMedium(places, FloppyQuestion);
   if (answer == MediumAnswer::Missed) showMessage(NotSavedMessage);
   return answer;
 }

@@ -37,7 +37,7 @@ class MDIForm1 : public QMainWindow {
   Q_OBJECT
 
  public:
-  // The main window of `session`'s worksheet, which outlives it.
+  // The main window of `session`'s worksheet; the session outlives the window.
   explicit MDIForm1(Session& session, QWidget* parent = nullptr);
   ~MDIForm1() override;
 

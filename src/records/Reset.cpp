@@ -35,9 +35,9 @@ void ResetAllAnswers(Session& s) {
   // The zero counts go into the work area at once: a run that ends abruptly
   // after a reset is carried into the student folder with the counts it had,
   // so the old answers do not come back at the next start.
-  EnsureUserSubfolder(locations(s), AnswersFolder);
-  (void)SaveAnswerCounts(AnswerCount(s), locations(s),
-                         locations(s).UserRoot);  // not writable: as the page data above
+  const Locations& places = locations(s);
+  // Not writable: as the page data above.
+  (void)SaveAnswerCounts(AnswerCount(s), places, places.UserRoot);
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(m, b);
   Caret(s).CaretDrawX = m.Boxes[0].BoxStartX;
   Caret(s).CaretDrawY = m.Boxes[0].BoxBaseY;

@@ -37,10 +37,7 @@ void showAnswerBoxes(Session& s) { worksheetView().showAnswerBoxes(Answers(s).La
 
 // False when the student cancelled; true when confirmed or after three tries.
 bool confirmDataMedium(Locations& places) {
-  const MediumAnswer answer = AskForMedium(
-      [&places] { RediscoverMedia(places); },
-      [&places] { return places.DataMediumMark == DataMediumConfirmed; }, FloppyQuestion);
-  if (answer != MediumAnswer::Cancelled) return true;
+  if (AskForDataMedium(places, FloppyQuestion) != MediumAnswer::Cancelled) return true;
   showMessage(CannotWriteMessage);
   return false;
 }

@@ -59,9 +59,7 @@ bool writeNextRecord(Session& s, int b) {
 // cursor of the box. Editing's flag alone is not enough: a reset, a restore or
 // "経過" that replaced the answer took the blank away with it.
 bool blankWaitsIn(const AnswerBox& box, bool blankPending) {
-  if (!blankPending) return false;
-  const int c = box.Cursor;
-  return c > 0 && c <= box.GlyphCount && box.Glyphs[c - 1].Text == QStringLiteral(" ");
+  return blankPending && box.blankBeforeCursor();
 }
 
 void moveToNextBox(Session& s, int b) {

@@ -130,4 +130,10 @@ MediumAnswer AskForMedium(const std::function<void()>& find, const std::function
   return MediumAnswer::Missed;
 }
 
+MediumAnswer AskForDataMedium(Locations& places, const QString& question) {
+  return AskForMedium([&places] { RediscoverMedia(places); },
+                      [&places] { return places.DataMediumMark == QLatin1String("KVO"); },
+                      question);
+}
+
 }  // namespace mk

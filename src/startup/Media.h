@@ -48,4 +48,9 @@ inline constexpr int MediumTries = 3;
 MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
                           const QString& question, const std::function<bool()>& stop = {});
 
+// The same for the student's data medium once the page is up (the first
+// restore and the closing): each try scans both media again into `places`;
+// the medium is there when DataMediumMark is "KVO".
+MediumAnswer AskForDataMedium(Locations& places, const QString& question);
+
 }  // namespace mk

@@ -1,6 +1,5 @@
 #include "startup/StatusFiles.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -83,10 +82,8 @@ bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
                       const QString& target) {
   if (!IsUsableFolder(target)) return false;
   const QString kaitou = resolvePath(target, AnswersFolder);
-  // The work area's answer folder is made when missing; a student folder's
-  // is not (it would hide a medium that is not the student's).
   if (target == places.UserRoot && !QFileInfo::exists(kaitou))
-    QDir().mkdir(kaitou);  // a folder that cannot be made fails the check below
+    EnsureUserSubfolder(places, AnswersFolder);
   if (!QFileInfo(kaitou).isDir()) return false;
   QStringList lines;
   for (int page = 1; page <= 3; ++page)
