@@ -67,7 +67,13 @@ int validGlyphPrefix(const GlyphList& glyphs) {
   return validShapePrefix(kinds);
 }
 
-GlyphFileRead readGlyphFile(const QString& path) { return glyphFileFromLines(readTextLines(path)); }
+GlyphFileRead readGlyphFile(const QString& path) { return glyphFileFromText(readText(path)); }
+
+GlyphFileRead glyphFileFromText(const TextRead& read) {
+  GlyphFileRead out = glyphFileFromLines(read.lines);
+  out.trouble = read.trouble;
+  return out;
+}
 
 GlyphFileRead glyphFileFromLines(const std::optional<QStringList>& lines) {
   GlyphFileRead out;

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "records/RecordsState.h"
+#include "ui/Files.h"
 
 namespace mk {
 
@@ -39,6 +40,7 @@ struct GlyphFileRead {
   bool readable = false;  // the file exists and could be read
   GlyphList glyphs;       // the valid leading part
   bool complete = false;  // every line was taken
+  FileTrouble trouble = FileTrouble::None;  // why it was not read, when it was not
 };
 
 // Reads a record or key file. Reading stops at the first line that cannot be
@@ -48,6 +50,7 @@ struct GlyphFileRead {
 GlyphFileRead readGlyphFile(const QString& path);
 // The same on the lines of a file already read (nullopt: it could not be read).
 GlyphFileRead glyphFileFromLines(const std::optional<QStringList>& lines);
+GlyphFileRead glyphFileFromText(const TextRead& read);
 
 // The same rules on a list already in memory: how many leading glyphs are valid.
 int validGlyphPrefix(const GlyphList& glyphs);

@@ -66,7 +66,9 @@ std::optional<PageDataRecord> parsePageDataLine(const QString& line) {
 
 PageDataRead readPageDataFile(const QString& path) {
   PageDataRead out;
-  const std::optional<QStringList> lines = readTextLines(path);
+  const TextRead read = readText(path);
+  out.trouble = read.trouble;
+  const std::optional<QStringList>& lines = read.lines;
   if (!lines) return out;
   out.readable = true;
   QStringList content = *lines;

@@ -165,10 +165,9 @@ bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner) {
 
 std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot) {
   if (!IsUsableFolder(userRoot)) return std::nullopt;
-  QFile file(workMarkerPath(userRoot));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  const BytesRead read = readFileBytes(workMarkerPath(userRoot));
+  if (!read.bytes) return std::nullopt;
+  const QByteArray& bytes = *read.bytes;
   std::optional<WorkAreaOwner> owner;
   bool mediumRead = false;
   // Any line end counts, so a marker whose line ends were converted (CR alone,
@@ -209,11 +208,10 @@ WorkAreaFiles ListWorkArea(const QString& root) {
 }
 
 bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
-  return writeFileAtomic(target, bytes, sync);
+  // Only what the program could have written is carried: a link, a pipe or
+  // a file larger than any record stays where it is.
+  const BytesRead in = readFileBytes(source);
+  return in.bytes && writeFileAtomic(target, *in.bytes, sync);
 }
 
 int CarryWorkArea(const QString& root, const QString& studentFolder,

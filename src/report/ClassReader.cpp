@@ -78,7 +78,7 @@ class AnswerFolder {
     return n >= 1 && n <= static_cast<int>(m_names[box].size()) && !m_names[box][n - 1].isEmpty();
   }
   GlyphFileRead read(int box, int n) const {
-    return has(box, n) ? glyphFileFromLines(readTextLinesAt(m_fd, m_names[box][n - 1].constData()))
+    return has(box, n) ? glyphFileFromText(readTextAt(m_fd, m_names[box][n - 1].constData()))
                        : GlyphFileRead{};
   }
 

@@ -77,7 +77,7 @@ QString ReadInstallMode(Locations& loc) {
     EndProgram();
     return loc.InstallMode;
   }
-  const std::optional<QStringList> lines = readTextLines(file.filePath());
+  const std::optional<QStringList> lines = readTextLines(file.filePath(), ContentFile);
   const QStringList fields = lines ? splitFields(*lines) : QStringList();
   loc.InstallMode =
       InstallModeFromFields(fields.value(0), fields.value(1));  // unreadable: both required

@@ -37,9 +37,13 @@ void ClearAnswerCounts(AnswerCountTable& counts) {
 
 AnswerCountFile readAnswerCountFile(const QString& path) {
   AnswerCountFile out;
-  if (path.isEmpty() || !QFileInfo(path).isFile()) return out;
-  out.exists = true;
-  const std::optional<QStringList> lines = readTextLines(path);
+  if (path.isEmpty()) return out;
+  const TextRead read = readText(path);
+  out.trouble = read.trouble;
+  // Anything standing at the count file's name, even what cannot be read as
+  // one, is a damaged count file: the counts are rebuilt from the records.
+  out.exists = read.trouble != FileTrouble::Missing;
+  const std::optional<QStringList>& lines = read.lines;
   if (!lines) return out;
   static const QRegularExpression separators(QStringLiteral("[ ,\t]+"));
   const QStringList numbers = lines->join(QLatin1Char(' ')).split(separators, Qt::SkipEmptyParts);
@@ -97,7 +101,7 @@ bool ReadExplanationMap(ExplanationTable& map) {
   const QString path =
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));
   if (!QFileInfo(path).isFile()) return false;
-  const std::optional<QStringList> lines = readTextLines(path);
+  const std::optional<QStringList> lines = readTextLines(path, ContentFile);
   if (!lines) return true;  // an unreadable map leaves no explanation to open
   const QStringList fields = splitFields(*lines);
   // A last Key without its FileName is kept with an empty FileName.

@@ -9,6 +9,8 @@
 #include <map>
 #include <utility>
 
+#include "ui/Files.h"
+
 namespace mk {
 
 struct Locations;
@@ -48,6 +50,7 @@ constexpr int MaxAnswerCount = 32767;  // counts are 16-bit
 struct AnswerCountFile {
   bool exists = false;
   bool complete = false;
+  FileTrouble trouble = FileTrouble::None;  // why it was not read, when it was not
   std::map<std::pair<int, int>, int> counts;
 };
 AnswerCountFile readAnswerCountFile(const QString& path);

@@ -1,5 +1,6 @@
 #include "ui/Files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <iconv.h>
 #include <sys/stat.h>
@@ -188,36 +189,118 @@ QStringList splitTextLines(const QByteArray& raw) {
 
 namespace {
 
-// The lines of an open file, which it closes.
-std::optional<QStringList> linesOf(int fd) {
-  if (fd < 0) return std::nullopt;
-  QByteArray bytes;
-  char buffer[8192];
-  bool ok = true;
-  while (true) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
-    if (n <= 0) break;
-    bytes.append(buffer, n);
+FileTrouble troubleOfOpen(int error, bool followLinks) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FileTrouble::Missing;
+    case ELOOP:  // O_NOFOLLOW met a link
+      return followLinks ? FileTrouble::Unreadable : FileTrouble::Link;
+    case EISDIR:
+      return FileTrouble::NotRegular;
+    default:
+      return FileTrouble::Unreadable;
+  }
+}
+
+// Opens `name` (relative to `folder`, or a whole path with AT_FDCWD) for
+// reading without ever waiting: a pipe or a device opens at once and is then
+// refused by its type, never read.
+int openForReading(int folder, const char* name, ReadLimits limits, FileTrouble& trouble) {
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (!limits.followLinks) flags |= O_NOFOLLOW;
+  const int fd = ::openat(folder, name, flags);
+  if (fd < 0) trouble = troubleOfOpen(errno, limits.followLinks);
+  return fd;
+}
+
+// The bytes of an open file, which it closes: only a regular file, and only
+// up to the bound, so a file of any size costs at most the bound in memory.
+BytesRead bytesOf(int fd, ReadLimits limits) {
+  BytesRead out;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    out.trouble = FileTrouble::Unreadable;
+  } else if (!S_ISREG(st.st_mode)) {
+    out.trouble = FileTrouble::NotRegular;
+  } else if (st.st_size > limits.maxBytes) {
+    out.trouble = FileTrouble::TooLarge;  // not even a sparse one is read
+  } else {
+    QByteArray bytes;
+    // One byte more than the bound tells a file that grew while it was read.
+    bytes.reserve(static_cast<qsizetype>(st.st_size) + 1);
+    char buffer[8192];
+    bool ok = true;
+    while (true) {
+      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ok = false;
+      if (n <= 0) break;
+      bytes.append(buffer, n);
+      if (bytes.size() > limits.maxBytes) break;
+    }
+    if (!ok)
+      out.trouble = FileTrouble::Unreadable;
+    else if (bytes.size() > limits.maxBytes)
+      out.trouble = FileTrouble::TooLarge;
+    else
+      out.bytes = std::move(bytes);
   }
   ::close(fd);
-  if (!ok) return std::nullopt;
-  return splitTextLines(bytes);
+  return out;
+}
+
+BytesRead readBytesAt(int folder, const char* name, ReadLimits limits) {
+  BytesRead out;
+  const int fd = openForReading(folder, name, limits, out.trouble);
+  return fd < 0 ? out : bytesOf(fd, limits);
+}
+
+TextRead textOf(BytesRead read) {
+  TextRead out;
+  out.trouble = read.trouble;
+  if (read.bytes) out.lines = splitTextLines(*read.bytes);
+  return out;
 }
 
 }  // namespace
 
-std::optional<QStringList> readTextLines(const QString& path) {
-  if (isUnusable(path)) return std::nullopt;
-  // Read straight from the system: a class report reads hundreds of thousands
-  // of these small files, and every step per file counts there.
-  return linesOf(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+QString troubleText(FileTrouble trouble) {
+  switch (trouble) {
+    case FileTrouble::None:
+      return QString();
+    case FileTrouble::Missing:
+      return QStringLiteral("ありません");
+    case FileTrouble::Unreadable:
+      return QStringLiteral("読めません");
+    case FileTrouble::Link:
+      return QStringLiteral("リンクなので読みません");
+    case FileTrouble::NotRegular:
+      return QStringLiteral("普通のファイルではありません");
+    case FileTrouble::TooLarge:
+      return QStringLiteral("大きすぎます");
+  }
+  return QString();
 }
 
-std::optional<QStringList> readTextLinesAt(int folder, const char* name) {
-  if (folder < 0 || !name || !*name) return std::nullopt;
-  return linesOf(::openat(folder, name, O_RDONLY | O_CLOEXEC));
+BytesRead readFileBytes(const QString& path, ReadLimits limits) {
+  if (isUnusable(path)) return {std::nullopt, FileTrouble::Missing};
+  return readBytesAt(AT_FDCWD, QFile::encodeName(path).constData(), limits);
+}
+
+TextRead readText(const QString& path, ReadLimits limits) {
+  return textOf(readFileBytes(path, limits));
+}
+
+std::optional<QStringList> readTextLines(const QString& path, ReadLimits limits) {
+  // Read straight from the system: a class report reads hundreds of thousands
+  // of these small files, and every step per file counts there.
+  return readText(path, limits).lines;
+}
+
+TextRead readTextAt(int folder, const char* name, ReadLimits limits) {
+  if (folder < 0 || !name || !*name) return {std::nullopt, FileTrouble::Missing};
+  return textOf(readBytesAt(folder, name, limits));
 }
 
 bool writeTextLines(const QString& path, const QStringList& lines) {
@@ -288,7 +371,7 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
   const QFileInfo target(path);
   if (target.isDir()) return false;
   const QByteArray folder = QFile::encodeName(target.absolutePath());
-  QByteArray temp = folder + "/." + QFile::encodeName(target.fileName()) + ".XXXXXX";
+  QByteArray temp = temporaryTemplateFor(path);
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return false;
   // Every step must succeed before the old file is replaced: a full disk or
@@ -304,6 +387,63 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
   }
   if (sync == Sync::Now) syncFolder(folder);
   return true;
+}
+
+QByteArray temporaryTemplateFor(const QString& target) {
+  const QFileInfo info(target);
+  return QFile::encodeName(info.absolutePath()) + "/." + QFile::encodeName(info.fileName()) +
+         QFile::encodeName(TemporaryFileTag) + "XXXXXX";
+}
+
+bool isTemporaryFileName(const QString& name) {
+  const qsizetype tag = name.lastIndexOf(TemporaryFileTag);
+  return name.startsWith(QLatin1Char('.')) && tag > 0 &&
+         name.size() == tag + TemporaryFileTag.size() + 6;
+}
+
+namespace {
+
+int removeStaleTemporariesAt(int folder, const QDateTime& olderThan, int depth) {
+  const int listing = ::dup(folder);
+  DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    return 0;
+  }
+  int removed = 0;
+  const qint64 limit = olderThan.toSecsSinceEpoch();
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (depth == 0) continue;
+      const int sub =
+          ::openat(folder, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      removed += removeStaleTemporariesAt(sub, olderThan, depth - 1);
+      ::close(sub);
+    } else if (S_ISREG(st.st_mode) && st.st_mtim.tv_sec < limit &&
+               isTemporaryFileName(QFile::decodeName(name))) {
+      if (::unlinkat(folder, entry->d_name, 0) == 0) ++removed;
+    }
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan) {
+  if (isUnusable(folder)) return 0;
+  const int fd = ::open(QFile::encodeName(folder).constData(),
+                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // The work area and a student folder hold files two levels down at most.
+  const int removed = removeStaleTemporariesAt(fd, olderThan, 2);
+  ::close(fd);
+  return removed;
 }
 
 bool SyncFileSystem(const QString& folder) {

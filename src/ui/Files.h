@@ -7,6 +7,7 @@
 // Text files are code page 932 (Windows-31J) with CR LF line ends.
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -45,13 +46,58 @@ QString findExisting(const QString& path);
 QByteArray toCp932(const QString& text);
 QString fromCp932(const QByteArray& bytes);
 
+// The program's stored files (records, counts, page data, keys, the work
+// area's marker) lie in folders that students, a USB stick or a school share
+// can fill with anything: a pipe that never ends a read, a link to a device
+// or to a file elsewhere, a file of a gigabyte. They are read through a link
+// never, only when they are regular files, and only up to a bound no file the
+// program writes comes near (a record is at most 51 short lines).
+inline constexpr qint64 MaxStoredFileSize = 64 * 1024;
+// The program's own content beside it (the install configuration, the
+// explanation map) is the administrator's: links are followed there, and
+// the bound is wider, as a map of thousands of explanations needs.
+inline constexpr qint64 MaxContentFileSize = 16 * 1024 * 1024;
+
+// Why a file was not read.
+enum class FileTrouble {
+  None,
+  Missing,     // there is no such file
+  Unreadable,  // the system refused to open or read it
+  Link,        // a symbolic link, not followed
+  NotRegular,  // a folder, a pipe, a device or a socket
+  TooLarge,    // larger than any file the program writes
+};
+
+// The cause in the words a teacher reads in the report's notes.
+QString troubleText(FileTrouble trouble);
+
+struct ReadLimits {
+  qint64 maxBytes = MaxStoredFileSize;
+  bool followLinks = false;
+};
+inline constexpr ReadLimits ContentFile{MaxContentFileSize, true};
+
+struct BytesRead {
+  std::optional<QByteArray> bytes;  // nullopt when the file was not read
+  FileTrouble trouble = FileTrouble::None;
+};
+// Reads a whole file within the limits; never blocks on a pipe or device.
+BytesRead readFileBytes(const QString& path, ReadLimits limits = {});
+
+struct TextRead {
+  std::optional<QStringList> lines;  // nullopt when the file was not read
+  FileTrouble trouble = FileTrouble::None;
+};
+
 // Reads a text file in code page 932 into lines; accepts CR LF, LF alone, CR
 // alone and a last line without line end, and a file in UTF-16 or UTF-8 that
-// begins with its byte-order mark. nullopt when the file cannot be read.
-std::optional<QStringList> readTextLines(const QString& path);
+// begins with its byte-order mark. nullopt when the file cannot be read
+// within the limits above.
+std::optional<QStringList> readTextLines(const QString& path, ReadLimits limits = {});
+TextRead readText(const QString& path, ReadLimits limits = {});
 // The same for the file `name` of the folder open as the descriptor `folder`:
 // a reader of many files in one folder spares the walk along the whole path.
-std::optional<QStringList> readTextLinesAt(int folder, const char* name);
+TextRead readTextAt(int folder, const char* name, ReadLimits limits = {});
 // The same on bytes already read.
 QStringList splitTextLines(const QByteArray& bytes);
 
@@ -70,6 +116,20 @@ enum class Sync { Now, Later };
 // Writes bytes the same atomic way.
 [[nodiscard]] bool writeFileAtomic(const QString& path, const QByteArray& bytes,
                                    Sync sync = Sync::Now);
+
+// Every file the program writes is first a hidden temporary beside its target,
+// ".<target name>" + TemporaryFileTag + six random characters, until it is
+// renamed over the target. One that a killed run left behind carries the tag.
+inline const QString TemporaryFileTag = QStringLiteral(".mikuta-tmp-");
+// The template for mkstemp of a temporary beside `target`.
+QByteArray temporaryTemplateFor(const QString& target);
+bool isTemporaryFileName(const QString& name);
+
+// Removes the program's temporaries in `folder` and its subfolders (links
+// are not followed) last changed before `olderThan`: those of an earlier run
+// that was killed between writing and renaming. A temporary of a run still
+// writing is younger. Returns how many were removed.
+int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan);
 
 // Flushes the file system holding `folder` to its disk; false when the
 // system reports that some data could not be written.
