@@ -37,9 +37,9 @@ std::optional<KeyGlyph> parseGlyphLine(const QString& line);
 [[nodiscard]] bool writeGlyphFile(const QString& path, const GlyphList& glyphs);
 
 struct GlyphFileRead {
-  bool readable = false;  // the file exists and could be read
-  GlyphList glyphs;       // the valid leading part
-  bool complete = false;  // every line was taken
+  bool readable = false;                    // the file exists and could be read
+  GlyphList glyphs;                         // the valid leading part
+  bool complete = false;                    // every line was taken
   FileTrouble trouble = FileTrouble::None;  // why it was not read, when it was not
 };
 

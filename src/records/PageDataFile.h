@@ -24,9 +24,9 @@ QString pageDataLine(const PageDataRecord& record);
 std::optional<PageDataRecord> parsePageDataLine(const QString& line);
 
 struct PageDataRead {
-  bool readable = false;                // the file exists and could be read
-  std::vector<PageDataRecord> records;  // the lines before the first bad one
-  bool abandoned = false;               // a bad line, or more lines than the 31 boxes
+  bool readable = false;                    // the file exists and could be read
+  std::vector<PageDataRecord> records;      // the lines before the first bad one
+  bool abandoned = false;                   // a bad line, or more lines than the 31 boxes
   FileTrouble trouble = FileTrouble::None;  // why it was not read, when it was not
   // Every line read and one for each box of the page: a copy that is not
   // complete never replaces one that is.
