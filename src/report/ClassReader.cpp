@@ -2,15 +2,16 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <map>
 #include <optional>
 #include <thread>
@@ -28,30 +29,157 @@ namespace mk::report {
 
 namespace {
 
-constexpr QDir::Filters EveryEntry =
-    QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-
-// The entry of `entries` named `name` without regard to letter case, as the
-// program matches its file names; "" when there is none.
-QString entryNamed(const QStringList& entries, const QString& name) {
-  for (const QString& e : entries)
-    if (e.compare(name, Qt::CaseInsensitive) == 0) return e;
-  return QString();
-}
+// More entries than this in one folder are not looked at: the program writes
+// 24 boxes of records, a few hundred in a year, never a hundred thousand.
+constexpr int MaxFolderEntries = 100000;
+// Notes of one kind name at most this many items, then how many more.
+constexpr int MaxNamedItems = 8;
 
 QString joinPath(const QString& folder, const QString& name) {
   return name.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
 }
 
+enum class EntryType { Folder, File, Link, Other };
+
+struct Entry {
+  QByteArray raw;  // the name as the system gives it
+  QString name;    // decoded; only meaningful when `plain`
+  bool plain = false;
+  EntryType type = EntryType::Other;
+};
+
+// A folder opened without following a link at its last step (or, for a
+// folder the teacher named, wherever it leads): -1 with `trouble` set.
+int openFolder(const QString& path, bool followLink, FileTrouble& trouble) {
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK;
+  if (!followLink) flags |= O_NOFOLLOW;
+  const int fd = ::open(QFile::encodeName(path).constData(), flags);
+  if (fd >= 0) return fd;
+  if (errno == ENOENT)
+    trouble = FileTrouble::Missing;
+  else if (errno == ELOOP)
+    trouble = FileTrouble::Link;
+  else if (errno == ENOTDIR)
+    trouble = FileTrouble::NotRegular;
+  else
+    trouble = FileTrouble::Unreadable;
+  return -1;
+}
+
+// The entries of an open folder with their types as they stand (a link is a
+// link, not what it points to). nullopt when the folder cannot be listed.
+std::optional<std::vector<Entry>> listEntries(int fd, bool* truncated = nullptr) {
+  const int listing = ::dup(fd);
+  DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    return std::nullopt;
+  }
+  std::vector<Entry> out;
+  while (const dirent* d = ::readdir(dir)) {
+    if (qstrcmp(d->d_name, ".") == 0 || qstrcmp(d->d_name, "..") == 0) continue;
+    if (static_cast<int>(out.size()) >= MaxFolderEntries) {
+      if (truncated) *truncated = true;
+      break;
+    }
+    Entry e;
+    e.raw = QByteArray(d->d_name);
+    e.plain = isPlainName(e.raw);
+    if (e.plain) e.name = QString::fromUtf8(e.raw);
+    struct stat st {};
+    if (::fstatat(fd, d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+      e.type = S_ISDIR(st.st_mode)   ? EntryType::Folder
+               : S_ISREG(st.st_mode) ? EntryType::File
+               : S_ISLNK(st.st_mode) ? EntryType::Link
+                                     : EntryType::Other;
+    out.push_back(std::move(e));
+  }
+  ::closedir(dir);
+  return out;
+}
+
+// A folder's entries by path, or nullopt (with its cause) when it is not a
+// folder that can be listed.
+std::optional<std::vector<Entry>> listFolder(const QString& path, bool followLink,
+                                             FileTrouble* trouble = nullptr) {
+  FileTrouble why = FileTrouble::None;
+  const int fd = openFolder(path, followLink, why);
+  if (fd < 0) {
+    if (trouble) *trouble = why;
+    return std::nullopt;
+  }
+  std::optional<std::vector<Entry>> entries = listEntries(fd);
+  ::close(fd);
+  if (!entries && trouble) *trouble = FileTrouble::Unreadable;
+  return entries;
+}
+
+// The entry named `name` without regard to letter case, as the program
+// matches its file names; nullptr when there is none.
+const Entry* entryNamed(const std::vector<Entry>& entries, const QString& name) {
+  for (const Entry& e : entries)
+    if (e.plain && e.name.compare(name, Qt::CaseInsensitive) == 0) return &e;
+  return nullptr;
+}
+
+QString folderTroubleText(FileTrouble trouble) {
+  switch (trouble) {
+    case FileTrouble::Link:
+      return QStringLiteral("リンクなので読みません");
+    case FileTrouble::NotRegular:
+      return QStringLiteral("フォルダーではありません");
+    case FileTrouble::Missing:
+      return QStringLiteral("ありません");
+    default:
+      return QStringLiteral("読めません");
+  }
+}
+
+// Answer numbers as ranges, first and last: a count file claiming 32767
+// answers gives one range, not 32767 numbers.
+using Ranges = std::vector<std::pair<int, int>>;
+
+void addRange(Ranges& ranges, int first, int last) {
+  if (!ranges.empty() && ranges.back().second + 1 == first)
+    ranges.back().second = last;
+  else
+    ranges.emplace_back(first, last);
+}
+
+// "1回目", "2, 5–7回目", "1–32766回目", so a note stays one line whatever
+// the numbers are.
+QString numberRanges(const Ranges& ranges) {
+  QStringList parts;
+  for (const auto& [first, last] : ranges)
+    parts << (first == last ? QString::number(first)
+                            : QStringLiteral("%1–%2").arg(first).arg(last));
+  return parts.mid(0, MaxNamedItems).join(QStringLiteral(", ")) +
+         (parts.size() > MaxNamedItems ? QStringLiteral("…") : QString()) + QStringLiteral("回目");
+}
+
+// Items of one kind of note, at most a few named and the rest counted.
+QString namedItems(const QStringList& items) {
+  QString text = items.mid(0, MaxNamedItems).join(QStringLiteral(", "));
+  if (items.size() > MaxNamedItems)
+    text += QStringLiteral(" ほか%1件").arg(items.size() - MaxNamedItems);
+  return text;
+}
+
+struct RecordName {
+  int n = 0;
+  QByteArray name;
+};
+
 // What one "kaitou" folder holds, from a single listing: the records by box
 // and answer number, and the count file. The folder stays open while its
 // records are read, so each record is opened by its own name: a class holds
 // hundreds of thousands of records, and walking each one's whole path again
-// was a large part of the reading.
+// was a large part of the reading. Only the records that exist are held, so a
+// record numbered 32767 costs what record 1 does.
 class AnswerFolder {
  public:
   AnswerFolder() = default;
-  explicit AnswerFolder(const QString& folder);
+  AnswerFolder(const QString& folder, FileTrouble* trouble, bool* truncated);
   ~AnswerFolder() {
     if (m_fd >= 0) ::close(m_fd);
   }
@@ -60,38 +188,47 @@ class AnswerFolder {
   AnswerFolder(AnswerFolder&& other) noexcept { *this = std::move(other); }
   AnswerFolder& operator=(AnswerFolder&& other) noexcept {
     std::swap(m_fd, other.m_fd);
-    std::swap(m_names, other.m_names);
+    std::swap(m_records, other.m_records);
     std::swap(countFile, other.countFile);
     return *this;
   }
 
   bool holdsRecords() const {
-    return std::any_of(m_names.begin(), m_names.end(), [](const auto& n) { return !n.empty(); });
+    return std::any_of(m_records.begin(), m_records.end(),
+                       [](const auto& r) { return !r.empty(); });
   }
-  int highest(int box) const {
-    const std::vector<QByteArray>& names = m_names[box];
-    for (auto n = static_cast<int>(names.size()); n > 0; --n)
-      if (!names[n - 1].isEmpty()) return n;
-    return 0;
-  }
-  bool has(int box, int n) const {
-    return n >= 1 && n <= static_cast<int>(m_names[box].size()) && !m_names[box][n - 1].isEmpty();
-  }
+  int highest(int box) const { return m_records[box].empty() ? 0 : m_records[box].back().n; }
+  bool has(int box, int n) const { return find(box, n) != nullptr; }
+  const std::vector<RecordName>& records(int box) const { return m_records[box]; }
   GlyphFileRead read(int box, int n) const {
-    return has(box, n) ? glyphFileFromText(readTextAt(m_fd, m_names[box][n - 1].constData()))
-                       : GlyphFileRead{};
+    const RecordName* r = find(box, n);
+    if (!r) return GlyphFileRead{false, {}, false, FileTrouble::Missing};
+    return glyphFileFromText(readTextAt(m_fd, r->name.constData()));
+  }
+  // The count file read from the open folder, never through a link.
+  AnswerCountFile readCounts() const {
+    if (countFile.isEmpty()) return {};
+    return readAnswerCountFile(m_path + QLatin1Char('/') + countFile);
   }
 
-  QString countFile;  // the count file's path, "" when there is none
+  QString countFile;  // the count file's name as listed, "" when there is none
 
  private:
+  const RecordName* find(int box, int n) const {
+    const std::vector<RecordName>& v = m_records[box];
+    const auto it =
+        std::lower_bound(v.begin(), v.end(), n, [](const RecordName& r, int k) { return r.n < k; });
+    return it != v.end() && it->n == n ? &*it : nullptr;
+  }
+
   int m_fd = -1;
-  // The file names of the records of each box, by answer number - 1 ("" for a gap).
-  std::array<std::vector<QByteArray>, ProblemCount> m_names;
+  QString m_path;
+  // The records of each box that exist, by answer number.
+  std::array<std::vector<RecordName>, ProblemCount> m_records;
 };
 
-// The answer number n of a record name "Yk15_1_<box>_<n>.dat" (any letter
-// case) of a box of the page, or 0.
+// The box and answer number of a record name "Yk15_1_<box>_<n>.dat" (any
+// letter case) of the page, or {0, 0}.
 std::pair<int, int> recordNumber(const char* name) {
   static const QByteArray prefix = recordNamePrefix().toLatin1();
   if (qstrnicmp(name, prefix.constData(), prefix.size()) != 0) return {0, 0};
@@ -112,61 +249,79 @@ std::pair<int, int> recordNumber(const char* name) {
 // One listing of the folder. Read with the system's directory calls: a
 // student folder holds hundreds of records, and the listing is most of the
 // cost of a student when it goes through a file information per name.
-AnswerFolder::AnswerFolder(const QString& folder) {
+AnswerFolder::AnswerFolder(const QString& folder, FileTrouble* trouble, bool* truncated)
+    : m_path(folder) {
   if (folder.isEmpty()) return;
-  m_fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (m_fd < 0) return;
+  FileTrouble why = FileTrouble::None;
+  m_fd = openFolder(folder, false, why);
+  if (m_fd < 0) {
+    if (trouble) *trouble = why;
+    return;
+  }
   // The listing gets a descriptor of its own: closing it closes that one.
   const int listing = ::dup(m_fd);
   DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
   if (!dir) {
     if (listing >= 0) ::close(listing);
+    if (trouble) *trouble = FileTrouble::Unreadable;
     return;
   }
   static const QByteArray countName = AnswerCountFileName.toLatin1();
+  int seen = 0;
   while (const dirent* entry = ::readdir(dir)) {
+    if (++seen > MaxFolderEntries) {
+      if (truncated) *truncated = true;
+      break;
+    }
     if (entry->d_type == DT_DIR) continue;
     if (const auto [box, n] = recordNumber(entry->d_name); n > 0) {
       if (box >= ProblemCount || n > MaxAnswerCount) continue;
-      std::vector<QByteArray>& names = m_names[box];
-      if (static_cast<int>(names.size()) < n) names.resize(n);
-      // Two names for one record, differing in letter case: the first listed is read.
-      if (names[n - 1].isEmpty()) names[n - 1] = QByteArray(entry->d_name);
+      m_records[box].push_back({n, QByteArray(entry->d_name)});
     } else if (qstricmp(entry->d_name, countName.constData()) == 0) {
-      countFile = joinPath(folder, QFile::decodeName(entry->d_name));
+      countFile = QFile::decodeName(entry->d_name);
     }
   }
   ::closedir(dir);
-}
-
-// A folder's entries, or nullopt when it is not there or cannot be listed.
-std::optional<QStringList> listFolder(const QString& folder) {
-  const QFileInfo info(folder);
-  if (!info.isDir() || !info.isReadable() || !info.isExecutable()) return std::nullopt;
-  return QDir(folder).entryList(EveryEntry, QDir::NoSort);
+  for (std::vector<RecordName>& v : m_records) {
+    // Two names for one record, differing in letter case: the first listed is read.
+    std::stable_sort(v.begin(), v.end(),
+                     [](const RecordName& a, const RecordName& b) { return a.n < b.n; });
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const RecordName& a, const RecordName& b) { return a.n == b.n; }),
+            v.end());
+  }
 }
 
 // The notes of one student, gathered by kind so the status line stays short.
 struct Notes {
-  QStringList disagreeing, missing, damaged;
+  std::array<Ranges, ProblemCount> missing, damaged;
+  std::map<FileTrouble, std::array<Ranges, ProblemCount>> unread;
+  QStringList disagreeing;
   QStringList lines;
+
+  static QStringList byBox(const std::array<Ranges, ProblemCount>& numbers) {
+    QStringList items;
+    for (int box = 0; box < ProblemCount; ++box)
+      if (!numbers[box].empty())
+        items << problems()[box].label + QLatin1Char(' ') + numberRanges(numbers[box]);
+    return items;
+  }
 
   QStringList compose() const {
     QStringList out = lines;
     if (!disagreeing.isEmpty())
-      out << QStringLiteral("回数ファイルと記録が合いません: ") +
-                 disagreeing.join(QStringLiteral(", "));
-    if (!missing.isEmpty())
-      out << QStringLiteral("記録がありません: ") + missing.join(QStringLiteral(", "));
-    if (!damaged.isEmpty())
-      out << QStringLiteral("壊れた記録: ") + damaged.join(QStringLiteral(", "));
+      out << QStringLiteral("回数ファイルと記録が合いません: ") + namedItems(disagreeing);
+    if (const QStringList items = byBox(missing); !items.isEmpty())
+      out << QStringLiteral("記録がありません: ") + namedItems(items);
+    if (const QStringList items = byBox(damaged); !items.isEmpty())
+      out << QStringLiteral("壊れた記録: ") + namedItems(items);
+    for (const auto& [trouble, numbers] : unread)
+      if (const QStringList items = byBox(numbers); !items.isEmpty())
+        out << QStringLiteral("読まなかった記録（%1）: ").arg(troubleText(trouble)) +
+                   namedItems(items);
     return out;
   }
 };
-
-QString answerName(int box, int n) {
-  return problems()[box].label + QStringLiteral(" %1回目").arg(n);
-}
 
 CellState stateOf(const ProblemResult& p) {
   if (p.attempts.empty()) return CellState::NotAnswered;
@@ -188,6 +343,23 @@ int settledCount(const AnswerCountFile& file, int box, int highest, bool present
     notes.disagreeing
         << QStringLiteral("%1 %2→%3").arg(problems()[box].label).arg(counted).arg(highest);
   return highest;
+}
+
+// "d" + number, where the number is one the student-number dialog takes; a
+// program folder used as the work area also holds "data", which is no student.
+std::optional<QString> studentNumberOf(const Entry& e) {
+  if (!e.plain || e.name.size() < 2 || (e.name[0] != u'd' && e.name[0] != u'D') ||
+      e.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
+    return std::nullopt;
+  const QString number = e.name.mid(1);
+  if (!IsAcceptableStudentNumber(number)) return std::nullopt;
+  return number;
+}
+
+// Whether an entry of a class folder is meant as a student folder: its name
+// begins with "d" (or cannot even be read as a name).
+bool looksLikeStudent(const Entry& e) {
+  return !e.plain || e.raw.startsWith('d') || e.raw.startsWith('D');
 }
 
 }  // namespace
@@ -239,13 +411,16 @@ int StudentResult::attemptCount() const {
 AnswerKeys readAnswerKeys(const QString& programFolder) {
   AnswerKeys keys;
   const QString data = resolvePath(programFolder, QStringLiteral("data"));
-  const std::optional<QStringList> entries = listFolder(data);
+  const std::optional<std::vector<Entry>> entries = listFolder(data, true);
   if (!entries) {
     keys.problemsFound << QStringLiteral("解答データのフォルダーがありません: ") + data;
     return keys;
   }
-  const PageDataRead page =
-      readPageDataFile(joinPath(data, entryNamed(*entries, pageDataFileName())));
+  auto pathOf = [&](const QString& name) {
+    const Entry* e = entryNamed(*entries, name);
+    return e ? joinPath(data, e->name) : QString();
+  };
+  const PageDataRead page = readPageDataFile(pathOf(pageDataFileName()));
   if (!page.readable) {
     keys.problemsFound << QStringLiteral("%1 がありません").arg(pageDataFileName());
     return keys;
@@ -260,7 +435,7 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     keys.alternativeCount[box] = count;
     for (int a = 1; a <= count; ++a) {
       const QString name = keyFileName(box, a, count);
-      const GlyphFileRead key = readGlyphFile(joinPath(data, entryNamed(*entries, name)));
+      const GlyphFileRead key = readGlyphFile(pathOf(name));
       if (!key.readable || !key.complete)
         keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
       keys.alternatives[box][a] = key.glyphs;
@@ -283,39 +458,56 @@ bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys) {
          Verdict::Right;
 }
 
-std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes) {
+std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes,
+                                        QStringList* unreadable) {
   std::vector<StudentSource> out;
+  int skipped = 0;
   auto note = [&](const QString& text) {
     if (notes) *notes << text;
   };
-  static const QRegularExpression studentName(QStringLiteral("^d(.+)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
-  // "d" + number, where the number is one the student-number dialog takes; a
-  // program folder used as the work area also holds "data", which is no student.
-  auto studentNumber = [](const QString& name) -> std::optional<QString> {
-    const QRegularExpressionMatch m = studentName.match(name);
-    if (!m.hasMatch() || name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
-      return std::nullopt;
-    const QString number = m.captured(1);
-    if (!IsAcceptableStudentNumber(number)) return std::nullopt;
-    return number;
+  // A prank can fill a class folder with thousands of odd names: the notes
+  // name the first ones and count the rest.
+  constexpr int MaxSkippedNotes = 50;
+  auto skip = [&](const QString& where, const QString& why) {
+    if (++skipped <= MaxSkippedNotes) note(where + QStringLiteral(": ") + why);
   };
   for (const QString& given : folders) {
-    const QString folder = QDir::cleanPath(QDir(given).absolutePath());
-    const std::optional<QStringList> entries = listFolder(folder);
+    // The folders a teacher names are read wherever they lead; below them no
+    // link is followed, so nothing outside them is ever counted.
+    const QFileInfo info(QDir(given).absolutePath());
+    const QString folder =
+        info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    FileTrouble trouble = FileTrouble::None;
+    const std::optional<std::vector<Entry>> entries = listFolder(folder, true, &trouble);
     if (!entries) {
       note(QStringLiteral("フォルダーを読めません: ") + given);
+      if (unreadable) *unreadable << given;
       continue;
     }
     std::vector<StudentSource> found;
-    for (const QString& name : *entries) {
-      if (const auto number = studentNumber(name);
-          number && QFileInfo(joinPath(folder, name)).isDir())
-        found.push_back({*number, joinPath(folder, name), QString()});
+    for (const Entry& e : *entries) {
+      if (!looksLikeStudent(e)) continue;
+      const QString shown =
+          QDir::toNativeSeparators(given) + QLatin1Char('/') + printableName(e.raw);
+      const std::optional<QString> number = studentNumberOf(e);
+      if (!e.plain) {
+        skip(shown, QStringLiteral("名前に使えない文字があります（読みません）"));
+      } else if (!number) {
+        // "data" beside student folders is the program folder's own.
+        if (e.type == EntryType::Folder &&
+            e.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) != 0)
+          skip(shown, QStringLiteral("生徒番号として使えない名前です（読みません）"));
+      } else if (e.type == EntryType::Link) {
+        skip(shown, QStringLiteral("リンクなので読みません"));
+      } else if (e.type != EntryType::Folder) {
+        skip(shown, QStringLiteral("フォルダーではありません"));
+      } else {
+        found.push_back({*number, joinPath(folder, e.name), QString()});
+      }
     }
     if (!found.empty()) {
       // A run under way keeps its answers in this folder's work area until it ends.
-      if (!entryNamed(*entries, WorkMarkerName).isEmpty()) {
+      if (entryNamed(*entries, WorkMarkerName)) {
         const std::optional<WorkAreaOwner> owner = ReadWorkMarker(folder);
         bool claimed = false;
         for (StudentSource& s : found)
@@ -328,23 +520,34 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
                    .arg(owner->StudentNumber) +
                given);
       }
-      const QString kept = joinPath(folder, entryNamed(*entries, KeptAnswersFolder));
-      if (const std::optional<QStringList> owners =
-              kept.isEmpty() ? std::nullopt : listFolder(kept))
-        for (StudentSource& s : found) s.keptAside = owners->contains(s.number);
+      if (const Entry* kept = entryNamed(*entries, KeptAnswersFolder);
+          kept && kept->type == EntryType::Folder)
+        for (StudentSource& s : found) {
+          struct stat st {};
+          s.keptAside =
+              ::lstat(QFile::encodeName(keptFolder(folder, s.number)).constData(), &st) == 0 &&
+              S_ISDIR(st.st_mode);
+        }
       out.insert(out.end(), found.begin(), found.end());
       continue;
     }
     const QString name = QFileInfo(folder).fileName();
-    if (const auto number = studentNumber(name)) {
+    Entry self;
+    self.raw = QFile::encodeName(name);
+    self.plain = isPlainName(self.raw);
+    self.name = name;
+    self.type = EntryType::Folder;
+    if (const auto number = studentNumberOf(self)) {
       out.push_back({*number, folder, QString()});
-    } else if (!entryNamed(*entries, AnswersFolder).isEmpty() ||
-               !entryNamed(*entries, QStringLiteral("data")).isEmpty()) {
+    } else if (entryNamed(*entries, AnswersFolder) ||
+               entryNamed(*entries, QStringLiteral("data"))) {
       out.push_back({name, folder, QString()});
     } else {
       note(QStringLiteral("生徒のフォルダーがありません: ") + given);
     }
   }
+  if (skipped > MaxSkippedNotes)
+    note(QStringLiteral("ほかに読まなかったもの: %1件").arg(skipped - MaxSkippedNotes));
   std::stable_sort(out.begin(), out.end(), [](const StudentSource& a, const StudentSource& b) {
     return numberLess(a.number, b.number);
   });
@@ -356,14 +559,47 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   result.number = source.number;
   result.folder = source.folder;
   Notes notes;
-  const std::optional<QStringList> entries = listFolder(source.folder);
+  // The student folder itself was a real folder when it was found; it is
+  // opened without following a link all the same, in case it changed since.
+  FileTrouble folderTrouble = FileTrouble::None;
+  const std::optional<std::vector<Entry>> entries =
+      listFolder(source.folder, false, &folderTrouble);
   if (!entries) {
-    result.notes << (QFileInfo::exists(source.folder) ? QStringLiteral("フォルダーを読めません")
-                                                      : QStringLiteral("フォルダーがありません"));
+    result.notes << (folderTrouble == FileTrouble::Missing
+                         ? QStringLiteral("フォルダーがありません")
+                         : QStringLiteral("フォルダーを") +
+                               (folderTrouble == FileTrouble::Link
+                                    ? QStringLiteral("リンクなので読みません")
+                                    : QStringLiteral("読めません")));
     return result;
   }
   result.readable = true;
-  const AnswerFolder saved(joinPath(source.folder, entryNamed(*entries, AnswersFolder)));
+
+  // A subfolder of the student's ("kaitou", "data") as it stands: only a real
+  // folder is read; anything else is noted with its cause.
+  auto subfolder = [&notes](const std::vector<Entry>& in, const QString& parent,
+                            const QString& name, const QString& shownAs) -> QString {
+    const Entry* e = entryNamed(in, name);
+    if (!e) return QString();
+    if (e->type == EntryType::Folder) return joinPath(parent, e->name);
+    notes.lines << shownAs + QStringLiteral(": ") +
+                       folderTroubleText(e->type == EntryType::Link ? FileTrouble::Link
+                                                                    : FileTrouble::NotRegular);
+    return QString();
+  };
+  auto answerFolder = [&notes](const QString& path, const QString& shownAs) {
+    FileTrouble trouble = FileTrouble::None;
+    bool truncated = false;
+    AnswerFolder folder(path, &trouble, &truncated);
+    if (trouble != FileTrouble::None && trouble != FileTrouble::Missing)
+      notes.lines << shownAs + QStringLiteral(": ") + folderTroubleText(trouble);
+    if (truncated)
+      notes.lines << shownAs + QStringLiteral(": ファイルが多すぎるので、一部だけ読みました");
+    return folder;
+  };
+
+  const AnswerFolder saved =
+      answerFolder(subfolder(*entries, source.folder, AnswersFolder, AnswersFolder), AnswersFolder);
 
   // The run under way: its records, counts and page data are newer than the
   // student folder's until the run ends and carries them there.
@@ -372,54 +608,68 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   if (!source.workArea.isEmpty()) {
     result.working = true;
     notes.lines << QStringLiteral("解答中");
-    if (const std::optional<QStringList> root = listFolder(source.workArea)) {
-      work = AnswerFolder(joinPath(source.workArea, entryNamed(*root, AnswersFolder)));
-      const QString temp = joinPath(source.workArea, entryNamed(*root, WorkCopiesFolder));
-      if (const std::optional<QStringList> t = temp.isEmpty() ? std::nullopt : listFolder(temp))
-        workPageData = joinPath(temp, entryNamed(*t, pageDataFileName()));
+    const QString shownAs = QStringLiteral("作業中の") + AnswersFolder;
+    if (const std::optional<std::vector<Entry>> root = listFolder(source.workArea, true)) {
+      work = answerFolder(subfolder(*root, source.workArea, AnswersFolder, shownAs), shownAs);
+      const QString temp = subfolder(*root, source.workArea, WorkCopiesFolder, WorkCopiesFolder);
+      if (const std::optional<std::vector<Entry>> t =
+              temp.isEmpty() ? std::nullopt : listFolder(temp, false))
+        if (const Entry* e = entryNamed(*t, pageDataFileName()))
+          workPageData = joinPath(temp, e->name);
     }
   }
 
   if (source.keptAside)
     notes.lines << QStringLiteral("まだ届いていない解答があります（次に始めたときに届きます）");
 
-  const QString countPath = !work.countFile.isEmpty() ? work.countFile : saved.countFile;
-  const AnswerCountFile counts = readAnswerCountFile(countPath);
+  const AnswerCountFile counts = !work.countFile.isEmpty() ? work.readCounts() : saved.readCounts();
   const bool anyRecord = saved.holdsRecords() || work.holdsRecords();
-  if (counts.exists && !counts.complete)
+  if (counts.exists && counts.trouble != FileTrouble::None)
+    notes.lines << QStringLiteral("回数ファイル: %1（記録から数えました）")
+                       .arg(troubleText(counts.trouble));
+  else if (counts.exists && !counts.complete)
     notes.lines << QStringLiteral("回数ファイルが壊れています（記録から数えました）");
   else if (!counts.exists && anyRecord)
     notes.lines << QStringLiteral("回数ファイルがありません（記録から数えました）");
 
   for (int box = 0; box < ProblemCount; ++box) {
     const int highest = std::max(saved.highest(box), work.highest(box));
-    // The work area's copy of a record is the newer one.
-    auto holder = [&](int n) -> const AnswerFolder* {
-      if (work.has(box, n)) return &work;
-      return saved.has(box, n) ? &saved : nullptr;
-    };
-    const int count = settledCount(
-        counts, box, highest,
-        [&] {
-          const auto it = counts.counts.find({WorksheetPage, box});
-          return it != counts.counts.end() && holder(it->second) != nullptr;
-        }(),
-        notes);
+    const auto counted = counts.counts.find({WorksheetPage, box});
+    const bool countedPresent = counted != counts.counts.end() &&
+                                (work.has(box, counted->second) || saved.has(box, counted->second));
+    const int count = settledCount(counts, box, highest, countedPresent, notes);
+
+    // The answer numbers 1..count that exist in either folder, from their
+    // listings only: a count file claiming 32767 answers costs nothing more.
+    std::vector<int> numbers;
+    for (const AnswerFolder* f : {static_cast<const AnswerFolder*>(&work), &saved})
+      for (const RecordName& r : f->records(box))
+        if (r.n <= count) numbers.push_back(r.n);
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    int expected = 1;
+    for (const int n : numbers) {
+      if (n > expected) addRange(notes.missing[box], expected, n - 1);
+      expected = n + 1;
+    }
+    if (expected <= count) addRange(notes.missing[box], expected, count);
+
     ProblemResult& p = result.problems[box];
-    p.attempts.reserve(count);
-    for (int n = 1; n <= count; ++n) {
+    for (const int n : numbers) {
+      // The work area's copy of a record is the newer one.
+      const GlyphFileRead read = work.has(box, n) ? work.read(box, n) : saved.read(box, n);
+      if (!read.readable) {
+        addRange(notes.unread[read.trouble][box], n, n);
+        continue;
+      }
       Attempt a;
-      const AnswerFolder* folder = holder(n);
-      const GlyphFileRead read = folder ? folder->read(box, n) : GlyphFileRead{};
-      a.present = read.readable;
-      a.complete = read.readable && read.complete;
+      a.number = n;
+      a.present = true;
+      a.complete = read.complete;
       a.glyphs = read.glyphs;
-      if (!a.present)
-        notes.missing << answerName(box, n);
-      else if (!a.complete)
-        notes.damaged << answerName(box, n);
+      if (!a.complete) addRange(notes.damaged[box], n, n);
       // A damaged record counts as far as it was read, as the page restores it.
-      a.right = a.present && judgeAnswer(a.glyphs, box, keys);
+      a.right = judgeAnswer(a.glyphs, box, keys);
       if (a.right && p.rightAt == 0) p.rightAt = n;
       p.attempts.push_back(std::move(a));
     }
@@ -427,14 +677,20 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   }
 
   const QString savedPageData = [&] {
-    const QString data = joinPath(source.folder, entryNamed(*entries, QStringLiteral("data")));
-    const std::optional<QStringList> d = data.isEmpty() ? std::nullopt : listFolder(data);
-    return d ? joinPath(data, entryNamed(*d, pageDataFileName())) : QString();
+    const QString data =
+        subfolder(*entries, source.folder, QStringLiteral("data"), QStringLiteral("data"));
+    const std::optional<std::vector<Entry>> d =
+        data.isEmpty() ? std::nullopt : listFolder(data, false);
+    const Entry* e = d ? entryNamed(*d, pageDataFileName()) : nullptr;
+    return e ? joinPath(data, e->name) : QString();
   }();
   const QString pageDataPath = !workPageData.isEmpty() ? workPageData : savedPageData;
   const PageDataRead pageData = readPageDataFile(pageDataPath);
   if (!pageData.readable)
-    notes.lines << QStringLiteral("data/%1 がありません").arg(pageDataFileName());
+    notes.lines << QStringLiteral("data/%1 が%2")
+                       .arg(pageDataFileName(),
+                            troubleText(pageData.trouble == FileTrouble::None ? FileTrouble::Missing
+                                                                              : pageData.trouble));
   else if (!pageData.complete())
     notes.lines << QStringLiteral("data/%1 が壊れています").arg(pageDataFileName());
 
@@ -446,7 +702,8 @@ ClassReport readClass(const QStringList& folders, const AnswerKeys& keys,
                       const ReadControl& control) {
   ClassReport report;
   report.notes = keys.problemsFound;
-  const std::vector<StudentSource> sources = findStudents(folders, &report.notes);
+  const std::vector<StudentSource> sources =
+      findStudents(folders, &report.notes, &report.unreadableFolders);
   report.students.resize(sources.size());
   std::vector<char> done(sources.size(), 0);
   std::atomic_int next{0}, finished{0};

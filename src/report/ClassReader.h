@@ -9,6 +9,12 @@
 // file costs a round trip). Nothing read here ever stops the report: what is
 // missing, damaged or disagreeing becomes a note on the student it concerns.
 //
+// A class folder is written by forty students: anything may stand in it. Only
+// real folders and regular files are read, links are never followed below
+// the folders the teacher named, each file is read up to the bound of a
+// stored file, and only records that exist are looked at, whatever a count
+// file claims. Whatever is left out is named in the notes with its cause.
+//
 // Free of widgets; safe to run on any thread.
 
 #include <QString>
@@ -40,11 +46,14 @@ struct Attempt {
   bool present = true;   // the record file was there and readable
   bool complete = true;  // every line of it was read
   bool right = false;    // judged right by the program's judge
+  int number = 0;        // the record's answer number n (0: not from a record)
 };
 
 struct ProblemResult {
-  std::vector<Attempt> attempts;  // answers 1..count, oldest first
-  int rightAt = 0;                // the first answer judged right (1-based), 0 when none
+  // The records 1..count that exist and could be read, oldest first; a record
+  // missing or left unread is not an answer here (the notes name it).
+  std::vector<Attempt> attempts;
+  int rightAt = 0;  // the answer number first judged right, 0 when none
   CellState state = CellState::NotAnswered;
   const Attempt* lastAnswer() const { return attempts.empty() ? nullptr : &attempts.back(); }
 };
@@ -79,7 +88,9 @@ struct StudentSource {
 // folder whose work-area marker ("KvoWork.lst") names one of its students
 // gives that student its work area; answers kept aside for a student
 // ("KvoKeep/<number>") are noted. What cannot be used goes to `notes`.
-std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes);
+// Named folders that cannot be listed at all go to `unreadable` too.
+std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes,
+                                        QStringList* unreadable = nullptr);
 
 // Reads and judges one student. The answers of a box are its records 1..count,
 // count as the program settles it: the count file, rebuilt from the records
@@ -97,6 +108,7 @@ bool numberLess(const QString& a, const QString& b);
 struct ClassReport {
   std::vector<StudentResult> students;  // in the order found
   QStringList notes;                    // about the class: folders or keys not usable
+  QStringList unreadableFolders;        // named folders that could not be read at all
   bool cancelled = false;               // reading stopped before every student was read
 };
 

@@ -9,11 +9,23 @@ namespace mk::report {
 
 namespace {
 
+// A spreadsheet takes a cell that begins with "=", "+", "-" or "@" (or a tab
+// or a carriage return before one) as a formula: a student number typed as
+// "=1+1" would compute, an answer "-3+5" would show as 2. Such a field is
+// written with an apostrophe in front, which spreadsheets take as "text as
+// written" and do not show.
+bool startsLikeFormula(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar c = text.front();
+  return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
 QString field(const QString& text) {
-  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+  const bool formula = startsLikeFormula(text);
+  if (!formula && !text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
       !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
     return text;
-  QString quoted = text;
+  QString quoted = formula ? QLatin1Char('\'') + text : text;
   quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
   return QLatin1Char('"') + quoted + QLatin1Char('"');
 }

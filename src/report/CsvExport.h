@@ -4,7 +4,10 @@
 // answer that was first judged right (empty when none was) and the last answer
 // as text. UTF-8 with a byte-order mark, so spreadsheet programs on Japanese
 // systems take it for UTF-8 and not for the system code page; CR LF line ends;
-// a field holding a comma, a quote or a line end is quoted.
+// a field holding a comma, a quote or a line end is quoted. A field that a
+// spreadsheet would take for a formula (beginning with "=", "+", "-", "@", a
+// tab or a carriage return) is quoted with an apostrophe in front, so no
+// field of the file ever begins with one of those.
 
 #include <QByteArray>
 #include <QString>

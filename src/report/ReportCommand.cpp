@@ -23,16 +23,128 @@ void tell(const QString& text) {
   std::fputc('\n', stderr);
 }
 
-int writeExports(const ReportRequest& request, const AnswerKeys& keys) {
+// Qt's own options that take a value, and those that do not: a desktop may
+// start any Qt program with them.
+const QStringList QtOptionsWithValue = {
+    QStringLiteral("-platform"),        QStringLiteral("-platformpluginpath"),
+    QStringLiteral("-platformtheme"),   QStringLiteral("-display"),
+    QStringLiteral("-style"),           QStringLiteral("-stylesheet"),
+    QStringLiteral("-qwindowgeometry"), QStringLiteral("-qwindowtitle"),
+    QStringLiteral("-qwindowicon"),     QStringLiteral("-geometry"),
+    QStringLiteral("-title"),           QStringLiteral("-name"),
+    QStringLiteral("-session")};
+const QStringList QtOptionsAlone = {QStringLiteral("-reverse"), QStringLiteral("-nograb"),
+                                    QStringLiteral("-dograb"), QStringLiteral("-sync"),
+                                    QStringLiteral("-widgetcount")};
+
+}  // namespace
+
+CommandLine parseCommandLine(const QStringList& arguments) {
+  CommandLine line;
+  const QStringList args = arguments.mid(1);
+  ReportRequest request;
+  bool report = false;
+  QStringList loose;  // arguments that are not options
+  for (int i = 0; i < args.size() && line.error.isEmpty(); ++i) {
+    const QString& a = args[i];
+    if (a == QStringLiteral("--help") || a == QStringLiteral("-h")) {
+      line.help = true;
+    } else if (a == QStringLiteral("--report")) {
+      report = true;
+    } else if (a == QStringLiteral("--csv") || a == QStringLiteral("--pdf")) {
+      if (i + 1 >= args.size())
+        line.error = a + QStringLiteral(" にはファイル名が要ります");
+      else
+        (a == QStringLiteral("--csv") ? request.csvFile : request.pdfFile) = args[++i];
+    } else if (a.startsWith(QStringLiteral("--csv="))) {
+      request.csvFile = a.mid(6);
+    } else if (a.startsWith(QStringLiteral("--pdf="))) {
+      request.pdfFile = a.mid(6);
+    } else if (QtOptionsWithValue.contains(a)) {
+      ++i;
+    } else if (QtOptionsAlone.contains(a)) {
+    } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+      line.error = QStringLiteral("知らないオプションです: ") + a;
+    } else {
+      loose << a;
+    }
+  }
+  if (line.help) {
+    line.error.clear();
+    return line;
+  }
+  if (!line.error.isEmpty()) return line;
+  if (!report) {
+    if (request.writesOnly())
+      line.error = QStringLiteral("--csv と --pdf は --report といっしょに使います");
+    else if (!loose.isEmpty())
+      line.error = QStringLiteral("知らない引数です: ") + loose.first();
+    return line;
+  }
+  request.folders = loose;
+  if (request.writesOnly() && request.folders.isEmpty())
+    line.error = QStringLiteral("フォルダーを指定してください");
+  else
+    line.report = request;
+  return line;
+}
+
+CommandLine commandLineOf(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return parseCommandLine(arguments);
+}
+
+QString usageText() {
+  return QStringLiteral(
+      "使い方 / Usage:\n"
+      "  mikuta\n"
+      "      問題ページを開きます。 / Opens the worksheet.\n"
+      "  mikuta --report [フォルダー…]\n"
+      "      成績表の画面を開きます。 / Opens the class report window.\n"
+      "  mikuta --report フォルダー… --csv ファイル\n"
+      "      成績表を CSV ファイルに書いて終わります（画面は要りません）。\n"
+      "      Writes the class report as a CSV file and ends (no display needed).\n"
+      "  mikuta --report フォルダー… --pdf ファイル\n"
+      "      成績表を PDF ファイルに書いて終わります（画面は要りません）。\n"
+      "      Writes the printable class report as a PDF file and ends (no display needed).\n"
+      "  mikuta --help | -h\n"
+      "      この説明を表示します。 / Prints this help.\n"
+      "\n"
+      "フォルダーは KvoSoft1 フォルダー（d<番号> の生徒フォルダーを含む）か、生徒フォルダーです。\n"
+      "A folder is a KvoSoft1 folder holding d<number> student folders, or one student folder.\n"
+      "終了コード / Exit status: 0 完了 / done;  1 書けなかった / an export could not be written;\n"
+      "  2 指定の誤り、読めないフォルダー / a command line error, or a folder that cannot be "
+      "read.\n");
+}
+
+int answerCommandLine(const CommandLine& line) {
+  if (line.help) {
+    std::fputs(usageText().toLocal8Bit().constData(), stdout);
+    return 0;
+  }
+  tell(QStringLiteral("mikuta: ") + line.error);
+  std::fputs(usageText().toLocal8Bit().constData(), stderr);
+  return 2;
+}
+
+int writeReportExports(const ReportRequest& request) {
   if (request.folders.isEmpty()) {
     tell(QStringLiteral("mikuta --report: フォルダーを指定してください"));
     return 2;
   }
+  const AnswerKeys keys = readAnswerKeys(Platform::instance().programFolder());
   const ClassReport report = readClass(request.folders, keys);
   for (const QString& note : report.notes) tell(note);
   for (const StudentResult& s : report.students)
     if (!s.notes.isEmpty())
       tell(s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／")));
+  // A named folder that cannot be read at all is an error, not an empty
+  // class: a header-only file would say that nobody answered.
+  if (!report.unreadableFolders.isEmpty()) {
+    tell(QStringLiteral("mikuta --report: 読めないフォルダーがあるので、何も書きませんでした"));
+    return 2;
+  }
   int status = 0;
   if (!request.csvFile.isEmpty() && !writeClassCsv(request.csvFile, report)) {
     tell(QStringLiteral("CSV ファイルを書けませんでした: ") + request.csvFile);
@@ -49,50 +161,9 @@ int writeExports(const ReportRequest& request, const AnswerKeys& keys) {
   return status;
 }
 
-}  // namespace
-
-std::optional<ReportRequest> parseReportArguments(const QStringList& arguments) {
-  const QStringList args = arguments.mid(1);
-  if (!args.contains(QStringLiteral("--report"))) return std::nullopt;
-  ReportRequest request;
-  for (int i = 0; i < args.size(); ++i) {
-    const QString& a = args[i];
-    if (a == QStringLiteral("--report")) continue;
-    if (a == QStringLiteral("--csv") || a == QStringLiteral("--pdf")) {
-      if (i + 1 >= args.size()) {
-        request.error = a + QStringLiteral(" にはファイル名が要ります");
-        break;
-      }
-      (a == QStringLiteral("--csv") ? request.csvFile : request.pdfFile) = args[++i];
-    } else if (a.startsWith(QStringLiteral("--csv="))) {
-      request.csvFile = a.mid(6);
-    } else if (a.startsWith(QStringLiteral("--pdf="))) {
-      request.pdfFile = a.mid(6);
-    } else if (a.startsWith(QStringLiteral("--"))) {
-      request.error = QStringLiteral("知らないオプションです: ") + a;
-      break;
-    } else {
-      request.folders << a;
-    }
-  }
-  return request;
-}
-
-std::optional<ReportRequest> reportRequestOf(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return parseReportArguments(arguments);
-}
-
-int runReport(Session& session, const ReportRequest& request) {
-  if (!request.error.isEmpty()) {
-    tell(QStringLiteral("mikuta --report: ") + request.error);
-    return 2;
-  }
+int runReportWindow(Session& session, const ReportRequest& request) {
   const QString programFolder = Platform::instance().programFolder();
   const AnswerKeys keys = readAnswerKeys(programFolder);
-  if (request.writesOnly()) return writeExports(request, keys);
-
   // The explanations open as from the page: the map beside the program, and
   // the content folder beside it (the report never asks for a disc).
   LoadExplanationMap(ExplanationMap(session));

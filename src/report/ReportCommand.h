@@ -3,8 +3,9 @@
 //   mikuta --report [FOLDER…]                  the report window
 //   mikuta --report FOLDER… --csv FILE         writes the CSV and ends
 //   mikuta --report FOLDER… --pdf FILE         writes the PDF and ends
-// (--csv and --pdf together write both). The report takes neither the
-// single-instance lock nor the work area, so it runs beside a student's run.
+// (--csv and --pdf together write both), and `mikuta --help` (or -h) prints
+// the usage. The report takes neither the single-instance lock nor the work
+// area, so it runs beside a student's run.
 
 #include <QString>
 #include <QStringList>
@@ -22,19 +23,41 @@ struct ReportRequest {
   QString pdfFile;
   QString error;  // a command line that cannot be followed, as the user is told
   bool writesOnly() const { return !csvFile.isEmpty() || !pdfFile.isEmpty(); }
-  // Exports and command line errors end without a window: no display is needed.
-  bool needsNoDisplay() const { return writesOnly() || !error.isEmpty(); }
+  // Exports end without a window: no display is needed. The CSV alone needs
+  // no windowing system at all; the PDF is drawn with fonts, off screen.
+  bool needsNoDisplay() const { return writesOnly(); }
+  bool needsNoWindowing() const { return !csvFile.isEmpty() && pdfFile.isEmpty(); }
 };
 
-// nullopt when the arguments (program name first) do not ask for the report.
-std::optional<ReportRequest> parseReportArguments(const QStringList& arguments);
+// What the command line asks for.
+struct CommandLine {
+  bool help = false;                    // print the usage and end
+  QString error;                        // a command line that cannot be followed
+  std::optional<ReportRequest> report;  // the class report, else the worksheet
+};
 
+// The arguments, program name first. Options of the windowing system that
+// Qt takes itself (-platform, -display, -style …) are left to it.
+CommandLine parseCommandLine(const QStringList& arguments);
 // The same on main's arguments, before any application object exists.
-std::optional<ReportRequest> reportRequestOf(int argc, char** argv);
+CommandLine commandLineOf(int argc, char** argv);
 
-// Runs the report under the application object: writes the exports and
-// returns, or shows the window and runs until it closes. The exit status:
-// 0 done, 1 an export could not be written, 2 a command line error.
-int runReport(Session& session, const ReportRequest& request);
+// The usage, in Japanese and English.
+QString usageText();
+
+// Prints the usage (to standard output for --help, to the error output with
+// the error for a command line that cannot be followed) and returns the exit
+// status: 0 for help, 2 for an error.
+int answerCommandLine(const CommandLine& line);
+
+// Writes the exports under any application object (a core one is enough for
+// the CSV) and returns the exit status: 0 done, 1 an export could not be
+// written, 2 no folder named or a named folder that cannot be read (nothing
+// is written then).
+int writeReportExports(const ReportRequest& request);
+
+// Shows the report window under the application object and runs until it
+// closes.
+int runReportWindow(Session& session, const ReportRequest& request);
 
 }  // namespace mk::report

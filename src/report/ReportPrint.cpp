@@ -11,6 +11,7 @@
 #include "report/ClassTable.h"
 #include "report/DifficultyChart.h"
 #include "report/ProblemDetail.h"
+#include "ui/Files.h"
 #include "ui/Units.h"
 
 namespace mk::report {
@@ -222,14 +223,20 @@ PrintResult printClassReport(const ClassReport& report, const AnswerKeys& keys) 
 }
 
 PrintResult writeClassPdf(const QString& path, const ClassReport& report, const AnswerKeys& keys) {
+  // The PDF is written beside the target and takes its place only when it is
+  // whole: a report that fails half-way leaves no half a file, and an older
+  // file of that name stays as it was.
+  TemporaryBeside file(path);
+  if (!file.isValid()) return PrintResult::FileError;
   QPrinter& printer = currentPrinter();
   const QPrinter::OutputFormat format = printer.outputFormat();
   const QString previous = printer.outputFileName();
-  usePdfOutput(path);
-  const PrintResult result = printClassReport(report, keys);
+  usePdfOutput(file.path());
+  PrintResult result = printClassReport(report, keys);
   // Later printouts go where they went before this export.
   printer.setOutputFileName(previous);
   printer.setOutputFormat(format);
+  if (result == PrintResult::Printed && !file.commit()) result = PrintResult::FileError;
   return result;
 }
 

@@ -137,6 +137,82 @@ QString findExisting(const QString& path) {
   return QFileInfo::exists(found) ? found : QString();
 }
 
+namespace {
+
+// The length of the valid UTF-8 sequence at `p` (of `left` bytes), 0 when
+// the byte there does not begin one; `code` gets its character.
+int utf8Sequence(const unsigned char* p, qsizetype left, char32_t& code) {
+  const unsigned char b = p[0];
+  int length = 0;
+  char32_t min = 0;
+  if (b < 0x80) {
+    code = b;
+    return 1;
+  }
+  if ((b & 0xE0) == 0xC0)
+    length = 2, code = b & 0x1F, min = 0x80;
+  else if ((b & 0xF0) == 0xE0)
+    length = 3, code = b & 0x0F, min = 0x800;
+  else if ((b & 0xF8) == 0xF0)
+    length = 4, code = b & 0x07, min = 0x10000;
+  else
+    return 0;
+  if (left < length) return 0;
+  for (int i = 1; i < length; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (p[i] & 0x3F);
+  }
+  // Overlong forms, surrogates and values beyond Unicode are not UTF-8.
+  if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+bool isControl(char32_t c) {
+  return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0) || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
+bool isPlainName(const QByteArray& name) {
+  const auto* p = reinterpret_cast<const unsigned char*>(name.constData());
+  for (qsizetype i = 0; i < name.size();) {
+    char32_t code = 0;
+    const int length = utf8Sequence(p + i, name.size() - i, code);
+    if (length == 0 || isControl(code)) return false;
+    i += length;
+  }
+  return true;
+}
+
+QString printableName(const QByteArray& name) {
+  if (isPlainName(name)) return QString::fromUtf8(name);
+  QByteArray out;
+  const auto* p = reinterpret_cast<const unsigned char*>(name.constData());
+  for (qsizetype i = 0; i < name.size();) {
+    char32_t code = 0;
+    const int length = utf8Sequence(p + i, name.size() - i, code);
+    if (length > 0 && !isControl(code)) {
+      out.append(name.constData() + i, length);
+      i += length;
+      continue;
+    }
+    const int bytes = length > 0 ? length : 1;
+    for (int k = 0; k < bytes; ++k) {
+      const unsigned char b = p[i + k];
+      if (b == '\n')
+        out += "\\n";
+      else if (b == '\r')
+        out += "\\r";
+      else if (b == '\t')
+        out += "\\t";
+      else
+        out += "\\x" + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+    }
+    i += bytes;
+  }
+  return QString::fromUtf8(out);
+}
+
 // Code page 932 holds ASCII as it is, so the lines of the program's files
 // (nearly all ASCII) need no converter.
 QByteArray toCp932(const QString& text) {
@@ -386,6 +462,34 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
     return false;
   }
   if (sync == Sync::Now) syncFolder(folder);
+  return true;
+}
+
+TemporaryBeside::TemporaryBeside(const QString& target) : m_target(target) {
+  if (isUnusable(target) || QFileInfo(target).isDir()) return;
+  QByteArray temp = temporaryTemplateFor(target);
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) return;
+  ::close(fd);
+  m_temp = QFile::decodeName(temp);
+}
+
+TemporaryBeside::~TemporaryBeside() {
+  if (!m_temp.isEmpty() && !m_committed) ::unlink(QFile::encodeName(m_temp).constData());
+}
+
+bool TemporaryBeside::commit() {
+  if (m_temp.isEmpty() || m_committed) return false;
+  const QByteArray temp = QFile::encodeName(m_temp);
+  const int fd = ::open(temp.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  bool ok = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  ok = ok && ::chmod(temp.constData(), newFileMode(m_target)) == 0;
+  ok = ok && ::rename(temp.constData(),
+                      QFile::encodeName(QFileInfo(m_target).absoluteFilePath()).constData()) == 0;
+  if (!ok) return false;  // the destructor removes the temporary
+  m_committed = true;
+  syncFolder(QFile::encodeName(QFileInfo(m_target).absolutePath()));
   return true;
 }
 

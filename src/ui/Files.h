@@ -42,6 +42,14 @@ class FolderNames {
 // Case-insensitive lookup of an existing path (a full path); "" when missing.
 QString findExisting(const QString& path);
 
+// A file name as the system gives it, fit to show or print: valid UTF-8
+// without control characters as it is; otherwise every control character
+// and every byte that is not part of valid UTF-8 written as "\xNN" (a line
+// break, a tab and a carriage return as "\n", "\t", "\r").
+QString printableName(const QByteArray& name);
+// Whether a name needs none of that.
+bool isPlainName(const QByteArray& name);
+
 // Code page 932 <-> Unicode. Characters without a code in 932 become "?".
 QByteArray toCp932(const QString& text);
 QString fromCp932(const QByteArray& bytes);
@@ -130,6 +138,28 @@ bool isTemporaryFileName(const QString& name);
 // that was killed between writing and renaming. A temporary of a run still
 // writing is younger. Returns how many were removed.
 int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan);
+
+// A file that another writer (the printer writing a PDF) fills under a
+// temporary name beside its target, put in the target's place only when it is
+// finished: a run that fails or is killed never leaves half a file there.
+class TemporaryBeside {
+ public:
+  explicit TemporaryBeside(const QString& target);
+  ~TemporaryBeside();  // removes the temporary unless it was committed
+  TemporaryBeside(const TemporaryBeside&) = delete;
+  TemporaryBeside& operator=(const TemporaryBeside&) = delete;
+
+  bool isValid() const { return !m_temp.isEmpty(); }
+  QString path() const { return m_temp; }
+  // Syncs the finished file and renames it over the target; false (and the
+  // temporary removed) when any step fails.
+  [[nodiscard]] bool commit();
+
+ private:
+  QString m_target;
+  QString m_temp;
+  bool m_committed = false;
+};
 
 // Flushes the file system holding `folder` to its disk; false when the
 // system reports that some data could not be written.

@@ -179,7 +179,9 @@ TEST_F(ClassReaderTest, AnswersKeptAsideForAStudentAreNoted) {
   finishStudent("d6");
   writeAnswers("d8", 0, {"-4"});
   finishStudent("d8");
-  writeRecord("KvoKeep/6/1/kaitou/Yk15_1_1_1.dat", "-2.5");
+  // Kept where the program keeps a student's leftovers.
+  writeRecord(QDir(root()).relativeFilePath(keptFolder(root(), "6")) + "/1/kaitou/Yk15_1_1_1.dat",
+              "-2.5");
   const report::ClassReport r = report::readClass({root()}, shippedKeys());
   ASSERT_EQ(r.students.size(), 2u);
   EXPECT_EQ(r.students[0].notes,

@@ -12,7 +12,7 @@
 namespace mk::test {
 namespace {
 
-TEST(ReportArguments, TheCommandLineIsReadAsWritten) {
+TEST(CommandLine, IsReadAsWritten) {
   struct Row {
     const char* name;
     QStringList args;
@@ -20,36 +20,75 @@ TEST(ReportArguments, TheCommandLineIsReadAsWritten) {
     QStringList folders;
     QString csv, pdf;
     bool error;
+    bool help;
   };
   const std::vector<Row> rows = {
-      {"the normal start", {"mikuta"}, false, {}, {}, {}, false},
-      {"the window, asking for a folder", {"mikuta", "--report"}, true, {}, {}, {}, false},
-      {"two folders", {"mikuta", "--report", "/a", "/b"}, true, {"/a", "/b"}, {}, {}, false},
+      {"the normal start", {"mikuta"}, false, {}, {}, {}, false, false},
+      {"Qt's own options are Qt's",
+       {"mikuta", "-platform", "xcb", "-reverse"},
+       false,
+       {},
+       {},
+       {},
+       false,
+       false},
+      {"the window, asking for a folder", {"mikuta", "--report"}, true, {}, {}, {}, false, false},
+      {"two folders", {"mikuta", "--report", "/a", "/b"}, true, {"/a", "/b"}, {}, {}, false, false},
       {"both exports",
        {"mikuta", "--report", "/a", "--csv", "c.csv", "--pdf=p.pdf"},
        true,
        {"/a"},
        "c.csv",
        "p.pdf",
+       false,
        false},
       {"an export without its file",
        {"mikuta", "--report", "/a", "--csv"},
+       false,
+       {},
+       {},
+       {},
        true,
-       {"/a"},
+       false},
+      {"an export without a folder",
+       {"mikuta", "--report", "--csv", "c.csv"},
+       false,
        {},
        {},
+       {},
+       true,
+       false},
+      {"an unknown option", {"mikuta", "--report", "--xls", "x"}, false, {}, {}, {}, true, false},
+      {"an unknown option alone", {"mikuta", "--frobnicate"}, false, {}, {}, {}, true, false},
+      {"a stray argument", {"mikuta", "d101"}, false, {}, {}, {}, true, false},
+      {"an export without the report",
+       {"mikuta", "--csv", "c.csv"},
+       false,
+       {},
+       {},
+       {},
+       true,
+       false},
+      {"help", {"mikuta", "--help"}, false, {}, {}, {}, false, true},
+      {"help, short, among other things",
+       {"mikuta", "--report", "/a", "-h", "--bogus"},
+       false,
+       {},
+       {},
+       {},
+       false,
        true},
-      {"an unknown option", {"mikuta", "--report", "--xls", "x"}, true, {}, {}, {}, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto r = report::parseReportArguments(row.args);
-    ASSERT_EQ(r.has_value(), row.report);
-    if (!r) continue;
-    EXPECT_EQ(r->folders, row.folders);
-    EXPECT_EQ(r->csvFile, row.csv);
-    EXPECT_EQ(r->pdfFile, row.pdf);
-    EXPECT_EQ(!r->error.isEmpty(), row.error);
+    const report::CommandLine line = report::parseCommandLine(row.args);
+    EXPECT_EQ(line.help, row.help);
+    EXPECT_EQ(!line.error.isEmpty(), row.error) << line.error.toStdString();
+    ASSERT_EQ(line.report.has_value(), row.report);
+    if (!line.report) continue;
+    EXPECT_EQ(line.report->folders, row.folders);
+    EXPECT_EQ(line.report->csvFile, row.csv);
+    EXPECT_EQ(line.report->pdfFile, row.pdf);
   }
 }
 

@@ -32,7 +32,7 @@ TEST_F(CsvTest, TwoStudentsGiveTheirRowsExactly) {
                   (it == answered.end() ? QByteArray("0,,") : it->second) + "\r\n";
     }
   };
-  rows("1", {{19, "3,3,-17"}, {20, "1,1,-2/3"}, {23, "1,1,2^3×3^2"}});
+  rows("1", {{19, "3,3,\"'-17\""}, {20, "1,1,\"'-2/3\""}, {23, "1,1,2^3×3^2"}});
   rows("2", {{9, "1,,\"1,5\""}, {20, "1,,(-3)/2"}});
   EXPECT_EQ(QString::fromUtf8(csv).toStdString(), QString::fromUtf8(expected).toStdString());
   EXPECT_EQ(csv, expected);
