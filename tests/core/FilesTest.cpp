@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <memory>
@@ -150,6 +154,136 @@ TEST_F(FilesTest, RealFullFileSystemKeepsTheOldFile) {
   EXPECT_FALSE(writeFileAtomic(file, QByteArray(200 * 1024, 'x')));
   EXPECT_EQ(readTextLines(file), QStringList({"good"}));
   EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList({"YKNo_15.dat"}));
+}
+
+// What a student folder can hold instead of a record: each is refused at once
+// with its cause, none is waited on, none is read past the bound.
+TEST_F(FilesTest, StoredFilesAreReadOnlyWhenRegularAndWithinTheBound) {
+  const auto at = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+  writeRaw("good.dat", "1\r\n2\r\n");
+  writeRaw("bound.dat", QByteArray(MaxStoredFileSize, 'x'));
+  writeRaw("over.dat", QByteArray(MaxStoredFileSize + 1, 'x'));
+  ASSERT_EQ(::mkfifo(at("pipe.dat").constData(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", at("zero.dat").constData()), 0);
+  ASSERT_EQ(::symlink("good.dat", at("link.dat").constData()), 0);
+  ASSERT_EQ(::symlink("loop.dat", at("loop.dat").constData()), 0);
+  {
+    QFile sparse(dir.filePath("sparse.dat"));
+    ASSERT_TRUE(sparse.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(sparse.resize(qint64(1) << 30));
+  }
+  const struct {
+    const char* name;
+    FileTrouble trouble;
+    bool read;
+  } cases[] = {
+      {"good.dat", FileTrouble::None, true},        {"bound.dat", FileTrouble::None, true},
+      {"over.dat", FileTrouble::TooLarge, false},   {"sparse.dat", FileTrouble::TooLarge, false},
+      {"pipe.dat", FileTrouble::NotRegular, false}, {"zero.dat", FileTrouble::Link, false},
+      {"link.dat", FileTrouble::Link, false},       {"loop.dat", FileTrouble::Link, false},
+      {"data", FileTrouble::NotRegular, false},     {"none.dat", FileTrouble::Missing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextRead r = readText(dir.filePath(c.name));
+    EXPECT_EQ(r.trouble, c.trouble);
+    EXPECT_EQ(r.lines.has_value(), c.read);
+    EXPECT_EQ(readFileBytes(dir.filePath(c.name)).trouble, c.trouble);
+  }
+  // The program's own content follows its links, still only to regular files.
+  EXPECT_EQ(readTextLines(dir.filePath("link.dat"), ContentFile), QStringList({"1", "2"}));
+  EXPECT_EQ(readText(dir.filePath("zero.dat"), ContentFile).trouble, FileTrouble::NotRegular);
+  // Read from an open folder by name, the same rules hold.
+  const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(folder, 0);
+  EXPECT_EQ(readTextAt(folder, "pipe.dat").trouble, FileTrouble::NotRegular);
+  EXPECT_EQ(readTextAt(folder, "zero.dat").trouble, FileTrouble::Link);
+  EXPECT_EQ(readTextAt(folder, "good.dat").lines, QStringList({"1", "2"}));
+  ::close(folder);
+}
+
+TEST(PrintableName, ControlCharactersAndForeignBytesAreWrittenOut) {
+  const struct {
+    QByteArray name;
+    QString shown;
+    bool plain;
+  } cases[] = {
+      {"d101", "d101", true},
+      {"d生徒", "d生徒", true},
+      {"d1\n2", "d1\\n2", false},
+      {"d3\r", "d3\\r", false},
+      {"a\tb", "a\\tb", false},
+      {"\x1b[2J", "\\x1B[2J", false},
+      {"d\xff\xfe", "d\\xFF\\xFE", false},
+      {"d\x93\xfa", "d\\x93\\xFA", false},             // code page 932 for 日
+      {"\xc0\xaf", "\\xC0\\xAF", false},               // an overlong "/"
+      {"\xed\xa0\x80", "\\xED\\xA0\\x80", false},      // a lone surrogate
+      {"a\xc2\x85z", "a\\xC2\\x85z", false},           // NEL, a control character
+      {"x\xe2\x80\xa8y", "x\\xE2\\x80\\xA8y", false},  // the line separator
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name.toHex().toStdString());
+    EXPECT_EQ(isPlainName(c.name), c.plain);
+    EXPECT_EQ(printableName(c.name), c.shown);
+  }
+}
+
+// Temporaries of a killed run carry one tag; only those older than this run
+// are removed, only in the folder named and below it, never through a link.
+TEST_F(FilesTest, StaleTemporariesAreRemovedAndNothingElse) {
+  ASSERT_TRUE(writeFileAtomic(dir.filePath("data/counts.dat"), "x"));
+  QByteArray stale = temporaryTemplateFor(dir.filePath("data/Yk15_1_0_1.dat"));
+  const int fd = ::mkstemp(stale.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const QString staleName = QFileInfo(QFile::decodeName(stale)).fileName();
+  EXPECT_TRUE(isTemporaryFileName(staleName));
+  for (const char* kept :
+       {".counts.dat.123456", "counts.dat.mikuta-tmp-abcdef", ".counts.dat.mikuta-tmp-abc"})
+    EXPECT_FALSE(isTemporaryFileName(kept)) << kept;
+  writeRaw(".counts.dat.123456", "an older writer's name: not ours");
+  // A temporary beyond a link is not this folder's.
+  QTemporaryDir elsewhere;
+  QFile outside(elsewhere.filePath(".x.dat" + TemporaryFileTag + "abcdef"));
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+  outside.close();
+  ASSERT_EQ(::symlink(QFile::encodeName(elsewhere.path()).constData(),
+                      QFile::encodeName(dir.filePath("Kvofile/out")).constData()),
+            0);
+
+  EXPECT_EQ(removeStaleTemporaries(dir.path(), QDateTime::currentDateTime().addSecs(-60)), 0);
+  EXPECT_TRUE(QFileInfo::exists(QFile::decodeName(stale)));
+  EXPECT_EQ(removeStaleTemporaries(dir.path(), QDateTime::currentDateTime().addSecs(60)), 1);
+  EXPECT_FALSE(QFileInfo::exists(QFile::decodeName(stale)));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath(".counts.dat.123456")));
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("data/counts.dat")));
+  EXPECT_TRUE(outside.exists());
+}
+
+// A file written by another writer under a temporary name reaches its target
+// only when it is committed; otherwise the old target stays and nothing is left.
+TEST_F(FilesTest, ATemporaryBesideTakesTheTargetsPlaceOnlyWhenCommitted) {
+  writeRaw("report.pdf", "old");
+  {
+    TemporaryBeside file(dir.filePath("report.pdf"));
+    ASSERT_TRUE(file.isValid());
+    QFile f(file.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("half");
+  }
+  EXPECT_EQ(readRaw("report.pdf"), "old");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"report.pdf"}));
+  {
+    TemporaryBeside file(dir.filePath("report.pdf"));
+    QFile f(file.path());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("whole");
+    f.close();
+    EXPECT_TRUE(file.commit());
+  }
+  EXPECT_EQ(readRaw("report.pdf"), "whole");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"report.pdf"}));
+  EXPECT_FALSE(TemporaryBeside(dir.filePath("no/such/folder/report.pdf")).isValid());
 }
 
 TEST(SplitFields, ReadsCommaSeparatedFieldsAcrossLines) {
