@@ -199,7 +199,7 @@ HostileClass makeHostileClass(const QString& root, const QString& outside,
   // Student numbers and answers a spreadsheet would take for formulas.
   for (const QString& number : {QStringLiteral("=1+1"), QStringLiteral("@SUM(1+1)"),
                                 QStringLiteral("+1+1"), QStringLiteral("-2+3")})
-    ordinaryStudent(student(number), {QStringLiteral("-3+5"), QStringLiteral("=2*3")});
+    ordinaryStudent(student(number), {QStringLiteral("=2*3"), QStringLiteral("-3+5")});
 
   // What permissions refuse (only when they can: root reads everything).
   if (::geteuid() != 0) {
