@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "RtfSamples.h"
+#include "support/HostileClass.h"
 
 namespace mk::bench {
 namespace {
@@ -158,6 +159,63 @@ void BM_ClassReport(benchmark::State& state) {
   report(f);
 }
 BENCHMARK(BM_ClassReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The class report over a class folder that students filled with what a
+// prank leaves (tests/support/HostileClass.h): a pipe, a link to /dev/zero, a
+// sparse gigabyte, an 8 MB record, forty count files claiming 32767 answers a
+// box, links out and loops, odd names. Each export must finish in seconds
+// within a bounded memory, the PDF included.
+void hostileReport(benchmark::State& state, const char* exportOption, const char* file,
+                   const std::string& name) {
+  const QString root = machine().path(QStringLiteral("hostile"));
+  const QString folder = root + QStringLiteral("/class");
+  if (!QFileInfo::exists(folder)) {
+    QDir().mkpath(folder);
+    QDir().mkpath(root + QStringLiteral("/elsewhere"));
+    test::makeHostileClass(folder, root + QStringLiteral("/elsewhere"));
+  }
+  const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
+  std::vector<double> seconds, kilobytes;
+  for (auto _ : state) {
+    const ProcessRun run =
+        runProcess(program, {QStringLiteral("--report"), folder, QLatin1String(exportOption),
+                             machine().path(QLatin1String(file))});
+    if (run.exitCode != 0) {
+      state.SkipWithError("the report failed");
+      reportFailure(name, "the report ended with " + std::to_string(run.exitCode));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds.push_back(run.seconds);
+    kilobytes.push_back(static_cast<double>(run.peakKilobytes));
+  }
+  test::removeHostileClass(root);
+  Figure time;
+  time.name = name + ", time";
+  time.ours = median(seconds);
+  time.goal = 5.0;
+  time.goalText = "≤ 5 s";
+  time.note = "the whole process";
+  report(time);
+  Figure memory;
+  memory.name = name + ", peak memory";
+  memory.quantity = Quantity::Kilobytes;
+  memory.ours = *std::max_element(kilobytes.begin(), kilobytes.end());
+  memory.goal = 300 * 1024;
+  memory.goalText = "≤ 300 MB";
+  memory.note = "the largest resident size of the whole process";
+  report(memory);
+}
+
+void BM_HostileClassCsv(benchmark::State& state) {
+  hostileReport(state, "--csv", "hostile.csv", "class report of a hostile class to CSV");
+}
+BENCHMARK(BM_HostileClassCsv)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_HostileClassPdf(benchmark::State& state) {
+  hostileReport(state, "--pdf", "hostile.pdf", "class report of a hostile class to PDF");
+}
+BENCHMARK(BM_HostileClassPdf)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mk::bench

@@ -5,7 +5,6 @@
 // nothing from outside and writes exports a spreadsheet cannot be tricked by.
 
 #include <fcntl.h>
-#include <ftw.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -65,18 +64,7 @@ class HostileClassTest : public ::testing::Test {
     QDir().mkpath(outside());
     m_class = makeHostileClass(classFolder(), outside());
   }
-  void TearDown() override {
-    // Permissions taken away for the test are given back, so the folder can go.
-    ::chmod(QFile::encodeName(classFolder()).constData(), 0755);
-    for (const char* n : {"d114", "d111/kaitou", "d109/kaitou/YKNo_15.dat", "d110/data/DK15_1.dat",
-                          "d112/kaitou/Yk15_1_0_1.dat"})
-      ::chmod(QFile::encodeName(classFolder() + "/" + n).constData(), 0755);
-    // Names that are not UTF-8 cannot be removed through Qt's own names.
-    ::nftw(
-        QFile::encodeName(m_dir.path()).constData(),
-        [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
-        FTW_DEPTH | FTW_PHYS);
-  }
+  void TearDown() override { removeHostileClass(m_dir.path()); }
   QString classFolder() const { return m_dir.path() + "/class"; }
   QString outside() const { return m_dir.path() + "/elsewhere"; }
 

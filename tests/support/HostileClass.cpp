@@ -1,6 +1,7 @@
 #include "support/HostileClass.h"
 
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -231,6 +232,22 @@ HostileClass makeHostileClass(const QString& root, const QString& outside,
            QStringLiteral("フォルダーを読めません"));
   }
   return out;
+}
+
+void removeHostileClass(const QString& folder) {
+  const QByteArray root = raw(folder);
+  ::nftw(
+      root.constData(),
+      [](const char* path, const struct stat* st, int type, struct FTW*) {
+        if (type == FTW_DNR || type == FTW_D) ::chmod(path, 0755);
+        (void)st;
+        return 0;
+      },
+      16, FTW_PHYS);
+  ::nftw(
+      root.constData(),
+      [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 16,
+      FTW_DEPTH | FTW_PHYS);
 }
 
 }  // namespace mk::test

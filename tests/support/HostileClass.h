@@ -40,4 +40,8 @@ struct HostileOptions {
 HostileClass makeHostileClass(const QString& root, const QString& outside,
                               const HostileOptions& options = {});
 
+// Removes `folder` and everything below it, permissions given back first and
+// names that are not UTF-8 included, links not followed.
+void removeHostileClass(const QString& folder);
+
 }  // namespace mk::test
