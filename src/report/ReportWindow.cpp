@@ -11,6 +11,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -82,8 +83,16 @@ ReportWindow::ReportWindow(Session& session, AnswerKeys keys, QWidget* parent)
   layout->addWidget(createPanels(), 1);
   setCentralWidget(central);
   m_summary = new QLabel;
+  // However many notes a class folder gives, the status line never widens
+  // the window: it shows the first ones and keeps the whole list as its tip.
+  m_summary->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
   statusBar()->addWidget(m_summary, 1);
-  resize(1260, 980);
+  // As large as the report likes, but never beyond the screen: on a school
+  // laptop the status line with its notes must stay in sight.
+  QSize size(1260, 980);
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.95);
+  resize(size);
   showReport({});
 }
 
@@ -266,8 +275,17 @@ void ReportWindow::updateSummary() {
   if (noted) text += QStringLiteral("　状況に注意 %1人").arg(noted);
   if (m_report.cancelled) text += QStringLiteral("　（読み込みを中止しました）");
   if (!m_report.notes.isEmpty())
-    text += QStringLiteral("　") + m_report.notes.join(QStringLiteral("／"));
+    text += QStringLiteral("　フォルダーの注意 %1件（ここにマウスを置くと一覧）: ")
+                .arg(m_report.notes.size()) +
+            m_report.notes.join(QStringLiteral("／"));
   m_summary->setText(text);
+  // The whole list, one line each: what was left out of the class and why,
+  // then each student's status.
+  QStringList lines = m_report.notes;
+  for (const StudentResult& s : m_report.students)
+    if (!s.notes.isEmpty())
+      lines << s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
+  m_summary->setToolTip(lines.join(QLatin1Char('\n')));
 }
 
 void ReportWindow::openFolder() {
