@@ -72,6 +72,7 @@ GlyphFileRead readGlyphFile(const QString& path) { return glyphFileFromText(read
 GlyphFileRead glyphFileFromText(const TextRead& read) {
   GlyphFileRead out = glyphFileFromLines(read.lines);
   out.trouble = read.trouble;
+  out.modifiedMs = read.modifiedMs;
   return out;
 }
 

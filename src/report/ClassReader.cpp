@@ -323,12 +323,6 @@ struct Notes {
   }
 };
 
-CellState stateOf(const ProblemResult& p) {
-  if (p.attempts.empty()) return CellState::NotAnswered;
-  if (!p.lastAnswer()->right) return CellState::Wrong;
-  return p.rightAt == 1 ? CellState::RightFirst : CellState::RightLater;
-}
-
 // The answer count of each box as the program settles it at start-up: a
 // damaged file, a missing one beside records, or a count naming a record that
 // is not there gives way to the highest record number present. A count of 0
@@ -387,6 +381,70 @@ bool numberLess(const QString& a, const QString& b) {
   }
   if ((a.size() - i) != (b.size() - j)) return a.size() - i < b.size() - j;
   return a < b;
+}
+
+bool Period::contains(const QDateTime& time) const {
+  const QDate date = time.toLocalTime().date();
+  return (!since || date >= *since) && (!until || date <= *until);
+}
+
+bool Period::isBefore(const QDateTime& time) const {
+  return since && time.toLocalTime().date() < *since;
+}
+
+QString Period::text() const {
+  if (isAll()) return QStringLiteral("すべて");
+  const auto iso = [](const std::optional<QDate>& d) {
+    return d ? d->toString(Qt::ISODate) : QString();
+  };
+  if (since && until && *since == *until) return iso(since);
+  return iso(since) + QStringLiteral("〜") + iso(until);
+}
+
+void applyPeriod(ProblemResult& p, const Period& period) {
+  p.attempts.clear();
+  p.rightAt = 0;
+  bool rightBefore = false;
+  for (const Attempt& a : p.history) {
+    if (period.contains(a.written)) {
+      p.attempts.push_back(a);
+      if (a.right && p.rightAt == 0) p.rightAt = a.number;
+    } else if (period.isBefore(a.written)) {
+      rightBefore = a.right;  // the last answer before the period decides
+    }
+  }
+  if (p.attempts.empty())
+    p.state = rightBefore ? CellState::RightBefore : CellState::NotAnswered;
+  else if (!p.lastAnswer()->right)
+    p.state = CellState::Wrong;
+  else
+    p.state = p.rightAt == 1 ? CellState::RightFirst : CellState::RightLater;
+}
+
+void applyPeriod(ClassReport& report, const Period& period) {
+  report.period = period;
+  for (StudentResult& s : report.students)
+    for (ProblemResult& p : s.problems) applyPeriod(p, period);
+}
+
+QDateTime StudentResult::firstAnswer() const {
+  QDateTime first;
+  for (const ProblemResult& p : problems)
+    if (!p.attempts.empty() && (!first.isValid() || p.attempts.front().written < first))
+      first = p.attempts.front().written;
+  return first;
+}
+
+QDateTime StudentResult::lastAnswer() const {
+  QDateTime last;
+  for (const ProblemResult& p : problems)
+    for (const Attempt& a : p.attempts)
+      if (!last.isValid() || a.written > last) last = a.written;
+  return last;
+}
+
+QString StudentResult::label() const {
+  return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
 }
 
 int StudentResult::rightCount() const {
@@ -667,13 +725,13 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       a.present = true;
       a.complete = read.complete;
       a.glyphs = read.glyphs;
+      a.written = QDateTime::fromMSecsSinceEpoch(read.modifiedMs);
       if (!a.complete) addRange(notes.damaged[box], n, n);
       // A damaged record counts as far as it was read, as the page restores it.
       a.right = judgeAnswer(a.glyphs, box, keys);
-      if (a.right && p.rightAt == 0) p.rightAt = n;
-      p.attempts.push_back(std::move(a));
+      p.history.push_back(std::move(a));
     }
-    p.state = stateOf(p);
+    applyPeriod(p, Period::all());
   }
 
   const QString savedPageData = [&] {

@@ -17,11 +17,14 @@
 //
 // Free of widgets; safe to run on any thread.
 
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "records/RecordsState.h"
@@ -39,7 +42,13 @@ struct AnswerKeys {
 AnswerKeys readAnswerKeys(const QString& programFolder);
 
 // How a student stands on one problem.
-enum class CellState { NotAnswered, RightFirst, RightLater, Wrong };
+enum class CellState {
+  NotAnswered,
+  RightFirst,   // right at the student's first answer ever
+  RightLater,   // right at a later answer
+  Wrong,        // the last answer is wrong
+  RightBefore,  // nothing written in the period, and right before it
+};
 
 struct Attempt {
   GlyphList glyphs;      // as far as the record could be read
@@ -47,28 +56,65 @@ struct Attempt {
   bool complete = true;  // every line of it was read
   bool right = false;    // judged right by the program's judge
   int number = 0;        // the record's answer number n (0: not from a record)
+  // When it was written: the record file's modification time, which the
+  // program sets at the submission and keeps through every carry.
+  QDateTime written;
+};
+
+// The days a report looks at, in the local time zone, both ends included;
+// an open end reaches as far as the answers go.
+struct Period {
+  std::optional<QDate> since, until;
+
+  bool isAll() const { return !since && !until; }
+  bool contains(const QDateTime& time) const;
+  // Whether `time` lies before the period begins.
+  bool isBefore(const QDateTime& time) const;
+  // The period as the teacher reads it: "すべて", "2026-12-14", "2026-12-07〜2026-12-14".
+  QString text() const;
+
+  static Period all() { return {}; }
+  static Period day(const QDate& date) { return {date, date}; }
+  // The seven days up to and including `today`.
+  static Period week(const QDate& today) { return {today.addDays(-6), today}; }
 };
 
 struct ProblemResult {
-  // The records 1..count that exist and could be read, oldest first; a record
-  // missing or left unread is not an answer here (the notes name it).
+  // Every record 1..count that exists and could be read, oldest first; a
+  // record missing or left unread is not an answer here (the notes name it).
+  std::vector<Attempt> history;
+  // Those written in the report's period: what the table, the figures and
+  // the exports count. Without a period, the whole history.
   std::vector<Attempt> attempts;
-  int rightAt = 0;  // the answer number first judged right, 0 when none
+  int rightAt = 0;  // the answer number first judged right in the period, 0 when none
   CellState state = CellState::NotAnswered;
   const Attempt* lastAnswer() const { return attempts.empty() ? nullptr : &attempts.back(); }
 };
 
+// Sets a problem's attempts, first right answer and state for `period` from
+// its history. The answer numbers stay those of the whole history, so a
+// first try is the student's first answer ever: right at it is ◎ only when
+// that answer lies in the period.
+void applyPeriod(ProblemResult& problem, const Period& period);
+
 struct StudentResult {
   QString number;  // the student number, from the folder name "d<number>"
+  QString name;    // from the teacher's roster, "" when there is none
   QString folder;  // the folder read
   bool readable = false;
-  bool working = false;  // a run of this student is under way in the work area
+  bool working = false;     // a run of this student is under way in the work area
+  bool notStarted = false;  // on the roster, but no folder of the student was found
   std::array<ProblemResult, ProblemCount> problems{};
   QStringList notes;  // the status line: what was missing, damaged or disagreed
 
   int rightCount() const;       // problems whose final answer is right
   int rightFirstCount() const;  // of those, right at the first answer
   int attemptCount() const;     // answers written over all problems
+  // The first and last answer written in the period (invalid when none).
+  QDateTime firstAnswer() const;
+  QDateTime lastAnswer() const;
+  // "12 山田 太郎", or the number alone without a name.
+  QString label() const;
 };
 
 // One student folder to read, with the work area of a run of that student
@@ -107,6 +153,7 @@ bool numberLess(const QString& a, const QString& b);
 
 struct ClassReport {
   std::vector<StudentResult> students;  // in the order found
+  Period period;                        // what the attempts of every problem hold
   QStringList notes;                    // about the class: folders or keys not usable
   QStringList unreadableFolders;        // named folders that could not be read at all
   bool cancelled = false;               // reading stopped before every student was read
@@ -121,7 +168,11 @@ struct ReadControl {
   int threads = 0;  // 0: as many as the machine has cores, at least 2
 };
 
+// Reads the whole history of every student; the report's period is all.
 ClassReport readClass(const QStringList& folders, const AnswerKeys& keys,
                       const ReadControl& control = {});
+
+// Narrows (or widens) every problem of every student to `period`.
+void applyPeriod(ClassReport& report, const Period& period);
 
 }  // namespace mk::report

@@ -40,10 +40,13 @@ std::array<ProblemStats, ProblemCount> problemStats(const std::vector<StudentRes
       s.attempts += static_cast<int>(p.attempts.size());
       const Attempt& first = p.attempts.front();
       const Attempt& last = p.attempts.back();
+      // A first try is the student's first answer ever: one written before
+      // the report's period is no first try of the period.
+      const bool firstTry = first.number == 1;
       if (last.right) ++s.right;
-      if (first.right) ++s.rightFirst;
+      if (firstTry && first.right) ++s.rightFirst;
       if (!last.right && last.complete) tally(s.wrongLast, last.glyphs);
-      if (!first.right && first.complete) tally(s.wrongFirst, first.glyphs);
+      if (firstTry && !first.right && first.complete) tally(s.wrongFirst, first.glyphs);
     }
     keepMostFrequent(s.wrongLast, top);
     keepMostFrequent(s.wrongFirst, top);

@@ -21,7 +21,7 @@ struct ProblemStats {
   int students = 0;                     // students whose folder could be read
   int answered = 0;                     // of them, those with at least one answer
   int right = 0;                        // whose last answer is right
-  int rightFirst = 0;                   // whose first answer is right
+  int rightFirst = 0;                   // whose first answer ever is right, in the period
   int attempts = 0;                     // answers written by those who answered
   std::vector<AnswerTally> wrongLast;   // most frequent first, ties in the order met
   std::vector<AnswerTally> wrongFirst;  // the same for wrong first answers

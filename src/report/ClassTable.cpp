@@ -14,6 +14,8 @@ int sortRank(const ProblemResult& p) {
       return 1;
     case CellState::RightLater:
       return 1 + p.rightAt;
+    case CellState::RightBefore:
+      return 90000;
     case CellState::Wrong:
       return 100000;
     case CellState::NotAnswered:
@@ -24,7 +26,9 @@ int sortRank(const ProblemResult& p) {
 
 QString cellToolTip(const StudentResult& s, int box) {
   const ProblemResult& p = s.problems[box];
-  QString tip = QStringLiteral("%1  %2\n").arg(s.number, problems()[box].text);
+  QString tip = QStringLiteral("%1  %2\n").arg(s.label(), problems()[box].text);
+  if (p.state == CellState::RightBefore)
+    return tip + QStringLiteral("この期間には解答なし（前に正解済み）");
   if (p.attempts.empty()) return tip + QStringLiteral("解答なし");
   tip += QStringLiteral("解答 %1 回").arg(p.attempts.size());
   if (p.rightAt > 0) tip += QStringLiteral("、%1 回目で正解").arg(p.rightAt);
@@ -43,11 +47,23 @@ QString stateName(const ProblemResult& p) {
       return QStringLiteral("不正解");
     case CellState::NotAnswered:
       return QStringLiteral("解答なし");
+    case CellState::RightBefore:
+      return QStringLiteral("前に正解済み");
   }
   return QString();
 }
 
+QString timeText(const QDateTime& t) {
+  return t.isValid() ? t.toLocalTime().toString(QStringLiteral("M/d HH:mm")) : QString();
+}
+
 }  // namespace
+
+QString cellLegend() {
+  return QStringLiteral(
+      "◎ 1回目で正解　○n n回目で正解　× 最後の解答が不正解　－ 解答なし　"
+      "済 期間より前に正解済み（期間内の解答はなし。回数は最初の解答から数えます）");
+}
 
 QString cellSymbol(const ProblemResult& p) {
   switch (p.state) {
@@ -59,6 +75,8 @@ QString cellSymbol(const ProblemResult& p) {
       return QStringLiteral("×");
     case CellState::NotAnswered:
       return QStringLiteral("－");
+    case CellState::RightBefore:
+      return QStringLiteral("済");
   }
   return QString();
 }
@@ -73,6 +91,8 @@ QColor cellColour(CellState state) {
       return QColor(0xf4, 0xa8, 0xa0);
     case CellState::NotAnswered:
       return QColor(0xe6, 0xe6, 0xe6);
+    case CellState::RightBefore:
+      return QColor(0xd4, 0xe8, 0xd4);
   }
   return Qt::white;
 }
@@ -121,6 +141,18 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     case NumberColumn:
       if (role == Qt::DisplayRole || role == SortRole) return s.number;
       break;
+    case NameColumn:
+      if (role == Qt::DisplayRole || role == SortRole) return s.name;
+      if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
+      break;
+    case FirstTimeColumn:
+      if (role == Qt::DisplayRole) return timeText(s.firstAnswer());
+      if (role == SortRole) return s.firstAnswer().toMSecsSinceEpoch();
+      break;
+    case LastTimeColumn:
+      if (role == Qt::DisplayRole) return timeText(s.lastAnswer());
+      if (role == SortRole) return s.lastAnswer().toMSecsSinceEpoch();
+      break;
     case RightColumn:
       if (number && s.readable) return s.rightCount();
       break;
@@ -138,7 +170,7 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
     default:
       break;
   }
-  if (role == Qt::TextAlignmentRole && column != NotesColumn)
+  if (role == Qt::TextAlignmentRole && column != NotesColumn && column != NameColumn)
     return int(Qt::AlignRight | Qt::AlignVCenter);
   return {};
 }
@@ -158,6 +190,12 @@ QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, i
   switch (section) {
     case NumberColumn:
       return QStringLiteral("番号");
+    case NameColumn:
+      return QStringLiteral("氏名");
+    case FirstTimeColumn:
+      return QStringLiteral("最初の\n解答");
+    case LastTimeColumn:
+      return QStringLiteral("最後の\n解答");
     case RightColumn:
       return QStringLiteral("正解");
     case RightFirstColumn:
@@ -205,8 +243,11 @@ bool ClassFilter::lessThan(const QModelIndex& left, const QModelIndex& right) co
 }
 
 bool ClassFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-  const QModelIndex index = sourceModel()->index(sourceRow, NumberColumn, sourceParent);
-  return numberMatches(index.data().toString(), m_filter);
+  const QModelIndex number = sourceModel()->index(sourceRow, NumberColumn, sourceParent);
+  const QString name = sourceModel()->index(sourceRow, NameColumn, sourceParent).data().toString();
+  // A part of a name finds the student too.
+  return numberMatches(number.data().toString(), m_filter) ||
+         (!m_filter.isEmpty() && !name.isEmpty() && name.contains(m_filter, Qt::CaseInsensitive));
 }
 
 }  // namespace mk::report

@@ -5,6 +5,7 @@
 // and teachers who do not tell the colours apart:
 //   ◎ right at the first answer   ○n right at the n-th answer
 //   × the last answer is wrong     － not answered
+//   済 right before the report's period, nothing written in it
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -14,7 +15,16 @@
 
 namespace mk::report {
 
-enum ClassColumn { NumberColumn, RightColumn, RightFirstColumn, AnswersColumn, FirstProblemColumn };
+enum ClassColumn {
+  NumberColumn,
+  NameColumn,
+  RightColumn,
+  RightFirstColumn,
+  AnswersColumn,
+  FirstTimeColumn,
+  LastTimeColumn,
+  FirstProblemColumn
+};
 inline constexpr int NotesColumn = FirstProblemColumn + ProblemCount;
 inline constexpr int ClassColumnCount = NotesColumn + 1;
 
@@ -23,6 +33,8 @@ inline constexpr int ClassColumnCount = NotesColumn + 1;
 inline constexpr int SortRole = Qt::UserRole + 1;
 
 QString cellSymbol(const ProblemResult& result);
+// What the symbols mean, as the window and the printout show it.
+QString cellLegend();
 QColor cellColour(CellState state);
 
 class ClassTableModel : public QAbstractTableModel {

@@ -315,12 +315,14 @@ BytesRead bytesOf(int fd, ReadLimits limits) {
       bytes.append(buffer, n);
       if (bytes.size() > limits.maxBytes) break;
     }
-    if (!ok)
+    if (!ok) {
       out.trouble = FileTrouble::Unreadable;
-    else if (bytes.size() > limits.maxBytes)
+    } else if (bytes.size() > limits.maxBytes) {
       out.trouble = FileTrouble::TooLarge;
-    else
+    } else {
       out.bytes = std::move(bytes);
+      out.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    }
   }
   ::close(fd);
   return out;
@@ -335,6 +337,7 @@ BytesRead readBytesAt(int folder, const char* name, ReadLimits limits) {
 TextRead textOf(BytesRead read) {
   TextRead out;
   out.trouble = read.trouble;
+  out.modifiedMs = read.modifiedMs;
   if (read.bytes) out.lines = splitTextLines(*read.bytes);
   return out;
 }

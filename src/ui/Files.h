@@ -88,6 +88,7 @@ inline constexpr ReadLimits ContentFile{MaxContentFileSize, true};
 struct BytesRead {
   std::optional<QByteArray> bytes;  // nullopt when the file was not read
   FileTrouble trouble = FileTrouble::None;
+  qint64 modifiedMs = 0;  // the file's modification time (ms since the epoch), when read
 };
 // Reads a whole file within the limits; never blocks on a pipe or device.
 BytesRead readFileBytes(const QString& path, ReadLimits limits = {});
@@ -95,6 +96,7 @@ BytesRead readFileBytes(const QString& path, ReadLimits limits = {});
 struct TextRead {
   std::optional<QStringList> lines;  // nullopt when the file was not read
   FileTrouble trouble = FileTrouble::None;
+  qint64 modifiedMs = 0;  // the file's modification time (ms since the epoch), when read
 };
 
 // Reads a text file in code page 932 into lines; accepts CR LF, LF alone, CR

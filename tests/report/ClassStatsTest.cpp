@@ -19,6 +19,7 @@ report::StudentResult student(const std::vector<QString>& answers, bool complete
     attempt.glyphs = notationGlyphs(a);
     attempt.complete = complete;
     attempt.right = report::judgeAnswer(attempt.glyphs, 19, shippedKeys());
+    attempt.number = static_cast<int>(p.attempts.size()) + 1;
     if (attempt.right && p.rightAt == 0) p.rightAt = static_cast<int>(p.attempts.size()) + 1;
     p.attempts.push_back(attempt);
   }
@@ -73,7 +74,7 @@ TEST(ClassStats, DifficultyPutsTheLowestShareRightFirst) {
   auto answer = [&](int who, int box, bool right, int attempts) {
     report::ProblemResult& p = cls[who].problems[box];
     for (int i = 1; i <= attempts; ++i)
-      p.attempts.push_back({{}, true, true, right && i == attempts});
+      p.attempts.push_back({{}, true, true, right && i == attempts, i});
   };
   for (int who = 0; who < 4; ++who)
     for (int box = 0; box < report::ProblemCount; ++box) answer(who, box, true, 1);
