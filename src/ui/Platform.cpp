@@ -1,7 +1,9 @@
 #include "ui/Platform.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 namespace mk {
@@ -35,7 +38,7 @@ QString Platform::documentsFolder() const {
 
 bool Platform::acquireInstanceLock() {
   static SingleInstanceLock lock(defaultInstanceLockPath());
-  return lock.tryAcquire();
+  return lock.acquire() != SingleInstanceLock::Result::HeldByAnother;
 }
 
 std::vector<MediaDrive> Platform::mediaDrives() const {
@@ -45,28 +48,94 @@ std::vector<MediaDrive> Platform::mediaDrives() const {
                          QStringLiteral("/dev/disk/by-label"));
 }
 
+namespace {
+
+// A folder only this user can change: a real folder (a link could be turned
+// elsewhere), owned by this user, that neither the group nor others may write.
+bool isPrivateFolder(const QString& path) {
+  if (!QDir::isAbsolutePath(path)) return false;
+  struct stat st {};
+  if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 022) == 0;
+}
+
+const QString LockFileName = QStringLiteral("mikuta.lock");
+
+}  // namespace
+
+QString instanceLockPathIn(const QString& runtimeDir, const QString& cacheHome,
+                           const QString& home) {
+  if (!runtimeDir.isEmpty() && isPrivateFolder(runtimeDir))
+    return QDir(runtimeDir).filePath(LockFileName);
+  QString cache = cacheHome;
+  if (!QDir::isAbsolutePath(cache))
+    cache = QDir::isAbsolutePath(home) ? QDir(home).filePath(QStringLiteral(".cache")) : QString();
+  if (cache.isEmpty()) return QString();
+  const QString folder = QDir(cache).filePath(QStringLiteral("mikuta"));
+  QDir().mkpath(cache);
+  // Made for this user alone; one made earlier must be so already.
+  (void)::mkdir(QFile::encodeName(folder).constData(), 0700);
+  return isPrivateFolder(folder) ? QDir(folder).filePath(LockFileName) : QString();
+}
+
 QString defaultInstanceLockPath() {
-  QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::tempPath();
-  return folder + QStringLiteral("/mikuta-") + QString::number(getuid()) + QStringLiteral(".lock");
+  QString home = qEnvironmentVariable("HOME");
+  if (home.isEmpty()) {
+    if (const passwd* user = ::getpwuid(::geteuid())) home = QFile::decodeName(user->pw_dir);
+  }
+  return instanceLockPathIn(qEnvironmentVariable("XDG_RUNTIME_DIR"),
+                            qEnvironmentVariable("XDG_CACHE_HOME"), home);
 }
 
 SingleInstanceLock::SingleInstanceLock(const QString& path) : m_path(path) {}
 
 SingleInstanceLock::~SingleInstanceLock() {
-  if (m_fd >= 0) close(m_fd);
+  if (m_fd >= 0) ::close(m_fd);
 }
 
-bool SingleInstanceLock::tryAcquire() {
-  if (m_fd >= 0) return true;
-  const int fd = open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);
-    return false;
+namespace {
+
+bool isOwnRegularFile(int fd) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+// Opens the lock file without following a link and without waiting on a
+// pipe; -1 unless it is a regular file of this user.
+int openLockFile(const QByteArray& path, int extraFlags) {
+  const int fd =
+      ::open(path.constData(),
+             O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | extraFlags, 0600);
+  if (fd < 0) return -1;
+  if (isOwnRegularFile(fd)) return fd;
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+SingleInstanceLock::Result SingleInstanceLock::acquire() {
+  if (m_fd >= 0) return Result::Held;
+  if (m_path.isEmpty()) return Result::Unusable;
+  const QByteArray path = QFile::encodeName(m_path);
+  int fd = openLockFile(path, 0);
+  if (fd < 0) {
+    // Something that is no lock file of this user lies there. It is never
+    // locked (another user's file would stop this user's program); in a
+    // folder of this user's own it is replaced by a new file.
+    struct stat st {};
+    if (::lstat(path.constData(), &st) == 0 && !(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()))
+      (void)::unlink(path.constData());  // a failure shows as the new file failing
+    fd = openLockFile(path, O_EXCL);
+  }
+  if (fd < 0) return Result::Unusable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool taken = errno == EWOULDBLOCK;
+    ::close(fd);
+    return taken ? Result::HeldByAnother : Result::Unusable;
   }
   m_fd = fd;
-  return true;
+  return Result::Held;
 }
 
 namespace {

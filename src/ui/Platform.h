@@ -30,8 +30,9 @@ class Platform {
   virtual QString documentsFolder() const;
   // The CD-ROM and removable drives in a fixed order (by root path).
   virtual std::vector<MediaDrive> mediaDrives() const;
-  // True when this is the only running instance of the program; the lock is
-  // held until the process ends, however it ends.
+  // False only when another run of this user holds the instance lock; the
+  // lock is held until the process ends, however it ends. Where no lock can
+  // be taken the program runs without one rather than not at all.
   virtual bool acquireInstanceLock();
 
   // The platform in use: the real one unless a test installed its own.
@@ -55,7 +56,10 @@ class PlatformOverride {
 };
 
 // An exclusive lock on a file that the kernel releases when the process ends,
-// so a crashed run never blocks the next start.
+// so a crashed run never blocks the next start. Only a regular file of this
+// user is ever locked: a link is not followed, and a link, a pipe, a device or
+// a file of another user found at the path is replaced by a new file (which
+// succeeds only in a folder this user may write).
 class SingleInstanceLock {
  public:
   explicit SingleInstanceLock(const QString& path);
@@ -63,16 +67,30 @@ class SingleInstanceLock {
   SingleInstanceLock(const SingleInstanceLock&) = delete;
   SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
-  // True when this object holds the lock now (also when it held it already).
-  bool tryAcquire();
+  enum class Result {
+    Held,           // this object holds the lock (also when it held it already)
+    HeldByAnother,  // another process holds it: another run of this user
+    Unusable,       // no lock can be taken there (no path, no file of this user)
+  };
+  Result acquire();
+  // True when this object holds the lock now.
+  bool tryAcquire() { return acquire() == Result::Held; }
 
  private:
   QString m_path;
   int m_fd = -1;
 };
 
-// The lock file the program uses: in the user's runtime folder, else the
-// temporary folder.
+// Where the lock file goes: `runtimeDir` + "/mikuta.lock" when it is a folder
+// (not a link) owned by this user that nobody else may write; otherwise
+// `cacheHome` + "/mikuta/mikuta.lock", or `home` + "/.cache/mikuta/mikuta.lock"
+// without a cache home, the "mikuta" folder made with mode 0700 and held to
+// the same test. Relative paths are not taken. "" when none of them will do:
+// a folder other users can write (the temporary folder) would let any of them
+// stop this user's program by taking the lock first.
+QString instanceLockPathIn(const QString& runtimeDir, const QString& cacheHome,
+                           const QString& home);
+// The same from XDG_RUNTIME_DIR, XDG_CACHE_HOME and the home folder.
 QString defaultInstanceLockPath();
 
 // The drives found in a mount table (the text of /proc/self/mountinfo), with
