@@ -242,12 +242,17 @@ bool ClassFilter::lessThan(const QModelIndex& left, const QModelIndex& right) co
   return a.toLongLong() < b.toLongLong();
 }
 
-bool ClassFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-  const QModelIndex number = sourceModel()->index(sourceRow, NumberColumn, sourceParent);
-  const QString name = sourceModel()->index(sourceRow, NameColumn, sourceParent).data().toString();
+bool ClassFilter::studentMatches(const QString& number, const QString& name,
+                                 const QString& filter) {
   // A part of a name finds the student too.
-  return numberMatches(number.data().toString(), m_filter) ||
-         (!m_filter.isEmpty() && !name.isEmpty() && name.contains(m_filter, Qt::CaseInsensitive));
+  return numberMatches(number, filter) ||
+         (!name.isEmpty() && name.contains(filter.trimmed(), Qt::CaseInsensitive));
+}
+
+bool ClassFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
+  const QAbstractItemModel* m = sourceModel();
+  return studentMatches(m->index(sourceRow, NumberColumn, sourceParent).data().toString(),
+                        m->index(sourceRow, NameColumn, sourceParent).data().toString(), m_filter);
 }
 
 }  // namespace mk::report

@@ -57,14 +57,17 @@ class ClassTableModel : public QAbstractTableModel {
 
 // Shows the students whose number matches the filter: terms separated by
 // commas or blanks, each a part of the number ("3" matches 3, 13, 30) or a
-// range of whole numbers ("1-20").
+// range of whole numbers ("1-20"); or whose name holds the filter.
 class ClassFilter : public QSortFilterProxyModel {
   Q_OBJECT
 
  public:
   explicit ClassFilter(QObject* parent = nullptr);
   void setNumberFilter(const QString& filter);
+  const QString& filterText() const { return m_filter; }
   static bool numberMatches(const QString& number, const QString& filter);
+  // The number as above, or a part of the name.
+  static bool studentMatches(const QString& number, const QString& name, const QString& filter);
 
  protected:
   bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;

@@ -5,9 +5,11 @@
 #include <cstdio>
 
 #include "report/ClassReader.h"
+#include "report/ClassRoster.h"
 #include "report/CsvExport.h"
 #include "report/ReportPrint.h"
 #include "report/ReportWindow.h"
+#include "report/XlsxExport.h"
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
@@ -33,6 +35,15 @@ const QStringList QtOptionsWithValue = {
     QStringLiteral("-qwindowicon"),     QStringLiteral("-geometry"),
     QStringLiteral("-title"),           QStringLiteral("-name"),
     QStringLiteral("-session")};
+// The option naming a file, and where its file goes.
+QString* fileOption(ReportRequest& request, const QString& option) {
+  if (option == QStringLiteral("--csv")) return &request.csvFile;
+  if (option == QStringLiteral("--pdf")) return &request.pdfFile;
+  if (option == QStringLiteral("--xlsx")) return &request.xlsxFile;
+  if (option == QStringLiteral("--roster")) return &request.rosterFile;
+  return nullptr;
+}
+
 const QStringList QtOptionsAlone = {QStringLiteral("-reverse"), QStringLiteral("-nograb"),
                                     QStringLiteral("-dograb"), QStringLiteral("-sync"),
                                     QStringLiteral("-widgetcount")};
@@ -51,15 +62,26 @@ CommandLine parseCommandLine(const QStringList& arguments) {
       line.help = true;
     } else if (a == QStringLiteral("--report")) {
       report = true;
-    } else if (a == QStringLiteral("--csv") || a == QStringLiteral("--pdf")) {
-      if (i + 1 >= args.size())
-        line.error = a + QStringLiteral(" にはファイル名が要ります");
+    } else if (QString* file = fileOption(request, a.section(QLatin1Char('='), 0, 0))) {
+      // "--csv FILE" or "--csv=FILE".
+      if (a.contains(QLatin1Char('=')))
+        *file = a.section(QLatin1Char('='), 1);
+      else if (i + 1 < args.size())
+        *file = args[++i];
       else
-        (a == QStringLiteral("--csv") ? request.csvFile : request.pdfFile) = args[++i];
-    } else if (a.startsWith(QStringLiteral("--csv="))) {
-      request.csvFile = a.mid(6);
-    } else if (a.startsWith(QStringLiteral("--pdf="))) {
-      request.pdfFile = a.mid(6);
+        line.error = a + QStringLiteral(" にはファイル名が要ります");
+      if (line.error.isEmpty() && file->isEmpty())
+        line.error = a + QStringLiteral(" にはファイル名が要ります");
+    } else if (const QString option = a.section(QLatin1Char('='), 0, 0);
+               option == QStringLiteral("--since") || option == QStringLiteral("--until")) {
+      const QString value = a.contains(QLatin1Char('='))
+                                ? a.section(QLatin1Char('='), 1)
+                                : (i + 1 < args.size() ? args[++i] : QString());
+      const QDate date = QDate::fromString(value, QStringLiteral("yyyy-MM-dd"));
+      if (!date.isValid())
+        line.error = option + QStringLiteral(" には日付（YYYY-MM-DD）が要ります: ") + value;
+      else
+        (option == QStringLiteral("--since") ? request.period.since : request.period.until) = date;
     } else if (QtOptionsWithValue.contains(a)) {
       ++i;
     } else if (QtOptionsAlone.contains(a)) {
@@ -74,9 +96,16 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!line.error.isEmpty()) return line;
+  if (request.period.since && request.period.until &&
+      *request.period.since > *request.period.until) {
+    line.error = QStringLiteral("--since の日付が --until の日付より後です");
+    return line;
+  }
   if (!report) {
-    if (request.writesOnly())
-      line.error = QStringLiteral("--csv と --pdf は --report といっしょに使います");
+    if (request.writesOnly() || !request.rosterFile.isEmpty() || !request.period.isAll())
+      line.error = QStringLiteral(
+          "--csv、--pdf、--xlsx、--roster、--since、--until は "
+          "--report といっしょに使います");
     else if (!loose.isEmpty())
       line.error = QStringLiteral("知らない引数です: ") + loose.first();
     return line;
@@ -108,6 +137,15 @@ QString usageText() {
       "  mikuta --report フォルダー… --pdf ファイル\n"
       "      成績表を PDF ファイルに書いて終わります（画面は要りません）。\n"
       "      Writes the printable class report as a PDF file and ends (no display needed).\n"
+      "  mikuta --report フォルダー… --xlsx ファイル\n"
+      "      成績表を Excel ブック（一覧・問題別・解答）に書いて終わります。\n"
+      "      Writes the class report as an Excel workbook (three sheets) and ends.\n"
+      "  --since YYYY-MM-DD / --until YYYY-MM-DD\n"
+      "      その日から／その日までに書いた解答だけを数えます（両端の日を含む）。\n"
+      "      Counts only the answers written from / up to that day (both days included).\n"
+      "  --roster ファイル\n"
+      "      名簿（番号と氏名の列がある CSV か .xlsx）の氏名を番号の横に出します。\n"
+      "      Shows the names of a roster (a CSV or .xlsx with 番号 and 氏名 columns).\n"
       "  mikuta --help | -h\n"
       "      この説明を表示します。 / Prints this help.\n"
       "\n"
@@ -134,10 +172,21 @@ int writeReportExports(const ReportRequest& request) {
     return 2;
   }
   const AnswerKeys keys = readAnswerKeys(Platform::instance().programFolder());
-  const ClassReport report = readClass(request.folders, keys);
+  ClassReport report = readClass(request.folders, keys);
+  if (!request.rosterFile.isEmpty()) {
+    const Roster roster = readRoster(request.rosterFile);
+    if (!roster.readable) {
+      for (const QString& note : roster.notes) tell(note);
+      tell(QStringLiteral("mikuta --report: 名簿を読めないので、何も書きませんでした: ") +
+           request.rosterFile);
+      return 2;
+    }
+    applyRoster(report, roster);
+  }
+  applyPeriod(report, request.period);
   for (const QString& note : report.notes) tell(note);
   for (const StudentResult& s : report.students)
-    if (!s.notes.isEmpty())
+    if (!s.notes.isEmpty() && !s.notStarted)
       tell(s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／")));
   // A named folder that cannot be read at all is an error, not an empty
   // class: a header-only file would say that nobody answered.
@@ -148,6 +197,10 @@ int writeReportExports(const ReportRequest& request) {
   int status = 0;
   if (!request.csvFile.isEmpty() && !writeClassCsv(request.csvFile, report)) {
     tell(QStringLiteral("CSV ファイルを書けませんでした: ") + request.csvFile);
+    status = 1;
+  }
+  if (!request.xlsxFile.isEmpty() && !writeClassXlsx(request.xlsxFile, report, keys)) {
+    tell(QStringLiteral("Excel ファイルを書けませんでした: ") + request.xlsxFile);
     status = 1;
   }
   if (!request.pdfFile.isEmpty()) {
@@ -171,11 +224,20 @@ int runReportWindow(Session& session, const ReportRequest& request) {
   if (places.ContentRoot.isEmpty())
     places.ContentRoot = resolvePath(programFolder, QStringLiteral("CDROM"));
   ReportWindow window(session, keys);
+  // The report ends with its window: the explanations and histories it
+  // opened close with it.
+  QObject::connect(&window, &ReportWindow::closed, [&window] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != &window && w->isVisible()) w->close();
+    QApplication::quit();
+  });
+  if (!request.period.isAll()) window.setPeriod(PeriodChoice::Dates, request.period);
   window.show();
   QStringList folders = request.folders;
   if (folders.isEmpty())
     if (const QString chosen = askClassFolder(&window); !chosen.isEmpty()) folders << chosen;
   if (!folders.isEmpty()) window.startReading(folders);
+  if (!request.rosterFile.isEmpty()) window.useRoster(request.rosterFile);
   return QApplication::exec();
 }
 

@@ -3,6 +3,9 @@
 //   mikuta --report [FOLDER…]                  the report window
 //   mikuta --report FOLDER… --csv FILE         writes the CSV and ends
 //   mikuta --report FOLDER… --pdf FILE         writes the PDF and ends
+//   mikuta --report FOLDER… --xlsx FILE        writes the workbook and ends
+//   --since YYYY-MM-DD, --until YYYY-MM-DD     only the answers of those days
+//   --roster FILE                              names from the teacher's roster
 // (--csv and --pdf together write both), and `mikuta --help` (or -h) prints
 // the usage. The report takes neither the single-instance lock nor the work
 // area, so it runs beside a student's run.
@@ -10,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+#include "report/ClassReader.h"
 
 namespace mk {
 class Session;
@@ -21,12 +26,18 @@ struct ReportRequest {
   QStringList folders;
   QString csvFile;
   QString pdfFile;
-  QString error;  // a command line that cannot be followed, as the user is told
-  bool writesOnly() const { return !csvFile.isEmpty() || !pdfFile.isEmpty(); }
-  // Exports end without a window: no display is needed. The CSV alone needs
-  // no windowing system at all; the PDF is drawn with fonts, off screen.
+  QString xlsxFile;
+  QString rosterFile;  // names beside the numbers, "" for none
+  Period period;       // --since / --until, both days included
+  QString error;       // a command line that cannot be followed, as the user is told
+  bool writesOnly() const {
+    return !csvFile.isEmpty() || !pdfFile.isEmpty() || !xlsxFile.isEmpty();
+  }
+  // Exports end without a window: no display is needed. The CSV and the
+  // workbook need no windowing system at all; the PDF is drawn with fonts,
+  // off screen.
   bool needsNoDisplay() const { return writesOnly(); }
-  bool needsNoWindowing() const { return !csvFile.isEmpty() && pdfFile.isEmpty(); }
+  bool needsNoWindowing() const { return writesOnly() && pdfFile.isEmpty(); }
 };
 
 // What the command line asks for.

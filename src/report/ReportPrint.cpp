@@ -4,6 +4,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 
 #include "report/AnswerPicture.h"
@@ -11,6 +12,7 @@
 #include "report/ClassTable.h"
 #include "report/DifficultyChart.h"
 #include "report/ProblemDetail.h"
+#include "report/StudentHistory.h"
 #include "ui/Files.h"
 #include "ui/Units.h"
 
@@ -69,7 +71,9 @@ QFont gothic(double points, bool bold = false) {
 
 void printTable(Pages& pages, const ClassReport& report) {
   QPainter& p = pages.painter();
-  const double numberWidth = 56, totalWidth = 30;
+  const bool named = std::any_of(report.students.begin(), report.students.end(),
+                                 [](const StudentResult& s) { return !s.name.isEmpty(); });
+  const double numberWidth = named ? 120 : 56, totalWidth = 30;
   const double cellWidth = (pages.width() - numberWidth - 2 * totalWidth) / ProblemCount;
   const double rowHeight = 17, headerHeight = 30;
   auto header = [&] {
@@ -81,7 +85,7 @@ void printTable(Pages& pages, const ClassReport& report) {
       p.drawText(QRectF(x, pages.y(), w, headerHeight), Qt::AlignCenter, text);
       x += w;
     };
-    cell(numberWidth, QStringLiteral("番号"));
+    cell(numberWidth, named ? QStringLiteral("番号・氏名") : QStringLiteral("番号"));
     cell(totalWidth, QStringLiteral("正解"));
     cell(totalWidth, QStringLiteral("1回で\n正解"));
     for (const Problem& pr : problems()) {
@@ -106,7 +110,8 @@ void printTable(Pages& pages, const ClassReport& report) {
       x += w;
     };
     p.setFont(gothic(7.5));
-    cell(numberWidth, s.number, Qt::white);
+    cell(numberWidth, p.fontMetrics().elidedText(s.label(), Qt::ElideRight, int(numberWidth) - 4),
+         Qt::white);
     cell(totalWidth, s.readable ? QString::number(s.rightCount()) : QString(), Qt::white);
     cell(totalWidth, s.readable ? QString::number(s.rightFirstCount()) : QString(), Qt::white);
     for (const ProblemResult& r : s.problems)
@@ -115,15 +120,14 @@ void printTable(Pages& pages, const ClassReport& report) {
     pages.advance(rowHeight);
   }
   pages.advance(8);
-  pages.text(QStringLiteral("◎ 1回目で正解　○n n回目で正解　× 最後の解答が不正解　－ 解答なし"),
-             gothic(8));
+  pages.text(cellLegend(), gothic(8));
 }
 
 void printNotes(Pages& pages, const ClassReport& report) {
   QStringList lines = report.notes;
   for (const StudentResult& s : report.students)
     if (!s.notes.isEmpty())
-      lines << s.number + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
+      lines << s.label() + QStringLiteral(": ") + s.notes.join(QStringLiteral("／"));
   if (lines.isEmpty()) return;
   pages.advance(8);
   pages.text(QStringLiteral("状況"), gothic(10, true));
@@ -201,12 +205,18 @@ void printProblem(Pages& pages, const ProblemStats& s, const AnswerKeys& keys) {
 PrintResult printClassReport(const ClassReport& report, const AnswerKeys& keys) {
   QPainter painter;
   if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
-  Pages pages(painter, currentPrinter());
+  return paintClassReport(painter, currentPrinter(), report, keys);
+}
+
+PrintResult paintClassReport(QPainter& painter, QPrinter& printer, const ClassReport& report,
+                             const AnswerKeys& keys) {
+  Pages pages(painter, printer);
   const std::array<ProblemStats, ProblemCount> stats = problemStats(report.students);
   int readable = 0;
   for (const StudentResult& s : report.students) readable += s.readable ? 1 : 0;
-  pages.text(QStringLiteral("ミクタ 成績表　%1人　%2")
+  pages.text(QStringLiteral("ミクタ 成績表　%1人　期間: %2　%3")
                  .arg(readable)
+                 .arg(report.period.text())
                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
              gothic(12, true), 8);
   printTable(pages, report);
@@ -217,6 +227,59 @@ PrintResult printClassReport(const ClassReport& report, const AnswerKeys& keys) 
   for (int box : byDifficulty(stats)) {
     printProblem(pages, stats[box], keys);
     if (pages.failed()) break;
+  }
+  const bool ended = painter.end();
+  return ended && !pages.failed() ? PrintResult::Printed : PrintResult::PrinterError;
+}
+
+PrintResult printStudentHistory(const StudentResult& student, const Period& period) {
+  QPainter painter;
+  if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
+  return paintStudentHistory(painter, currentPrinter(), student, period);
+}
+
+PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const StudentResult& student,
+                                const Period& period) {
+  Pages pages(painter, printer);
+  pages.text(QStringLiteral("ミクタ 成績表　%1 の解答の記録　期間: %2　%3")
+                 .arg(student.label(), period.text(),
+                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
+             gothic(12, true), 8);
+  const double gap = 10, captionHeight = 14;
+  for (int box = 0; box < ProblemCount && !pages.failed(); ++box) {
+    const ProblemResult& p = student.problems[box];
+    pages.text(QStringLiteral("%1　%2　%3")
+                   .arg(problems()[box].label, problems()[box].text, cellSymbol(p)),
+               gothic(9, true), 2);
+    if (p.history.empty()) {
+      pages.text(QStringLiteral("解答なし"), gothic(8));
+      continue;
+    }
+    // The answers side by side, as many to a row as the paper's width holds.
+    double x = 0, rowHeight = 0;
+    QPainter& pt = pages.painter();
+    for (const Attempt& a : p.history) {
+      const QImage picture = answerPicture(a.glyphs, box, 1.0);
+      const double w = std::min<double>(picture.width(), pages.width());
+      const double h = picture.height() * w / std::max(1, picture.width());
+      if (x > 0 && x + w > pages.width()) {
+        pages.advance(rowHeight + captionHeight + 4);
+        x = 0;
+        rowHeight = 0;
+      }
+      if (x == 0) pages.need(h + captionHeight);
+      pt.save();
+      if (!period.contains(a.written)) pt.setOpacity(0.4);
+      pt.drawImage(QRectF(x, pages.y(), w, h), picture);
+      pt.setFont(gothic(7.5));
+      pt.setPen(a.right ? QColor(0xc0, 0, 0) : QColor(Qt::black));
+      pt.drawText(QRectF(x, pages.y() + h, w + gap, captionHeight),
+                  Qt::AlignLeft | Qt::AlignVCenter, attemptCaption(a));
+      pt.restore();
+      rowHeight = std::max(rowHeight, h);
+      x += std::max(w, 120.0) + gap;
+    }
+    pages.advance(rowHeight + captionHeight + 8);
   }
   const bool ended = painter.end();
   return ended && !pages.failed() ? PrintResult::Printed : PrintResult::PrinterError;
