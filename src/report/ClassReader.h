@@ -67,6 +67,7 @@ struct Period {
   std::optional<QDate> since, until;
 
   bool isAll() const { return !since && !until; }
+  bool operator==(const Period&) const = default;
   bool contains(const QDateTime& time) const;
   // Whether `time` lies before the period begins.
   bool isBefore(const QDateTime& time) const;

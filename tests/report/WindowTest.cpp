@@ -2,9 +2,11 @@
 // chart's values, the wrong-answer lists with their drawings, and reading on
 // the reading threads.
 
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTest>
 
 #include "answer/BoxSurface.h"
 #include "report/AnswerPicture.h"
@@ -20,6 +23,7 @@
 #include "report/ProblemDetail.h"
 #include "report/ReportFixture.h"
 #include "report/ReportWindow.h"
+#include "report/StudentHistory.h"
 #include "ui/Session.h"
 
 namespace mk::test {
@@ -175,6 +179,94 @@ TEST_F(WindowTest, ReadingRunsOffTheWindowsThreadAndReportsProgress) {
   EXPECT_EQ(w.table()->model()->rowCount(), 4);
   ASSERT_FALSE(progress.isEmpty());
   EXPECT_EQ(progress.last().at(0).toInt(), 4);
+}
+
+// The period and the filter narrow everything the window shows: the table's
+// cells, the figures and the chart, what a print or an export would hold.
+TEST_F(WindowTest, ThePeriodAndTheFilterApplyToEveryFigure) {
+  // Student 2's first two answers to (1) were written the day before.
+  const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
+  for (const char* record : {"d2/kaitou/Yk15_1_19_1.dat", "d2/kaitou/Yk15_1_19_2.dat"}) {
+    QFile f(path(record));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(yesterday, QFileDevice::FileModificationTime));
+  }
+  window->showReport(report::readClass({root()}, shippedKeys()));
+  const int p1 = FirstProblemColumn + 19;
+  window->setPeriod(report::PeriodChoice::Today);
+  EXPECT_EQ(column(p1), (QStringList{"◎", "○3", "×", "×"}));
+  EXPECT_EQ(column(report::AnswersColumn), (QStringList{"1", "1", "2", "2"}));
+  EXPECT_EQ(window->stats()[19].rightFirst, 1);  // student 2's first try was yesterday
+  window->setPeriod(report::PeriodChoice::Dates, report::Period::day(yesterday.date()));
+  EXPECT_EQ(column(p1), (QStringList{"－", "×", "－", "－"}));
+  EXPECT_EQ(window->stats()[19].answered, 1);
+  EXPECT_EQ(window->shownReport().period, report::Period::day(yesterday.date()));
+
+  window->setPeriod(report::PeriodChoice::All);
+  window->filterEdit()->setText("1");
+  EXPECT_EQ(window->stats()[19].students, 2);  // students 1 and 10
+  EXPECT_EQ(window->shownReport().students.size(), 2u);
+  EXPECT_TRUE(window->summary()->text().contains("絞り込み中"));
+  window->filterEdit()->clear();
+  EXPECT_EQ(window->stats()[19].students, 4);
+}
+
+TEST_F(WindowTest, ARosterNamesTheRowsAndShowsWhoNeverBegan) {
+  writeFile("名簿.csv", "\xEF\xBB\xBF番号,氏名\r\n1,青木 一郎\r\n2,井上 二葉\r\n4,上田 四季\r\n");
+  window->useRoster(path("名簿.csv"));
+  EXPECT_EQ(column(report::NumberColumn), (QStringList{"1", "2", "3", "4", "10"}));
+  EXPECT_EQ(column(report::NameColumn),
+            (QStringList{"青木 一郎", "井上 二葉", "", "上田 四季", ""}));
+  EXPECT_EQ(cell(3, report::NotesColumn), "未着手");
+  EXPECT_TRUE(window->summary()->text().contains("未着手 1人"));
+  // A part of a name finds the student.
+  window->filterEdit()->setText("井上");
+  EXPECT_EQ(column(report::NumberColumn), QStringList{"2"});
+}
+
+TEST_F(WindowTest, AStudentsRowOpensTheWholeHistory) {
+  report::StudentHistory* h = window->openStudent(1);  // student 2
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->student().number, "2");
+  EXPECT_EQ(h->drawnAnswers(), 3);
+  EXPECT_TRUE(h->isVisible());
+  // The same student again brings the same window forward.
+  EXPECT_EQ(window->openStudent(1), h);
+  QStringList captions;
+  for (const QLabel* l : h->findChildren<QLabel*>())
+    if (l->text().contains("回目")) captions << l->text().section("　", 0, 0);
+  EXPECT_EQ(captions, (QStringList{"1回目", "2回目", "3回目"}));
+  // Enter on a row opens it too; closing the report closes the histories.
+  window->table()->setFocus();
+  window->table()->setCurrentIndex(window->table()->model()->index(0, FirstProblemColumn));
+  QTest::keyClick(window->table(), Qt::Key_Return);
+  QSignalSpy closed(window.get(), &report::ReportWindow::closed);
+  window->close();
+  EXPECT_EQ(closed.count(), 1);
+  QCoreApplication::processEvents();
+  for (QWidget* w : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<report::StudentHistory*>(w) && w->isVisible());
+}
+
+TEST_F(WindowTest, TheProblemPanelFollowsTheCurrentCell) {
+  window->table()->setFocus();
+  window->table()->setCurrentIndex(window->table()->model()->index(0, FirstProblemColumn));
+  EXPECT_EQ(window->detail()->problem(), 0);
+  QTest::keyClick(window->table(), Qt::Key_Right);
+  EXPECT_EQ(window->detail()->problem(), 1);
+  QTest::keyClick(window->table(), Qt::Key_Tab);
+  EXPECT_EQ(window->detail()->problem(), 2);
+  QTest::keyClick(window->table(), Qt::Key_End);  // the row's last cell: the notes
+  EXPECT_EQ(window->detail()->problem(), 2);
+}
+
+TEST(ReportWindowPlace, OpensWithinTheScreen) {
+  report::ReportWindow w(session(), shippedKeys());
+  const QRect screen = w.screen()->availableGeometry();
+  EXPECT_LE(w.width(), screen.width());
+  EXPECT_LE(w.height(), screen.height());
+  EXPECT_EQ(report::suggestedExportPath("xlsx", QDate(2026, 12, 14)).section('/', -1),
+            "成績表_2026-12-14.xlsx");
 }
 
 }  // namespace
