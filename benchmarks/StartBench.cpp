@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <cstdio>
 
 #include "BenchSupport.h"
 #include "RtfSamples.h"
@@ -159,6 +161,77 @@ void BM_ClassReport(benchmark::State& state) {
   report(f);
 }
 BENCHMARK(BM_ClassReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The class report of an ordinary class (40 students, 24 problems, 3 answers
+// each) kept on a school's file server, where every open and every look-up of
+// a name is a round trip: the program runs with SlowOpen.cpp preloaded, which
+// makes each of them under the class folder wait 1 ms. The reading threads
+// wait on the server side by side; the same waits one after the other (as
+// many milliseconds as the shim counted) are shown beside the figure, with
+// the same report run straight off the disk.
+void BM_ClassReportOnShare(benchmark::State& state) {
+  const std::string name = "class report of 40 students on a share (1 ms per open)";
+  const QString folder = machine().path(QStringLiteral("share-class"));
+  const QString generator =
+      QStringLiteral(MK_BENCH_SOURCE_DIR) + QStringLiteral("/tools/report/make_class.py");
+  if (!QFileInfo::exists(folder)) {
+    const ProcessRun made =
+        runProcess(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                   {generator, QStringLiteral("--students"), QStringLiteral("40"),
+                    QStringLiteral("--answers"), QStringLiteral("3"), folder},
+                   120);
+    if (made.exitCode != 0) {
+      state.SkipWithError("the class could not be generated");
+      reportFailure(name, "the class could not be generated");
+      return;
+    }
+  }
+  const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
+  const QString csv = machine().path(QStringLiteral("share-class.csv"));
+  const QString counts = machine().path(QStringLiteral("share-counts.txt"));
+  const QStringList reportRun = {program, QStringLiteral("--report"), folder,
+                                 QStringLiteral("--csv"), csv};
+  // The variables go through env(1): runProcess passes this process's own
+  // environment, which must not preload the shim into the benchmarks.
+  const QStringList onShare =
+      QStringList{QStringLiteral("LD_PRELOAD=") + QStringLiteral(MK_BENCH_SLOW_OPEN),
+                  QStringLiteral("MK_SLOW_ROOT=") + folder,
+                  QStringLiteral("MK_SLOW_COUNT=") + counts} +
+      reportRun;
+  const QString env = QStringLiteral("/usr/bin/env");
+  std::vector<double> seconds, local;
+  long opens = 0, lookups = 0;
+  for (auto _ : state) {
+    QFile::remove(counts);
+    const ProcessRun run = runProcess(env, onShare);
+    const ProcessRun direct = runProcess(program, reportRun.mid(1));
+    QFile f(counts);
+    const bool counted = f.open(QIODevice::ReadOnly) &&
+                         std::sscanf(f.readAll().constData(), "%ld %ld", &opens, &lookups) == 2;
+    if (run.exitCode != 0 || direct.exitCode != 0 || !counted || opens == 0) {
+      state.SkipWithError("the report failed");
+      reportFailure(name, "the report ended with " + std::to_string(run.exitCode) +
+                              (counted ? "" : ", the share counted nothing"));
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    seconds.push_back(run.seconds);
+    local.push_back(direct.seconds);
+  }
+  Figure f;
+  f.name = name;
+  f.ours = median(seconds);
+  f.goal = 3.0;
+  f.goalText = "≤ 3 s";
+  char note[256];
+  std::snprintf(note, sizeof note,
+                "the whole process; %ld opens and %ld look-ups waited, %.3f s one after the "
+                "other; %.3f s off the local disk",
+                opens, lookups, static_cast<double>(opens + lookups) / 1000.0, median(local));
+  f.note = note;
+  report(f);
+}
+BENCHMARK(BM_ClassReportOnShare)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The class report over a class folder that students filled with what a
 // prank leaves (tests/support/HostileClass.h): a pipe, a link to /dev/zero, a
