@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <csignal>
 #include <ctime>
 
@@ -396,6 +397,44 @@ TEST_F(XlsxTest, AFailedWriteLeavesNoFileAndTheOlderOneAsItWas) {
       ASSERT_TRUE(QFile::remove(path(c.target)));
     }
   }
+}
+
+// The command line a teacher's script runs: the period and the roster reach
+// the workbook, with no display of any kind.
+TEST_F(XlsxTest, TheCommandLineWritesThePeriodWithNames) {
+  writeAnswers("class/d1", 19, {"1", "-17"});  // (1): wrong on Monday, right on Tuesday
+  writeAnswers("class/d2", 0, {"-4"});
+  finishStudent("class/d1");
+  finishStudent("class/d2");
+  setWritten("class/d1", 19, 1, at(10, 0));
+  setWritten("class/d1", 19, 2, at(9, 30, 0, 1));
+  setWritten("class/d2", 0, 1, at(11, 0));
+  writeFile("roster.csv", "番号,氏名\r\n1,=1+1\r\n2,井上 二葉\r\n3,上田 三奈\r\n");
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY"}) env.remove(v);
+  env.insert("QT_QPA_PLATFORM", "no-such-platform");  // any use of one fails the run
+  env.insert("TZ", "JST-9");
+  p.setProcessEnvironment(env);
+  const QString out = path("class.xlsx");
+  p.start(MK_PROGRAM, {"--report", path("class"), "--xlsx", out, "--since",
+                       m_day.addDays(1).toString(Qt::ISODate), "--roster", path("roster.csv")});
+  ASSERT_TRUE(p.waitForFinished(60000));
+  ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+  const QJsonObject book = dump(out);
+  const QJsonArray answers = rows(book, 2);
+  // Only Tuesday's answer, numbered as the second, named as the roster writes it.
+  ASSERT_EQ(answers.size(), 2);
+  expectRow(answers[1],
+            row({text("1"), text("=1+1"), text("(1)"), number(2), time(at(9, 30, 0, 1)),
+                 text("-17"), text("○")}),
+            2);
+  const QJsonArray list = rows(book, 0);
+  ASSERT_EQ(list.size(), 4);  // the header, two students and one not started
+  EXPECT_EQ(shown(list[1].toArray()[1]), shown(text("=1+1")));
+  EXPECT_EQ(shown(list[2].toArray()[1]), shown(text("井上 二葉")));
+  EXPECT_EQ(shown(list[3].toArray()[1]), shown(text("上田 三奈")));
+  EXPECT_EQ(shown(list[3].toArray()[StatusColumn]), shown(text("未着手")));
 }
 
 }  // namespace
