@@ -27,6 +27,7 @@ import argparse
 import math
 import os
 import random
+import time
 
 # Box: (accepted answers in the page's notation, frequent mistakes, most
 # frequent first, difficulty: higher is harder).
@@ -158,12 +159,23 @@ def student_answers(rng, skill, fixed_answers):
     return result
 
 
-def make_student(root, number, answers, judged):
+def make_student(root, number, answers, judged, lessons=None):
+    """lessons: the times (seconds since the epoch) at which the student's
+    lessons began, oldest first; the answers are spread over them in order,
+    a minute or two apart, as the program would have written them."""
     folder = os.path.join(root, "d%s" % number)
     os.makedirs(os.path.join(folder, "Version"), exist_ok=True)
+    total = sum(len(h) for h in answers.values())
+    written = 0
     for b, history in answers.items():
         for n, a in enumerate(history, 1):
-            write(os.path.join(folder, "kaitou", "Yk15_1_%d_%d.dat" % (b, n)), record_bytes(a))
+            path = os.path.join(folder, "kaitou", "Yk15_1_%d_%d.dat" % (b, n))
+            write(path, record_bytes(a))
+            if lessons:
+                lesson = lessons[min(len(lessons) - 1, written * len(lessons) // max(total, 1))]
+                when = lesson + 90 * written
+                os.utime(path, (when, when))
+            written += 1
     if answers:
         write(os.path.join(folder, "kaitou", "YKNo_15.dat"),
               counts_bytes({b: len(h) for b, h in answers.items()}))
@@ -227,14 +239,31 @@ def main():
     parser.add_argument("--answers", type=int, default=0,
                         help="exactly this many answers per problem (for measuring)")
     parser.add_argument("--messy", action="store_true")
+    parser.add_argument("--days", type=int, default=0,
+                        help="spread each student's answers over lessons on this many days, "
+                             "the last one today (times of the records)")
+    parser.add_argument("--roster", help="also write a roster (番号,氏名) as CSV to this file; "
+                                         "two more students on it never began")
     args = parser.parse_args()
     rng = random.Random(args.seed)
     folders = {}
+    lessons = None
+    if args.days > 0:
+        today = time.mktime(time.localtime()[:3] + (9, 0, 0, 0, 0, -1))
+        lessons = [today - 86400 * (args.days - 1 - d) for d in range(args.days)]
     for i in range(args.students):
         number = str(args.first + i)
         skill = rng.gauss(0.9, 1.1)
         answers = student_answers(rng, skill, args.answers)
-        folders[number] = (make_student(args.out, number, answers, None), answers)
+        folders[number] = (make_student(args.out, number, answers, None, lessons), answers)
+    if args.roster:
+        family = ["青木", "井上", "上田", "江藤", "小川", "加藤", "木村", "工藤", "佐藤", "鈴木"]
+        given = ["一郎", "花子", "健太", "美咲", "翔", "結衣", "大輝", "さくら", "蓮", "陽菜"]
+        lines = ["番号,氏名"]
+        for i in range(args.students + 2):
+            lines.append("%d,%s %s" % (args.first + i, family[i % 10], given[(i * 3) % 10]))
+        with open(args.roster, "w", encoding="utf-8-sig", newline="") as f:
+            f.write("\r\n".join(lines) + "\r\n")
     if args.messy:
         if args.students < 15:
             parser.error("--messy needs at least 15 students")
