@@ -46,19 +46,24 @@ QString findRecord(const Locations& places, int box, int n) {
   return path;
 }
 
-std::array<int, BoxCount> highestRecordsIn(const QString& root) {
-  std::array<int, BoxCount> highest{};
-  if (!IsUsableFolder(root)) return highest;
+std::optional<RecordName> parseRecordFileName(const QString& name) {
   static const QRegularExpression recordName(
       QStringLiteral("^yk15_%1_(\\d{1,2})_(\\d{1,5})\\.dat$").arg(WorksheetPage),
       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = recordName.match(name);
+  if (!m.hasMatch()) return std::nullopt;
+  const int box = m.captured(1).toInt(), n = m.captured(2).toInt();
+  if (box >= BoxCount || n < 1 || n > MaxAnswerCount) return std::nullopt;
+  return RecordName{box, n};
+}
+
+std::array<int, BoxCount> highestRecordsIn(const QString& root) {
+  std::array<int, BoxCount> highest{};
+  if (!IsUsableFolder(root)) return highest;
   const QString folder = resolvePath(root, AnswersFolder);
-  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-    const QRegularExpressionMatch m = recordName.match(name);
-    if (!m.hasMatch()) continue;
-    const int box = m.captured(1).toInt(), n = m.captured(2).toInt();
-    if (box < BoxCount && n <= MaxAnswerCount) highest[box] = std::max(highest[box], n);
-  }
+  for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+    if (const std::optional<RecordName> r = parseRecordFileName(name))
+      highest[r->box] = std::max(highest[r->box], r->n);
   return highest;
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "answer/AnswerModel.h"
 
@@ -27,6 +28,14 @@ QString recordPath(const QString& root, int box, int n);
 // and the part that all of the page's record names begin with.
 QString recordFileName(int box, int n);
 QString recordNamePrefix();
+// The box and number a record's file name gives, in any letter case
+// ("yk15_1_3_12.dat" -> box 3, answer 12); nullopt for any other name, and for
+// a box or number the program never writes.
+struct RecordName {
+  int box = 0;
+  int n = 0;
+};
+std::optional<RecordName> parseRecordFileName(const QString& name);
 // The latest place holding that record: the work area first, then the student
 // folder; "" when neither holds it (always so for n < 1).
 QString findRecord(const Locations& places, int box, int n);

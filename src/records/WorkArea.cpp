@@ -1,13 +1,18 @@
 #include "records/WorkArea.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
-#include <map>
+#include <vector>
 
+#include "records/AnswerCarry.h"
 #include "records/PageDataFile.h"
 #include "records/RecordPaths.h"
 #include "startup/Locations.h"
@@ -17,9 +22,6 @@
 namespace mk {
 
 namespace {
-
-constexpr int CountPages = 3;
-constexpr int WorksheetLastBox = 23;
 
 QString sub(const QString& root, const QString& name) { return resolvePath(root, name); }
 
@@ -69,70 +71,40 @@ QString reachableFolder(const Locations& loc, const WorkAreaOwner& owner) {
   return ensureTree(folder) ? folder : QString();
 }
 
-bool writeCounts(const QString& path, std::map<std::pair<int, int>, int> counts) {
-  QStringList lines;
-  for (int page = 1; page <= CountPages; ++page)
-    for (int box = 0; box <= (page == WorksheetPage ? WorksheetLastBox : 0); ++box)
-      lines << AnswerCountLine(page, box, counts[{page, box}]);
-  return writeTextLines(path, lines);
-}
-
-// Moves one file into `folder` under its own name (copies and deletes when it
-// cannot be renamed there).
 bool pageDataReadsCompletely(const QString& path) {
   return !path.isEmpty() && QFileInfo(path).isFile() && readPageDataFile(path).complete();
 }
 
-bool moveInto(const QString& file, const QString& folder) {
-  const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
-  if (QFile::rename(file, target)) return true;
-  return CopyDataFile(file, target) && QFile::remove(file);
+// What a record finds in the folder under its name: a record never replaces
+// another; one with the same bytes is the same record, carried before.
+enum class NameTaken { Free, SameRecord, OtherRecord };
+NameTaken nameTaken(const QString& file, const QString& target) {
+  struct stat st {};
+  if (::lstat(QFile::encodeName(target).constData(), &st) != 0) return NameTaken::Free;
+  return sameStoredBytes(file, target) ? NameTaken::SameRecord : NameTaken::OtherRecord;
 }
 
-QString ownerKey(const std::optional<WorkAreaOwner>& owner) {
-  if (!owner) return QStringLiteral("unknown");
-  // Hex keeps any student number a valid, unambiguous folder name.
-  return QStringLiteral("s") + QString::fromLatin1(owner->StudentNumber.toUtf8().toHex());
+// The answer files with the records by box and number (a listing in name
+// order puts 10 before 9), the other files first.
+QStringList inRecordOrder(const QStringList& files) {
+  // Each name is read once: the exit carries thousands of records.
+  std::vector<std::pair<std::pair<int, int>, QString>> keyed;
+  keyed.reserve(static_cast<std::size_t>(files.size()));
+  for (const QString& file : files) {
+    const std::optional<RecordName> r = parseRecordFileName(QFileInfo(file).fileName());
+    keyed.push_back({r ? std::pair{r->box, r->n} : std::pair{-1, 0}, file});
+  }
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QStringList ordered;
+  ordered.reserve(files.size());
+  for (const auto& entry : keyed) ordered << entry.second;
+  return ordered;
 }
 
-QStringList keptSlots(const QString& keptDir) {
-  QDir dir(keptDir);
-  QStringList kept = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  kept.removeIf([](const QString& s) {
-    bool ok = false;
-    s.toInt(&ok);
-    return !ok;
-  });
-  std::sort(kept.begin(), kept.end(),
-            [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
-  for (QString& s : kept) s = dir.filePath(s);
-  return kept;
-}
-
-// Moves the whole work area, marker included, into a new kept folder of its owner.
-bool keepAside(const QString& root, const std::optional<WorkAreaOwner>& owner) {
-  const QString keptDir = QDir(sub(root, KeptAnswersFolder)).filePath(ownerKey(owner));
-  const QStringList existing = keptSlots(keptDir);
-  const int next = existing.isEmpty() ? 1 : QFileInfo(existing.last()).fileName().toInt() + 1;
-  const QString slot = QDir(keptDir).filePath(QString::number(next));
-  const QString slotTemp = QDir(slot).filePath(WorkCopiesFolder);
-  const QString slotAnswers = QDir(slot).filePath(AnswersFolder);
-  if (!QDir().mkpath(slotTemp) || !QDir().mkpath(slotAnswers)) return false;
-  const WorkAreaFiles files = ListWorkArea(root);
-  bool ok = true;
-  for (const QString& f : files.pageData) ok = moveInto(f, slotTemp) && ok;
-  if (files.changedList) ok = moveInto(changedListPath(root), slotTemp) && ok;
-  for (const QString& f : files.answers) ok = moveInto(f, slotAnswers) && ok;
-  const QString marker = workMarkerPath(root);
-  if (QFileInfo::exists(marker)) ok = moveInto(marker, slot) && ok;
-  return ok;
-}
-
-// Carries a work area (or a kept one) into `folder`; true when every file got there.
-bool carryInto(const QString& root, const QString& folder) {
-  if (folder.isEmpty()) return false;
-  if (CarryWorkArea(root, folder) != 0) return false;
-  return SettleCarriedCounts(root, folder);
+KeepReason keepReason(const std::optional<WorkAreaOwner>& owner, bool blocked) {
+  if (!owner) return KeepReason::OwnerUnknown;
+  return blocked ? KeepReason::EarlierKeptWaiting : KeepReason::FolderUnreachable;
 }
 
 }  // namespace
@@ -230,6 +202,18 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
       ++written;
     ++copied;
   };
+  // A record meets a name taken in the folder: the same record stays where
+  // it is (the work area is emptied after); before another one, it and the
+  // later records of its box wait in the work area for the next start, which
+  // numbers them past the folder's in their order.
+  std::array<bool, BoxCount> boxWaits{};
+  const auto taken = [&](const QString& file, const QString& target, int box) {
+    if (nameTaken(file, target) != NameTaken::SameRecord) {
+      ++failed;
+      if (box >= 0) boxWaits[box] = true;
+    }
+    ++copied;
+  };
   for (const QString& file : files.pageData) {
     if (files.changedPageData.contains(file)) {
       const QString target = dataNames.pathFor(QFileInfo(file).fileName());
@@ -243,22 +227,36 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
     if (afterFile) afterFile(copied);
   }
   const QString countTarget = answerNames.pathFor(AnswerCountFileName);
-  for (const QString& file : files.answers) {
-    const bool countFile =
-        QFileInfo(file).fileName().compare(AnswerCountFileName, Qt::CaseInsensitive) == 0;
+  for (const QString& file : inRecordOrder(files.answers)) {
+    const QString name = QFileInfo(file).fileName();
+    const bool countFile = name.compare(AnswerCountFileName, Qt::CaseInsensitive) == 0;
+    const std::optional<RecordName> record = parseRecordFileName(name);
+    const int box = record ? record->box : -1;
+    const QString target = answerNames.pathFor(name);
     // Nor does a damaged count file replace a good one: the counts are
     // settled from the records carried.
-    if (countFile && how == Carry::Move)
+    if (countFile && how == Carry::Move) {
       ++copied;
-    else if (countFile && !countTarget.isEmpty() && !readAnswerCountFile(file).complete &&
-             readAnswerCountFile(countTarget).complete)
+    } else if (countFile) {
+      if (!countTarget.isEmpty() && !readAnswerCountFile(file).complete &&
+          readAnswerCountFile(countTarget).complete)
+        ++copied;
+      else
+        copyTo(file, target);
+    } else if (target.isEmpty()) {
+      copyTo(file, target);
+    } else if (box >= 0 && boxWaits[box]) {
+      ++failed;
       ++copied;
-    else if (const QString target = answerNames.pathFor(QFileInfo(file).fileName());
-             how == Carry::Move && !target.isEmpty() &&
-             ::rename(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()) ==
-                 0) {
+    } else if (how == Carry::Move &&
+               ::renameat2(AT_FDCWD, QFile::encodeName(file).constData(), AT_FDCWD,
+                           QFile::encodeName(target).constData(), RENAME_NOREPLACE) == 0) {
       ++written;
       ++copied;
+    } else if (how == Carry::Move && errno == EEXIST) {
+      taken(file, target, box);
+    } else if (nameTaken(file, target) != NameTaken::Free) {
+      taken(file, target, box);
     } else {
       copyTo(file, target);
     }
@@ -290,21 +288,11 @@ bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
   const QString countPath =
       resolvePath(studentFolder, AnswersFolder + QStringLiteral("\\") + AnswerCountFileName);
   auto counts = readAnswerCountFile(countPath).counts;
-  for (int box = 0; box <= WorksheetLastBox; ++box) {
+  for (int box = 0; box <= PageLastBox; ++box) {
     int& count = counts[{WorksheetPage, box}];
     while (count < MaxAnswerCount && QFileInfo(recordPath(root, box, count + 1)).isFile()) ++count;
   }
-  return writeCounts(countPath, counts);
-}
-
-QString keptFolder(const QString& userRoot, const QString& studentNumber) {
-  return QDir(sub(userRoot, KeptAnswersFolder))
-      .filePath(ownerKey(WorkAreaOwner{studentNumber, false}));
-}
-
-QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber) {
-  if (!IsUsableFolder(userRoot)) return {};
-  return keptSlots(keptFolder(userRoot, studentNumber));
+  return writeCountFile(countPath, counts);
 }
 
 RecoveryResult RecoverWorkArea(const Locations& places) {
@@ -314,15 +302,14 @@ RecoveryResult RecoverWorkArea(const Locations& places) {
   RecoveryResult result = RecoveryResult::Clean;
 
   // What was kept for this student goes first, oldest first, so that the
-  // newest answer counts are the last ones written.
+  // newest answers are numbered last.
   bool keptPending = false;
   const QString folder = currentFolderConfirmed(places) ? places.StudentFolder : QString();
-  for (const QString& slot : KeptWorkAreas(root, current.StudentNumber)) {
-    if (!carryInto(slot, folder)) {
+  for (const QString& kept : KeptWorkAreas(root, current.StudentNumber)) {
+    if (!MergeKeptWorkArea(kept, folder)) {
       keptPending = true;
       break;
     }
-    QDir(slot).removeRecursively();
     result = RecoveryResult::Carried;
   }
 
@@ -333,10 +320,17 @@ RecoveryResult RecoverWorkArea(const Locations& places) {
     // instead of overtaking it.
     const bool blocked = keptPending && owner && owner->StudentNumber == current.StudentNumber;
     const QString target = owner && !blocked ? reachableFolder(places, *owner) : QString();
-    if (!target.isEmpty() && carryInto(root, target)) {
+    // The run's own counts and page data stand: it followed the folder's state.
+    if (!target.isEmpty() && MoveAnswersInto({sub(root, AnswersFolder), files.changedPageData},
+                                             target, CarriedCounts::Continue)) {
       result = RecoveryResult::Carried;
     } else {
-      if (!keepAside(root, owner)) return RecoveryResult::Failed;
+      const std::optional<QString> number =
+          owner ? std::optional<QString>(owner->StudentNumber) : std::nullopt;
+      if (!KeepWorkAreaAside(root, root, number, keepReason(owner, blocked),
+                             QDateTime::currentDateTime())
+               .complete)
+        return RecoveryResult::Failed;
       result = owner ? RecoveryResult::KeptAside : RecoveryResult::KeptAsideUnclaimed;
     }
   }

@@ -10,15 +10,17 @@
 // whose data the work area holds; a clean exit removes the marker with the
 // data. The next start carries such a leftover into its owner's folder before
 // anything of the new run touches the work area, or, when that folder cannot be
-// reached now, keeps it aside for the owner ("KvoKeep/<owner>/<n>/", the same
-// tree) and carries it at the owner's next start. No "*.dat" pattern of the
-// work area matches the marker, the list or the kept folders.
+// reached now or the owner is unknown, keeps it aside ("KvoKeep", see
+// KeptAnswers.h) and carries it at the owner's next start. No "*.dat" pattern
+// of the work area matches the marker, the list or the kept folders.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
+#include "records/KeptAnswers.h"
 #include "ui/Files.h"
 
 namespace mk {
@@ -63,7 +65,10 @@ WorkAreaFiles ListWorkArea(const QString& root);
 
 // Copies a work area into a student folder by the exit's rules: every changed
 // page data copy into "data/", then every answer file into "kaitou/", each under
-// its own name. After every file (copied or not) `afterFile` gets the number of
+// its own name. A record never replaces one of the same name in the folder:
+// one that holds the same bytes is there already (a carry cut short), any
+// other stays in the work area and counts as failed, for the next start to
+// number past the folder's records. After every file (copied or not) `afterFile` gets the number of
 // files counted as copied so far; a failed copy still counts, as the exit's
 // progress does. The copies reach the disk together at the end, with one sync
 // of the student's folder (the work area keeps every source until then).
@@ -103,13 +108,10 @@ enum class RecoveryResult {
 
 // The start-up's settling of the work area, once UserRoot, StudentNumber,
 // StudentFolder and DataMediumMark are known and before the answer counts are
-// read: carries or keeps aside what an unfinished run left, carries what was
-// kept for this student, then writes the marker of this run.
+// read: carries what was kept for this student (MergeKeptWorkArea), carries
+// or keeps aside what an unfinished run left (records of a box whose numbers
+// are taken in the folder go after its records there), then writes the
+// marker of this run.
 RecoveryResult RecoverWorkArea(const Locations& places);
-
-// Where the leftovers kept for a student lie: UserRoot + "/KvoKeep/<owner>".
-QString keptFolder(const QString& userRoot, const QString& studentNumber);
-// The kept work areas of a student, oldest first.
-QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber);
 
 }  // namespace mk

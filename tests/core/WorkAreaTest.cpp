@@ -102,26 +102,30 @@ TEST_F(WorkAreaTest, CarryCopiesOnlyChangedPageDataAndEveryAnswerFile) {
 }
 
 // The exit moves the records: they leave the work area and reach the folder
-// byte for byte (a record of the same name there is replaced, as a copy
-// would); the page data is still copied, and the count file, which the exit
-// writes itself beforehand, is left in the work area.
+// byte for byte; the page data is still copied, and the count file, which the
+// exit writes itself beforehand, is left in the work area. A record never
+// replaces another of its name: one of the same bytes is the same record
+// (an exit cut short), any other stays in the work area, and the carry counts
+// it as failed, for the next start to number it past the folder's records.
 TEST_F(WorkAreaTest, CarryByMovingLeavesOnlyCopiesBehind) {
   const QString folder = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
-  put(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat"), "older copy of the same record");
+  put(root + QStringLiteral("/kaitou/Yk15_1_5_1.dat"), "5,futuu,False\r\n");
+  put(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat"), "another answer of box 3");
+  put(folder + QStringLiteral("/kaitou/Yk15_1_5_1.dat"), "5,futuu,False\r\n");
   std::vector<int> progress;
   EXPECT_EQ(CarryWorkArea(
                 root, folder, [&](int copied) { progress.push_back(copied); }, Carry::Move),
-            0);
-  EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4}));
+            1);
+  EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5}));
   EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "3,futuu,False\r\n");
-  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat")), "3,futuu,False\r\n");
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat")), "another answer of box 3");
   QStringList names = QDir(folder + QStringLiteral("/kaitou")).entryList(QDir::Files);
   names.sort();
-  EXPECT_EQ(names,
-            (QStringList{QStringLiteral("Yk15_1_0_1.dat"), QStringLiteral("yk15_1_3_1.dat")}));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Yk15_1_0_1.dat"), QStringLiteral("Yk15_1_5_1.dat"),
+                                QStringLiteral("yk15_1_3_1.dat")}));
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
-  EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
+  EXPECT_EQ(readAll(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/kaitou/YKNo_15.dat")));
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_1.dat")));
@@ -222,8 +226,9 @@ TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
       << "announced at the start";
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
-  EXPECT_EQ(readAll(root + QStringLiteral("/KvoKeep/unknown/1/kaitou/Yk15_1_0_1.dat")),
-            "whose?\r\n");
+  const QStringList kept = keptSlotsIn(unclaimedKeptFolder(root));
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_EQ(readAll(kept[0] + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "whose?\r\n");
 }
 
 TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {

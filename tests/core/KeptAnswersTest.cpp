@@ -1,0 +1,254 @@
+// Answers that reach a student's folder late — kept aside, handed back by a
+// teacher, left in the program folder — never replace a record there, and
+// the temporaries of killed runs are cleared where the program writes only.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "records/AnswerCarry.h"
+#include "records/KeptAnswers.h"
+#include "records/RecordPaths.h"
+#include "records/WorkArea.h"
+#include "startup/Locations.h"
+#include "startup/StatusFiles.h"
+#include "support/TestSupport.h"
+#include "ui/Files.h"
+
+namespace mk {
+namespace {
+
+using test::fileBytes;
+using test::writeBytes;
+
+QByteArray answer(const char* text) { return QByteArray(text) + ",futuu,False\r\n"; }
+
+// The records of box `box` in a "kaitou" folder, by number: number -> bytes.
+std::map<int, QByteArray> recordsOf(const QString& answers, int box) {
+  std::map<int, QByteArray> records;
+  for (const QString& name : QDir(answers).entryList(QDir::Files))
+    if (const std::optional<RecordName> r = parseRecordFileName(name); r && r->box == box)
+      records[r->n] = fileBytes(QDir(answers).filePath(name));
+  return records;
+}
+
+int countOf(const QString& studentFolder, int box) {
+  return readAnswerCountFile(studentFolder + "/kaitou/YKNo_15.dat").counts[{1, box}];
+}
+
+class KeptAnswersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    root = dir.filePath("KvoSoft1");
+    places.UserRoot = root;
+    places.InstallMode = "NN";
+  }
+
+  QString studentFolder(const QString& number) {
+    const QString folder = root + "/d" + number;
+    for (const char* s : {"/data", "/kaitou", "/Version"}) QDir().mkpath(folder + s);
+    return folder;
+  }
+  void startAs(const QString& number) {
+    places.StudentNumber = number;
+    places.StudentFolder = studentFolder(number);
+    places.DataMediumMark = "KVO";
+  }
+  // A run's records and counts in the work area, as submission leaves them.
+  void leaveRecords(const QString& where, int box, const std::vector<QByteArray>& answers,
+                    int count) {
+    for (std::size_t i = 0; i < answers.size(); ++i)
+      writeBytes(where + "/kaitou/" + recordFileName(box, static_cast<int>(i) + 1), answers[i]);
+    writeBytes(where + "/kaitou/YKNo_15.dat", AnswerCountLine(1, box, count).toLatin1() + "\r\n");
+  }
+
+  QTemporaryDir dir;
+  QString root;
+  Locations places;
+};
+
+// A run whose marker cannot be read is kept with a note; the student answers
+// the same boxes again, under the same record names; a teacher hands the
+// kept folder to the student; the next start carries it in. Nothing is
+// replaced, both histories are there in their order, and the page shows the
+// handed-back answers.
+TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
+  leaveRecords(root, 0, {answer("9"), answer("-3")}, 2);
+  writeBytes(root + "/kaitou/" + recordFileName(7, 1), answer("7"));
+  // The lost run had read the student's counts of box 5 at its start.
+  writeBytes(root + "/kaitou/YKNo_15.dat", " 1  0  2 \r\n 1  5  2 \r\n 1  7  1 \r\n");
+  writeBytes(root + "/KvoWork.lst", "\xff\xfe garbled");
+  startAs("12");
+  const QString folder = places.StudentFolder;
+  // Before the lost run the student had answered box 5 twice.
+  writeBytes(folder + "/kaitou/" + recordFileName(5, 1), answer("1"));
+  writeBytes(folder + "/kaitou/" + recordFileName(5, 2), answer("2"));
+  writeBytes(folder + "/kaitou/YKNo_15.dat", " 1  5  2 \r\n");
+  ASSERT_EQ(RecoverWorkArea(places), RecoveryResult::KeptAsideUnclaimed);
+  const QStringList unclaimed = keptSlotsIn(unclaimedKeptFolder(root));
+  ASSERT_EQ(unclaimed.size(), 1);
+  const QString note = QString::fromUtf8(fileBytes(unclaimed[0] + "/" + KeptNoteName));
+  EXPECT_TRUE(note.contains("残した日時: ")) << note.toStdString();
+  EXPECT_TRUE(note.contains("だれの答かわかりませんでした")) << note.toStdString();
+
+  // The student's new answers take the same names, and a third one in box 5.
+  leaveRecords(folder, 0, {answer("-3"), answer("4")}, 2);
+  writeBytes(folder + "/kaitou/" + recordFileName(5, 3), answer("5"));
+  writeBytes(folder + "/kaitou/YKNo_15.dat", " 1  0  2 \r\n 1  5  3 \r\n");
+
+  const QString handedBack = keptFolder(root, "12") + "/" + QFileInfo(unclaimed[0]).fileName();
+  ASSERT_TRUE(QDir().mkpath(keptFolder(root, "12")));
+  ASSERT_TRUE(QDir().rename(unclaimed[0], handedBack));
+  EXPECT_EQ(RecoverWorkArea(places), RecoveryResult::Carried);
+
+  EXPECT_EQ(recordsOf(folder + "/kaitou", 0),
+            (std::map<int, QByteArray>{
+                {1, answer("-3")}, {2, answer("4")}, {3, answer("9")}, {4, answer("-3")}}));
+  EXPECT_EQ(recordsOf(folder + "/kaitou", 7), (std::map<int, QByteArray>{{1, answer("7")}}));
+  EXPECT_EQ(recordsOf(folder + "/kaitou", 5).size(), 3u);
+  EXPECT_EQ(countOf(folder, 0), 4);
+  EXPECT_EQ(countOf(folder, 7), 1);
+  // Its count of box 5 is older than the student's third answer there.
+  EXPECT_EQ(countOf(folder, 5), 3);
+  EXPECT_FALSE(QFileInfo::exists(handedBack));
+  EXPECT_TRUE(KeptWorkAreas(root, "12").isEmpty());
+}
+
+// Kept folders are carried oldest first, an earlier version's included, and
+// a name is never given twice, even after the folder that had it is gone.
+TEST_F(KeptAnswersTest, KeptFoldersAreNamedOnceAndCarriedInTheirOrder) {
+  const QString legacy = root + "/KvoKeep/s3132/1";  // student "12" as an earlier version kept it
+  writeBytes(legacy + "/kaitou/" + recordFileName(0, 1), answer("1"));
+  QStringList names;
+  for (const char* text : {"2", "3"}) {
+    writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer(text));
+    const KeptAside kept = KeepWorkAreaAside(
+        root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
+    ASSERT_TRUE(kept.complete);
+    names << QFileInfo(kept.folder).fileName();
+  }
+  EXPECT_NE(names[0], names[1]);
+  ASSERT_EQ(KeptWorkAreas(root, "12").size(), 3);
+  EXPECT_EQ(KeptWorkAreas(root, "12")[0], legacy);
+
+  startAs("12");
+  EXPECT_EQ(RecoverWorkArea(places), RecoveryResult::Carried);
+  EXPECT_EQ(recordsOf(places.StudentFolder + "/kaitou", 0),
+            (std::map<int, QByteArray>{{1, answer("1")}, {2, answer("2")}, {3, answer("3")}}));
+  EXPECT_EQ(countOf(places.StudentFolder, 0), 3);
+  EXPECT_FALSE(QFileInfo::exists(root + "/KvoKeep/s3132/1"));
+
+  writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer("4"));
+  const KeptAside again = KeepWorkAreaAside(
+      root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
+  EXPECT_FALSE(names.contains(QFileInfo(again.folder).fileName())) << again.folder.toStdString();
+}
+
+// Carrying by the two rules: where the numbers go and what the counts become.
+TEST_F(KeptAnswersTest, CarriedRecordsAreNumberedPastTheFolders) {
+  struct Case {
+    const char* name;
+    CarriedCounts how;
+    std::map<int, QByteArray> folder, source;
+    int folderCount, sourceCount;
+    std::map<int, QByteArray> expected;
+    int expectedCount;
+  };
+  const Case cases[] = {
+      {"past the folder's: own numbers",
+       CarriedCounts::Merge,
+       {{1, answer("a")}},
+       {{2, answer("b")}, {4, answer("c")}},
+       1,
+       4,
+       {{1, answer("a")}, {2, answer("b")}, {4, answer("c")}},
+       4},
+      {"taken: after the highest, gaps kept",
+       CarriedCounts::Merge,
+       {{1, answer("a")}, {2, answer("b")}},
+       {{1, answer("c")}, {3, answer("d")}},
+       2,
+       3,
+       {{1, answer("a")}, {2, answer("b")}, {3, answer("c")}, {5, answer("d")}},
+       5},
+      {"below the highest though free",
+       CarriedCounts::Merge,
+       {{1, answer("a")}, {3, answer("b")}},
+       {{2, answer("c")}},
+       3,
+       2,
+       {{1, answer("a")}, {3, answer("b")}, {4, answer("c")}},
+       4},
+      {"same bytes, kept answers: two answers alike",
+       CarriedCounts::Merge,
+       {{1, answer("a")}},
+       {{1, answer("a")}},
+       1,
+       1,
+       {{1, answer("a")}, {2, answer("a")}},
+       2},
+      {"same bytes, a run carried before: the same record",
+       CarriedCounts::Continue,
+       {{1, answer("a")}},
+       {{1, answer("a")}, {2, answer("b")}},
+       1,
+       2,
+       {{1, answer("a")}, {2, answer("b")}},
+       2},
+      {"a run after a reset keeps its zero count",
+       CarriedCounts::Continue,
+       {{1, answer("a")}},
+       {},
+       1,
+       0,
+       {{1, answer("a")}},
+       0},
+      {"kept counts never lower the folder's",
+       CarriedCounts::Merge,
+       {{1, answer("a")}, {2, answer("b")}},
+       {},
+       2,
+       0,
+       {{1, answer("a")}, {2, answer("b")}},
+       2},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = root + QStringLiteral("/case%1").arg(i);
+    const QString source = root + QStringLiteral("/source%1").arg(i++);
+    QDir().mkpath(folder + "/kaitou");
+    QDir().mkpath(folder + "/data");
+    QDir().mkpath(source);
+    for (const auto& [n, bytes] : c.folder)
+      writeBytes(folder + "/kaitou/" + recordFileName(3, n), bytes);
+    for (const auto& [n, bytes] : c.source) writeBytes(source + "/" + recordFileName(3, n), bytes);
+    writeBytes(folder + "/kaitou/YKNo_15.dat", AnswerCountLine(1, 3, c.folderCount).toLatin1());
+    writeBytes(source + "/YKNo_15.dat", AnswerCountLine(1, 3, c.sourceCount).toLatin1());
+    EXPECT_TRUE(MoveAnswersInto({source, {}}, folder, c.how));
+    EXPECT_EQ(recordsOf(folder + "/kaitou", 3), c.expected);
+    EXPECT_EQ(countOf(folder, 3), c.expectedCount);
+    EXPECT_TRUE(recordsOf(source, 3).empty()) << "every record moved";
+  }
+}
+
+// A box whose records cannot all go waits whole at the source; other boxes go.
+TEST_F(KeptAnswersTest, WhatCannotBeNumberedStaysAtTheSource) {
+  const QString folder = studentFolder("12");
+  const QString source = root + "/source";
+  writeBytes(folder + "/kaitou/" + recordFileName(0, MaxAnswerCount), answer("last"));
+  writeBytes(source + "/" + recordFileName(0, 1), answer("a"));
+  writeBytes(source + "/" + recordFileName(1, 1), answer("b"));
+  EXPECT_FALSE(MoveAnswersInto({source, {}}, folder, CarriedCounts::Merge));
+  EXPECT_EQ(fileBytes(source + "/" + recordFileName(0, 1)), answer("a"));
+  EXPECT_EQ(recordsOf(folder + "/kaitou", 1), (std::map<int, QByteArray>{{1, answer("b")}}));
+  EXPECT_EQ(recordsOf(folder + "/kaitou", 0).size(), 1u);
+}
+
+}  // namespace
+}  // namespace mk
