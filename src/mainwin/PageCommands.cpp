@@ -10,6 +10,7 @@
 #include "startup/Locations.h"
 #include "startup/Startup.h"
 #include "ui/MessageBox.h"
+#include "ui/Platform.h"
 #include "ui/Screen.h"
 #include "ui/WorksheetView.h"
 
@@ -37,20 +38,26 @@ void Command1_Click(Session& s) {
 const QString UnclaimedAnswersMessage = QStringLiteral(
     "前回の答のデータに、だれの答かわからないものがありました。\r\n"
     "「KvoKeep」フォルダーに残してあります。先生に知らせてください。");
+const QString ProgramFolderLeftMessage = QStringLiteral(
+    "プログラムのフォルダーにある前の答を、書類フォルダーに移せませんでした。\r\n"
+    "先生に知らせてください。");
 
 bool SettleWorkAreaAtStart(Session& s) {
-  switch (RecoverWorkArea(locations(s))) {
-    case RecoveryResult::Failed:
-      showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
-      return false;
-    case RecoveryResult::KeptAsideUnclaimed:
-      // Answers whose student cannot be named are kept, never dropped in
-      // silence: a teacher can give them back.
-      showMessage(UnclaimedAnswersMessage, MsgButtons::Ok, MsgIcon::Exclamation);
-      return true;
-    default:
-      return true;
+  Locations& places = locations(s);
+  const ProgramFolderReturn back = BringBackFromProgramFolder(Platform::instance().programFolder(),
+                                                              places, QDateTime::currentDateTime());
+  const RecoveryResult recovered = RecoverWorkArea(places);
+  if (recovered == RecoveryResult::Failed) {
+    showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
+    return false;
   }
+  // What stays in the program folder is tried again at the next start.
+  if (!back.complete) showMessage(ProgramFolderLeftMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+  // Answers whose student cannot be named are kept, never dropped in
+  // silence: a teacher can give them back.
+  if (recovered == RecoveryResult::KeptAsideUnclaimed || back.unclaimed)
+    showMessage(UnclaimedAnswersMessage, MsgButtons::Ok, MsgIcon::Exclamation);
+  return true;
 }
 
 void installWorkAreaSettling() { settleWorkArea = &SettleWorkAreaAtStart; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -202,6 +203,12 @@ bool carryPageData(const QString& file, const QString& studentFolder, CarriedCou
 bool sameStoredBytes(const QString& a, const QString& b) {
   const BytesRead first = readFileBytes(a), second = readFileBytes(b);
   return first.bytes && second.bytes && *first.bytes == *second.bytes;
+}
+
+bool isOwnFolder(const QString& path) {
+  struct stat st {};
+  return IsUsableFolder(path) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+         S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 bool writeCountFile(const QString& path, std::map<std::pair<int, int>, int> counts) {

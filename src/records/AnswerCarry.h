@@ -61,4 +61,7 @@ enum class CarriedCounts {
 // Whether two files hold the same bytes (both read as stored files).
 bool sameStoredBytes(const QString& a, const QString& b);
 
+// A folder (not a link to one) that belongs to the user running the program.
+bool isOwnFolder(const QString& path);
+
 }  // namespace mk

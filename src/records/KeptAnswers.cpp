@@ -104,6 +104,9 @@ QString reasonText(KeepReason reason) {
       return QStringLiteral(
           "その生徒の前の答が、まだもどせずに残っています。順番が入れかわらないように、"
           "これもいっしょに残しました。");
+    case KeepReason::LeftInProgramFolder:
+      return QStringLiteral(
+          "書類フォルダーに書き込めなかったときに、プログラムのフォルダーに残っていた答です。");
   }
   return QString();
 }
@@ -139,6 +142,18 @@ bool moveInto(const QString& file, const QString& folder) {
   const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
   if (QFile::rename(file, target)) return true;
   return CopyDataFile(file, target) && QFile::remove(file);
+}
+
+QStringList regularFiles(const QString& folder) {
+  QStringList paths;
+  const QDir dir(folder);
+  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    struct stat st {};
+    const QString path = dir.filePath(name);
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+      paths << path;
+  }
+  return paths;
 }
 
 void removeSlot(const QString& slot) {
@@ -214,6 +229,36 @@ bool MergeKeptWorkArea(const QString& kept, const QString& studentFolder) {
     return false;
   removeSlot(kept);
   return true;
+}
+
+bool MoveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when) {
+  const QString from = keepFolderOf(fromRoot);
+  if (!isOwnFolder(from) || !IsUsableFolder(toRoot)) return true;
+  bool ok = true;
+  for (const QString& owner : folderNames(from)) {
+    const QString ownerFrom = QDir(from).filePath(owner);
+    if (!isOwnFolder(ownerFrom)) continue;
+    for (const QString& slot : keptSlotsIn(ownerFrom)) {
+      if (!isOwnFolder(slot)) continue;
+      const QString target = makeSlot(toRoot, QDir(keepFolderOf(toRoot)).filePath(owner), when);
+      if (target.isEmpty()) {
+        ok = false;
+        continue;
+      }
+      for (const QString& sub : {QString(), WorkCopiesFolder, AnswersFolder}) {
+        const QString source = sub.isEmpty() ? slot : QDir(slot).filePath(sub);
+        const QString destination = sub.isEmpty() ? target : QDir(target).filePath(sub);
+        QDir().mkpath(destination);
+        for (const QString& file : regularFiles(source)) ok = moveInto(file, destination) && ok;
+      }
+      QDir(slot).rmdir(WorkCopiesFolder);
+      QDir(slot).rmdir(AnswersFolder);
+      QDir(slot).rmdir(slot);
+    }
+    QDir(from).rmdir(owner);
+  }
+  QDir().rmdir(from);
+  return ok;
 }
 
 }  // namespace mk

@@ -24,9 +24,10 @@ namespace mk {
 
 // Why a work area was kept aside; the note beside it says it in words.
 enum class KeepReason {
-  OwnerUnknown,        // the marker naming its student could not be read
-  FolderUnreachable,   // the student's folder could not be reached or written
-  EarlierKeptWaiting,  // older answers of the student were kept and still wait
+  OwnerUnknown,         // the marker naming its student could not be read
+  FolderUnreachable,    // the student's folder could not be reached or written
+  EarlierKeptWaiting,   // older answers of the student were kept and still wait
+  LeftInProgramFolder,  // left in the program folder while Documents could not be written
 };
 
 // The note in every kept folder (UTF-8 text).
@@ -61,5 +62,10 @@ KeptAside KeepWorkAreaAside(const QString& root, const QString& keepRoot,
 // those there, counts only raised) and removes it. False when it could not
 // all be carried: what is left stays kept.
 bool MergeKeptWorkArea(const QString& kept, const QString& studentFolder);
+
+// Moves the kept folders of `fromRoot`'s KvoKeep, with their owners, into
+// `toRoot`'s under new names. Only folders of this user are taken. False
+// when something stayed behind.
+bool MoveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when);
 
 }  // namespace mk

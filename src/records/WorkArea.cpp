@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -340,6 +341,79 @@ RecoveryResult RecoverWorkArea(const Locations& places) {
   // claim: a run that cannot name its work area does not start.
   if (!WriteWorkMarker(root, current)) return RecoveryResult::Failed;
   return result;
+}
+
+namespace {
+
+// Whether two folders are one, or one lies inside the other.
+bool overlaps(const QString& a, const QString& b) {
+  const QString first = QFileInfo(a).canonicalFilePath(), second = QFileInfo(b).canonicalFilePath();
+  if (first.isEmpty() || second.isEmpty()) return false;
+  return first == second || first.startsWith(second + QLatin1Char('/')) ||
+         second.startsWith(first + QLatin1Char('/'));
+}
+
+// Carries one student folder of the program folder into the same student's
+// folder `to`; false when something stayed behind.
+bool bringBackStudentFolder(const QString& from, const QString& to) {
+  const QString answers = sub(from, AnswersFolder);
+  const QString pageData = savedCopyPath(from);
+  struct stat st {};
+  const bool hasPageData = ::lstat(QFile::encodeName(pageData).constData(), &st) == 0 &&
+                           S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+  if (datFiles(answers).isEmpty() && !hasPageData) return true;
+  if (!ensureTree(to) ||
+      !MoveAnswersInto({answers, hasPageData ? QStringList{pageData} : QStringList{}}, to,
+                       CarriedCounts::Merge))
+    return false;
+  // Its counts and flags are in the folder now.
+  QFile::remove(sub(answers, AnswerCountFileName));
+  if (hasPageData) QFile::remove(pageData);
+  for (const QString& name : {AnswersFolder, QStringLiteral("data"), QStringLiteral("Version")})
+    QDir().rmdir(sub(from, name));
+  QDir().rmdir(from);
+  return true;
+}
+
+}  // namespace
+
+ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
+                                               const Locations& places, const QDateTime& now) {
+  ProgramFolderReturn out;
+  const QString root = places.UserRoot;
+  if (!IsUsableFolder(programFolder) || !QFileInfo(programFolder).isDir()) return out;
+  if (!IsUsableFolder(root) || overlaps(programFolder, root)) return out;
+  // The students' folders that runs made there ("data" beside the program
+  // is content: it holds no "kaitou").
+  for (const QString& name :
+       QDir(programFolder)
+           .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
+    const QString number = name.mid(1);
+    const QString from = QDir(programFolder).filePath(name);
+    if (!name.startsWith(QLatin1Char('d')) || !IsAcceptableStudentNumber(number) ||
+        !isOwnFolder(from) || !isOwnFolder(sub(from, AnswersFolder)))
+      continue;
+    const bool had = !datFiles(sub(from, AnswersFolder)).isEmpty();
+    if (!bringBackStudentFolder(from, StripTrailingBackslash(root) + QStringLiteral("/d") + number))
+      out.complete = false;
+    else
+      out.broughtBack = out.broughtBack || had;
+  }
+  // Kept folders there are older than a work area left there.
+  if (!MoveKeptFolders(programFolder, root, now)) out.complete = false;
+  const WorkAreaFiles files = ListWorkArea(programFolder);
+  const QString temp = findExisting(sub(programFolder, WorkCopiesFolder));
+  if (files.holdsData() && isOwnFolder(sub(programFolder, AnswersFolder)) &&
+      (temp.isEmpty() || isOwnFolder(temp))) {
+    const std::optional<WorkAreaOwner> owner = ReadWorkMarker(programFolder);
+    const KeptAside kept = KeepWorkAreaAside(
+        programFolder, root, owner ? std::optional<QString>(owner->StudentNumber) : std::nullopt,
+        KeepReason::LeftInProgramFolder, now);
+    if (!kept.complete) out.complete = false;
+    if (!kept.folder.isEmpty()) out.broughtBack = true;
+    out.unclaimed = !owner && !kept.folder.isEmpty();
+  }
+  return out;
 }
 
 }  // namespace mk

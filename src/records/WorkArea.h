@@ -114,4 +114,22 @@ enum class RecoveryResult {
 // marker of this run.
 RecoveryResult RecoverWorkArea(const Locations& places);
 
+// What runs in the program folder left there while the documents folder
+// could not be written, brought back at a start whose UserRoot is no longer
+// the program folder.
+struct ProgramFolderReturn {
+  bool broughtBack = false;  // something came back
+  bool complete = true;      // nothing of this user's answers stayed behind
+  bool unclaimed = false;    // a work area whose student is unknown was kept aside
+};
+// Carries every student folder "d<number>" there (its "kaitou" and saved
+// page data) into the same student's folder under UserRoot by the rule of
+// kept answers (records numbered past those there, counts only raised: the
+// student may have answered in both places), moves the kept folders there
+// into UserRoot's KvoKeep, and keeps a work area left there aside for its
+// student under UserRoot's KvoKeep. Only folders of this user are taken, and
+// only what reached UserRoot is removed from the program folder.
+ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
+                                               const Locations& places, const QDateTime& now);
+
 }  // namespace mk

@@ -23,6 +23,13 @@ namespace {
 
 QPointer<frmFirst> g_splash;
 
+// The student's answers go to the program folder only while the documents
+// folder cannot be written; the next start that can write it takes them back
+// (BringBackFromProgramFolder), but a teacher must know why.
+const QString ProgramFolderMessage = QStringLiteral(
+    "書類フォルダーに書き込めないので、答はプログラムのフォルダーに保存します。"
+    "先生に知らせてください。");
+
 // Start-up goes on only with the medium found: a cancel or three misses end it.
 bool confirmMedium(Session& s, const std::function<void()>& find,
                    const std::function<bool()>& found, const QString& request) {
@@ -96,6 +103,8 @@ StartupOutcome runMain(Session& s) {
   showStudentNumberDialog(loc);
   if (loc.StudentNumber.isEmpty()) return StartupOutcome::End;
   if (!settleMedia(s)) return StartupOutcome::End;
+  if (loc.UserRoot == Platform::instance().programFolder() && !usesDataFloppy(loc.InstallMode))
+    showMessage(ProgramFolderMessage, MsgButtons::Ok, MsgIcon::Exclamation);
   if (settleWorkArea && !settleWorkArea(s)) return StartupOutcome::End;
   ClearAnswerCounts(AnswerCount(s));
   LoadExplanationMap(ExplanationMap(s));

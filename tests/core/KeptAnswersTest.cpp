@@ -250,5 +250,53 @@ TEST_F(KeptAnswersTest, WhatCannotBeNumberedStaysAtTheSource) {
   EXPECT_EQ(recordsOf(folder + "/kaitou", 0).size(), 1u);
 }
 
+// Answers saved in the program folder while Documents could not be written
+// come back to the same students' folders under the user root.
+TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
+  const QString program = dir.filePath("program");
+  writeBytes(program + "/data/DK15_1.dat", "content\r\n");  // the program's own content
+  writeBytes(program + "/dnotes/readme.txt", "not a student's");
+  // Student 12 answered box 0 in Documents before, then twice in the program folder.
+  startAs("12");
+  writeBytes(places.StudentFolder + "/kaitou/" + recordFileName(0, 1), answer("1"));
+  writeBytes(places.StudentFolder + "/kaitou/YKNo_15.dat", " 1  0  1 \r\n");
+  leaveRecords(program + "/d12", 0, {answer("2"), answer("3")}, 2);
+  writeBytes(program + "/d12/data/DK15_1.dat", "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
+  QDir().mkpath(program + "/d12/Version");
+  // A run there was killed: its work area names student 30.
+  writeBytes(program + "/kaitou/" + recordFileName(4, 1), answer("4"));
+  ASSERT_TRUE(WriteWorkMarker(program, {"30", false}));
+  // And answers whose student was unknown were kept there.
+  writeBytes(program + "/KvoKeep/unknown/20260101-080000-1/kaitou/" + recordFileName(2, 1),
+             answer("x"));
+
+  const ProgramFolderReturn back =
+      BringBackFromProgramFolder(program, places, QDateTime::currentDateTime());
+  EXPECT_TRUE(back.broughtBack);
+  EXPECT_TRUE(back.complete);
+  EXPECT_FALSE(back.unclaimed);
+  EXPECT_EQ(recordsOf(places.StudentFolder + "/kaitou", 0),
+            (std::map<int, QByteArray>{{1, answer("1")}, {2, answer("2")}, {3, answer("3")}}));
+  EXPECT_EQ(countOf(places.StudentFolder, 0), 3);
+  EXPECT_FALSE(QFileInfo::exists(program + "/d12"));
+  EXPECT_EQ(fileBytes(program + "/data/DK15_1.dat"), "content\r\n");
+  EXPECT_EQ(fileBytes(program + "/dnotes/readme.txt"), "not a student's");
+  ASSERT_EQ(KeptWorkAreas(root, "30").size(), 1);
+  const QString kept = KeptWorkAreas(root, "30")[0];
+  EXPECT_EQ(fileBytes(kept + "/kaitou/" + recordFileName(4, 1)), answer("4"));
+  EXPECT_TRUE(QString::fromUtf8(fileBytes(kept + "/" + KeptNoteName))
+                  .contains("プログラムのフォルダーに残っていた"));
+  EXPECT_EQ(keptSlotsIn(unclaimedKeptFolder(root)).size(), 1);
+  EXPECT_TRUE(ListWorkArea(program).answers.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(program + "/KvoKeep/unknown/20260101-080000-1"));
+
+  // A program folder that is the user root itself is left alone.
+  places.UserRoot = program;
+  writeBytes(program + "/d13/kaitou/" + recordFileName(0, 1), answer("1"));
+  EXPECT_FALSE(
+      BringBackFromProgramFolder(program, places, QDateTime::currentDateTime()).broughtBack);
+  EXPECT_TRUE(QFileInfo::exists(program + "/d13/kaitou/" + recordFileName(0, 1)));
+}
+
 }  // namespace
 }  // namespace mk

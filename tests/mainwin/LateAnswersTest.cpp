@@ -4,6 +4,9 @@
 // documents folder could not be written. Nothing the student wrote meanwhile
 // is replaced, and the page shows the late answers.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <map>
 
 #include "mainwin/ExitFixture.h"
@@ -16,6 +19,10 @@
 
 namespace mk::test {
 namespace {
+
+const QString ProgramFolderNotice = QStringLiteral(
+    "書類フォルダーに書き込めないので、答はプログラムのフォルダーに保存します。"
+    "先生に知らせてください。");
 
 void submit(int box, const GlyphList& glyphs) {
   loadGlyphsIntoBox(Answers(), box, glyphs);
@@ -81,6 +88,75 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   EXPECT_TRUE(Records().MarkShown[0]) << "the handed-back right answer is the latest";
   EXPECT_TRUE(KeptWorkAreas(scene.userRoot(), "12").isEmpty());
 }
+
+// How the documents folder is made unwritable: its permissions (not for
+// root, who writes any folder) or a file where it should be.
+class ProgramFolderFallback : public ::testing::TestWithParam<bool> {
+ protected:
+  bool byPermissions() const { return GetParam(); }
+  void breakDocuments(const QString& documents) {
+    if (byPermissions()) {
+      ASSERT_EQ(::chmod(QFile::encodeName(documents).constData(), 0555), 0);
+    } else {
+      ASSERT_TRUE(QDir().rename(documents, documents + ".away"));
+      writeBytes(documents, "");
+    }
+  }
+  void mendDocuments(const QString& documents) {
+    if (byPermissions()) {
+      ::chmod(QFile::encodeName(documents).constData(), 0755);
+    } else {
+      QFile::remove(documents);
+      QDir().rename(documents + ".away", documents);
+    }
+  }
+  QTemporaryDir dir;
+};
+
+TEST_P(ProgramFolderFallback, AnswersComeBackWhenDocumentsCanBeWrittenAgain) {
+  if (byPermissions() && ::geteuid() == 0) GTEST_SKIP() << "root writes any folder";
+  Scene scene(dir.path(), false);
+  PlatformOverride platform(scene.platform);
+  ASSERT_TRUE(startAndRestore("12"));
+  submit(1, {{QStringLiteral("1")}});
+  exitSaving();
+
+  breakDocuments(scene.platform.documents);
+  {
+    MessageScript script;
+    ASSERT_TRUE(startAndRestore("12"));
+    EXPECT_EQ(script.texts(), QStringList{ProgramFolderNotice});
+  }
+  EXPECT_EQ(locations().UserRoot, scene.platform.program);
+  // Its folder there is new: the same record names as in Documents.
+  submit(1, {{QStringLiteral("2")}});
+  submit(2, Records().AnswerKey[2][1]);
+  exitSaving();
+  const QString fallbackFolder = scene.platform.program + "/d12";
+  ASSERT_EQ(recordsOf(fallbackFolder, 1).size(), 1u);
+  const QByteArray second = recordsOf(fallbackFolder, 1).at(1);
+  const QByteArray right = recordsOf(fallbackFolder, 2).at(1);
+
+  mendDocuments(scene.platform.documents);
+  MessageScript script;
+  ASSERT_TRUE(startAndRestore("12"));
+  EXPECT_TRUE(script.texts().isEmpty());
+  const QString folder = scene.diskFolder("12");
+  ASSERT_EQ(recordsOf(folder, 1).size(), 2u);
+  EXPECT_NE(recordsOf(folder, 1).at(1), second) << "the first answer is never replaced";
+  EXPECT_EQ(recordsOf(folder, 1).at(2), second);
+  EXPECT_EQ(recordsOf(folder, 2), (std::map<int, QByteArray>{{1, right}}));
+  EXPECT_EQ(AnswerCount()[1][1], 2);
+  EXPECT_EQ(AnswerCount()[2][1], 1);
+  EXPECT_TRUE(Records().MarkShown[2]);
+  EXPECT_FALSE(QFileInfo::exists(fallbackFolder)) << "what came back left the program folder";
+  EXPECT_TRUE(QFileInfo::exists(scene.platform.program + "/data/DK15_1.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ProgramFolderFallback, ::testing::Values(true, false),
+                         [](const auto& info) {
+                           return info.param ? "ReadOnly" : "AFileInItsPlace";
+                         });
 
 }  // namespace
 }  // namespace mk::test

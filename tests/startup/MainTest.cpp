@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include "startup/Media.h"
 #include "startup/StartupFixture.h"
 #include "startup/frmFirst.h"
@@ -162,6 +164,54 @@ TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
   EXPECT_EQ(AnswerCount()[0][1], 4);
   EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
   EXPECT_FALSE(exists("floppy/d12"));
+}
+
+// When the documents folder cannot be written the answers go to the program
+// folder: the student is told once, after giving the number and before the
+// page; on a data floppy the answers still go to the floppy, and nothing is said.
+TEST_F(StartupSequence, SaysOnceWhenAnswersGoToTheProgramFolder) {
+  const QString told = QStringLiteral(
+      "書類フォルダーに書き込めないので、答はプログラムのフォルダーに保存します。"
+      "先生に知らせてください。");
+  enum class Documents { Writable, AFile, ReadOnly };
+  const struct {
+    const char* name;
+    Documents documents;
+    QByteArray config;
+    QStringList shown;
+  } cases[] = {
+      {"documents writable", Documents::Writable, "\"No\",\"No\"\r\n", {}},
+      {"documents cannot be made", Documents::AFile, "\"No\",\"No\"\r\n", {told}},
+      {"documents read-only", Documents::ReadOnly, "\"No\",\"No\"\r\n", {told}},
+      {"answers on a data floppy", Documents::AFile, "\"No\",\"Yes\"\r\n", {}},
+  };
+  QDir(dir.path()).mkpath("floppy/kaitou");
+  platform.scans = {{removable(dir.filePath("floppy"), QString("KVO"))}};
+  writeFile("plainfile", "");
+  QDir(dir.path()).mkpath("readonly");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.documents == Documents::ReadOnly && ::geteuid() == 0) continue;  // root writes any folder
+    platform.documents = c.documents == Documents::Writable ? dir.filePath("docs")
+                         : c.documents == Documents::AFile  ? dir.filePath("plainfile")
+                                                            : dir.filePath("readonly");
+    QFile(dir.filePath("readonly")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    writeFile("program/data/CDFD.dat", c.config);
+    MessageScript script;
+    std::size_t shownBeforeNumber = 99;
+    askStudentNumber = [&] {
+      shownBeforeNumber = script.shown().size();
+      locations().StudentNumber = typedNumber;
+    };
+    ASSERT_EQ(Main(*session), StartupOutcome::Continue);
+    EXPECT_EQ(shownBeforeNumber, 0u);
+    EXPECT_EQ(script.texts(), c.shown);
+    for (const ShownMessage& shown : script.shown()) EXPECT_EQ(shown.buttons, MsgButtons::Ok);
+    closeSplash();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  QFile(dir.filePath("readonly"))
+      .setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(StartupSequence, MissingExplanationMapIsToldAndStartUpGoesOn) {
