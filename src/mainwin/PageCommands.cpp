@@ -44,6 +44,8 @@ const QString ProgramFolderLeftMessage = QStringLiteral(
 
 bool SettleWorkAreaAtStart(Session& s) {
   Locations& places = locations(s);
+  // What killed runs left half-written goes before anything is carried.
+  (void)RemoveStaleWorkTemporaries(places, RunStarted(s));  // how many is no concern here
   const ProgramFolderReturn back = BringBackFromProgramFolder(Platform::instance().programFolder(),
                                                               places, QDateTime::currentDateTime());
   const RecoveryResult recovered = RecoverWorkArea(places);

@@ -132,4 +132,10 @@ struct ProgramFolderReturn {
 ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
                                                const Locations& places, const QDateTime& now);
 
+// Removes the temporary files that runs killed while writing left in the work
+// area (its root, "kaitou" and "KVOTemp") and in the student's folder, those
+// last changed before `runStarted`; nothing elsewhere under UserRoot (other
+// students' folders, the kept answers) is looked at. Returns how many went.
+int RemoveStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted);
+
 }  // namespace mk

@@ -122,11 +122,13 @@ StartupState& startupState(Session& s) { return s.part<StartupState>(); }
 StartupState& startupState() { return startupState(session()); }
 
 StartupOutcome Main(Session& s) {
-  startupState(s) = {true, false};
+  startupState(s) = {true, false, QDateTime::currentDateTime()};
   const StartupOutcome outcome = runMain(s);
   startupState(s).runningMain = false;
   return outcome;
 }
+
+QDateTime RunStarted(Session& s) { return startupState(s).runStarted; }
 
 frmFirst* splashWindow() { return g_splash.data(); }
 

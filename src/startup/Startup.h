@@ -3,6 +3,7 @@
 // number, the content source and the data medium, the student's folder, the
 // status tables and the splash, whose timer then loads the main window.
 
+#include <QDateTime>
 #include <functional>
 
 #include "startup/StatusFiles.h"
@@ -21,14 +22,19 @@ enum class StartupOutcome {
 // Runs the start-up. On End the caller returns from main at once.
 StartupOutcome Main(Session& session);
 
+// When Main began the run of `session`: a temporary file that is older was
+// left by an earlier run, killed while it wrote.
+QDateTime RunStarted(Session& session);
+
 // Loads the main window; called once by the splash timer, 1000 ms after Main.
 // Set by the main window before Main runs; unset, the splash tick does nothing.
 inline std::function<void()> loadMainWindow;
 
 // Settles the work area once the student's folder is confirmed and before the
-// answer counts are read: what an unfinished run left there goes to its owner
-// first. False when the work area cannot be used; the program then ends. Set by
-// the main window's wiring; unset, nothing happens.
+// answer counts are read: what killed runs left half-written goes, and what
+// an unfinished run left there goes to its owner first. False when the work
+// area cannot be used; the program then ends. Set by the main window's
+// wiring; unset, nothing happens.
 inline std::function<bool(Session&)> settleWorkArea;
 
 // Shows the student-number dialog modally and returns when it closes, leaving

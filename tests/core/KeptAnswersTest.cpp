@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -296,6 +297,63 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
   EXPECT_FALSE(
       BringBackFromProgramFolder(program, places, QDateTime::currentDateTime()).broughtBack);
   EXPECT_TRUE(QFileInfo::exists(program + "/d13/kaitou/" + recordFileName(0, 1)));
+}
+
+void ageFile(const QString& path, const QDateTime& when) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+// Every file and folder below a folder.
+QStringList treeOf(const QString& folder) {
+  QStringList entries;
+  QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entries << it.next().mid(folder.size() + 1);
+  entries.sort();
+  return entries;
+}
+
+TEST_F(KeptAnswersTest, StaleTemporariesGoFromTheWorkAreaAndTheStudentsFolderOnly) {
+  startAs("12");
+  const QDateTime started = QDateTime::currentDateTime();
+  const QDateTime before = started.addSecs(-3600), after = started.addSecs(60);
+  const QString stale = ".Yk15_1_0_1.dat.mikuta-tmp-a1B2c3";
+  const struct {
+    QString path;
+    QDateTime changed;
+    bool removed;
+  } files[] = {
+      {root + "/" + ".KvoWork.lst.mikuta-tmp-XyZ123", before, true},
+      {root + "/kaitou/" + stale, before, true},
+      {root + "/KVOTemp/.DK15_1.dat.mikuta-tmp-Q1w2E3", before, true},
+      {root + "/d12/kaitou/" + stale, before, true},
+      {root + "/d12/data/.DK15_1.dat.mikuta-tmp-Q1w2E3", before, true},
+      {root + "/kaitou/.Yk15_1_0_2.dat.mikuta-tmp-456789", after, false},  // this run's
+      {root + "/kaitou/Yk15_1_0_1.dat.mikuta-tmp-a1B2c3", before, false},  // not hidden
+      {root + "/kaitou/.Yk15_1_0_1.dat.mikuta-tmp-a1B2", before, false},   // too short
+      {root + "/d12/kaitou/Yk15_1_0_1.dat", before, false},
+      {root + "/d30/kaitou/" + stale, before, false},  // another student's folder
+      {root + "/KvoKeep/d30/20260101-080000-1/kaitou/" + stale, before, false},
+  };
+  for (const auto& f : files) {
+    writeBytes(f.path, "half");
+    ageFile(f.path, f.changed);
+  }
+  const int removed = RemoveStaleWorkTemporaries(places, started);
+  EXPECT_EQ(removed, 5);
+  for (const auto& f : files)
+    EXPECT_EQ(QFileInfo::exists(f.path), !f.removed) << f.path.toStdString();
+  // Nothing beside the work area is looked at: a program folder as user root.
+  const QString program = dir.filePath("program");
+  writeBytes(program + "/CDROM/" + stale, "content");
+  ageFile(program + "/CDROM/" + stale, before);
+  places.UserRoot = program;
+  places.StudentFolder = program + "/d12";
+  const QStringList tree = treeOf(program);
+  EXPECT_EQ(RemoveStaleWorkTemporaries(places, started), 0);
+  EXPECT_EQ(treeOf(program), tree);
 }
 
 }  // namespace

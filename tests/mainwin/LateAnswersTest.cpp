@@ -158,5 +158,33 @@ INSTANTIATE_TEST_SUITE_P(Documents, ProgramFolderFallback, ::testing::Values(tru
                            return info.param ? "ReadOnly" : "AFileInItsPlace";
                          });
 
+TEST(LateAnswers, TemporariesOfKilledRunsGoAtTheStart) {
+  QTemporaryDir dir;
+  Scene scene(dir.path(), false);
+  PlatformOverride platform(scene.platform);
+  const QString stale = ".Yk15_1_0_1.dat.mikuta-tmp-a1B2c3";
+  const struct {
+    QString path;
+    int age;  // seconds before the run starts; a younger one is this run's
+    bool removed;
+  } files[] = {
+      {scene.userRoot() + "/kaitou/" + stale, 3600, true},
+      {scene.diskFolder("12") + "/kaitou/" + stale, 3600, true},
+      {scene.diskFolder("12") + "/kaitou/.Yk15_1_0_2.dat.mikuta-tmp-d4E5f6", -3600, false},
+      {scene.diskFolder("30") + "/kaitou/" + stale, 3600, false},  // another student's folder
+  };
+  for (const auto& f : files) {
+    writeBytes(f.path, "half");
+    QFile file(f.path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-f.age),
+                                 QFileDevice::FileModificationTime));
+  }
+  MessageScript script;
+  ASSERT_TRUE(startAndRestore("12"));
+  for (const auto& f : files)
+    EXPECT_EQ(QFileInfo::exists(f.path), !f.removed) << f.path.toStdString();
+}
+
 }  // namespace
 }  // namespace mk::test
