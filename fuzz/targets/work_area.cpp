@@ -6,10 +6,12 @@
 // accepts).
 //
 // Whatever was left: every answer record of the work area is afterwards still
-// somewhere under its own name, byte for byte (in a student's folder or kept
-// aside); a work area the run may use is empty of answers and names this
-// student as its owner; and a marker that reads as an owner reads as the same
-// owner once written again.
+// somewhere as a record of its own box, byte for byte (in a student's folder,
+// numbered after the student's own when its number was taken, or kept aside);
+// every record that was already in a student's folder is still there under
+// its name, unchanged; a work area the run may use is empty of answers and
+// names this student as its owner; and a marker that reads as an owner reads
+// as the same owner once written again.
 
 #include <QDir>
 #include <QDirIterator>
@@ -41,6 +43,27 @@ std::multimap<QString, QByteArray> filesByName(const QString& root) {
     files.emplace(QFileInfo(path).fileName().toLower(), contentOf(path));
   }
   return files;
+}
+
+// "yk15_1_3_" of "Yk15_1_3_2.dat": the box a record belongs to, whatever its number.
+QString boxOf(const QString& name) {
+  const QString lower = name.toLower();
+  return lower.left(lower.lastIndexOf(QLatin1Char('_')) + 1);
+}
+
+// The records in the student folders below `root`, by path.
+std::map<QString, QByteArray> studentRecords(const QString& root) {
+  std::map<QString, QByteArray> records;
+  QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    const QString relative = path.mid(root.size());
+    if (relative.startsWith(QStringLiteral("/user/d"), Qt::CaseInsensitive) &&
+        relative.contains(QStringLiteral("/kaitou/"), Qt::CaseInsensitive) &&
+        QFileInfo(path).fileName().startsWith(QStringLiteral("yk15_"), Qt::CaseInsensitive))
+      records.emplace(path, contentOf(path));
+  }
+  return records;
 }
 
 bool acceptedNumber(const QString& number) {
@@ -90,15 +113,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (f.path.compare(QStringLiteral("user/KvoWork.lst"), Qt::CaseInsensitive) == 0)
       scratch.write(f.path, f.bytes);
 
+  const std::map<QString, QByteArray> kept = studentRecords(scratch.root());
   const RecoveryResult result = RecoverWorkArea(locations());
 
   const std::multimap<QString, QByteArray> after = filesByName(scratch.root());
   for (const auto& [name, bytes] : answers) {
     bool found = false;
-    for (auto [it, end] = after.equal_range(name); it != end && !found; ++it)
-      found = it->second == bytes;
+    for (auto it = after.begin(); it != after.end() && !found; ++it)
+      found = boxOf(it->first) == boxOf(name) && it->second == bytes;
     FUZZ_CHECK(found, name + QStringLiteral(" was lost"));
   }
+  for (const auto& [path, bytes] : kept)
+    FUZZ_CHECK(contentOf(path) == bytes && QFileInfo::exists(path),
+               path.mid(scratch.root().size()) + QStringLiteral(" was replaced or lost"));
   if (result != RecoveryResult::Failed) {
     FUZZ_CHECK(ListWorkArea(root).answers.isEmpty(), ListWorkArea(root).answers.join(" "));
     const std::optional<WorkAreaOwner> owner = ReadWorkMarker(root);

@@ -41,7 +41,7 @@ struct GlyphFileRead {
   GlyphList glyphs;                         // the valid leading part
   bool complete = false;                    // every line was taken
   FileTrouble trouble = FileTrouble::None;  // why it was not read, when it was not
-  qint64 modifiedMs = 0;  // when the file was last written (ms since the epoch)
+  qint64 modifiedMs = 0;                    // when the file was last written (ms since the epoch)
 };
 
 // Reads a record or key file. Reading stops at the first line that cannot be

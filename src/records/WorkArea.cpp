@@ -85,22 +85,6 @@ NameTaken nameTaken(const QString& file, const QString& target) {
   return sameStoredBytes(file, target) ? NameTaken::SameRecord : NameTaken::OtherRecord;
 }
 
-// Where the program's temporaries may lie directly in a folder, not below it:
-// the work area's root holds other students' folders and the kept answers.
-int removeStaleTemporariesHere(const QString& folder, const QDateTime& olderThan) {
-  int removed = 0;
-  const QDir dir(folder);
-  for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-    if (!isTemporaryFileName(name)) continue;
-    struct stat st {};
-    const QByteArray path = QFile::encodeName(dir.filePath(name));
-    if (::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) &&
-        st.st_mtim.tv_sec < olderThan.toSecsSinceEpoch() && ::unlink(path.constData()) == 0)
-      ++removed;
-  }
-  return removed;
-}
-
 // The answer files with the records by box and number (a listing in name
 // order puts 10 before 9), the other files first.
 QStringList inRecordOrder(const QStringList& files) {
@@ -435,7 +419,9 @@ ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
 int RemoveStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted) {
   const QString root = places.UserRoot;
   if (!IsUsableFolder(root)) return 0;
-  int removed = removeStaleTemporariesHere(root, runStarted);
+  // The root's own files only: below it lie other students' folders and the
+  // kept answers.
+  int removed = removeStaleTemporaries(root, runStarted, 0);
   for (const QString& name : {AnswersFolder, WorkCopiesFolder})
     if (const QString folder = findExisting(sub(root, name)); !folder.isEmpty())
       removed += removeStaleTemporaries(folder, runStarted);

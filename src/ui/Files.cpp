@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -542,13 +543,12 @@ int removeStaleTemporariesAt(int folder, const QDateTime& olderThan, int depth) 
 
 }  // namespace
 
-int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan) {
+int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan, int depth) {
   if (isUnusable(folder)) return 0;
   const int fd = ::open(QFile::encodeName(folder).constData(),
                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return 0;
-  // The work area and a student folder hold files two levels down at most.
-  const int removed = removeStaleTemporariesAt(fd, olderThan, 2);
+  const int removed = removeStaleTemporariesAt(fd, olderThan, std::max(depth, 0));
   ::close(fd);
   return removed;
 }

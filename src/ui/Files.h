@@ -135,11 +135,12 @@ inline const QString TemporaryFileTag = QStringLiteral(".mikuta-tmp-");
 QByteArray temporaryTemplateFor(const QString& target);
 bool isTemporaryFileName(const QString& name);
 
-// Removes the program's temporaries in `folder` and its subfolders (links
-// are not followed) last changed before `olderThan`: those of an earlier run
-// that was killed between writing and renaming. A temporary of a run still
-// writing is younger. Returns how many were removed.
-int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan);
+// Removes the program's temporaries in `folder` and its subfolders down to
+// `depth` levels below it (links are not followed) last changed before
+// `olderThan`: those of an earlier run that was killed between writing and
+// renaming. A temporary of a run still writing is younger. Returns how many
+// were removed.
+int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan, int depth = 2);
 
 // A file that another writer (the printer writing a PDF) fills under a
 // temporary name beside its target, put in the target's place only when it is
