@@ -183,8 +183,10 @@ WorkAreaFiles ListWorkArea(const QString& root) {
 bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
   // Only what the program could have written is carried: a link, a pipe or
   // a file larger than any record stays where it is.
+  // The copy keeps the time the original was written: a record's time is
+  // when the student gave that answer, and the class report shows it.
   const BytesRead in = readFileBytes(source);
-  return in.bytes && writeFileAtomic(target, *in.bytes, sync);
+  return in.bytes && writeFileAtomic(target, *in.bytes, sync, in.modifiedMs);
 }
 
 int CarryWorkArea(const QString& root, const QString& studentFolder,

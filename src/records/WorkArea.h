@@ -59,7 +59,8 @@ struct WorkAreaFiles {
 };
 WorkAreaFiles ListWorkArea(const QString& root);
 
-// Copies `source` over `target` (atomically: a new file renamed over the old).
+// Copies `source` over `target` (atomically: a new file renamed over the old),
+// keeping its modification time.
 [[nodiscard]] bool CopyDataFile(const QString& source, const QString& target,
                                 Sync sync = Sync::Now);
 

@@ -446,7 +446,7 @@ WriteFaultOverride::WriteFaultOverride(std::function<int(const QString& path)> f
 
 WriteFaultOverride::~WriteFaultOverride() { g_writeFault = std::move(m_previous); }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync, qint64 modifiedMs) {
   if (isUnusable(path)) return false;
   const QFileInfo target(path);
   if (target.isDir()) return false;
@@ -457,6 +457,12 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, Sync sync) {
   // Every step must succeed before the old file is replaced: a full disk or
   // a failing medium leaves the old file as it was and the caller told.
   bool ok = writeAll(fd, path, bytes);
+  if (ok && modifiedMs != 0) {
+    const timespec at{static_cast<time_t>(modifiedMs / 1000),
+                      static_cast<long>(modifiedMs % 1000) * 1000000};
+    const timespec times[2] = {at, at};
+    ok = ::futimens(fd, times) == 0;
+  }
   ok = ok && (sync == Sync::Later || ::fsync(fd) == 0);
   if (::close(fd) != 0) ok = false;
   ok = ok && ::chmod(temp.constData(), newFileMode(path)) == 0;

@@ -123,9 +123,11 @@ QStringList splitTextLines(const QByteArray& bytes);
 // and keeps their sources until that one sync succeeded.
 enum class Sync { Now, Later };
 
-// Writes bytes the same atomic way.
+// Writes bytes the same atomic way. `modifiedMs` (ms since the epoch), when
+// not 0, is given to the file as its modification time: a copy keeps the time
+// its original was written, which is when the student gave that answer.
 [[nodiscard]] bool writeFileAtomic(const QString& path, const QByteArray& bytes,
-                                   Sync sync = Sync::Now);
+                                   Sync sync = Sync::Now, qint64 modifiedMs = 0);
 
 // Every file the program writes is first a hidden temporary beside its target,
 // ".<target name>" + TemporaryFileTag + six random characters, until it is

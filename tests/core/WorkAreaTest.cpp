@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -145,6 +146,53 @@ TEST_F(WorkAreaTest, CarryByMovingCopiesAcrossFileSystems) {
   EXPECT_EQ(CarryWorkArea(root, folder, {}, Carry::Move), 0);
   EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
   EXPECT_EQ(readAll(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
+}
+
+// A record's time is when the student gave the answer: the exit's move, the
+// copy onto another file system and the start-up's recovery all keep it.
+TEST_F(WorkAreaTest, EveryCarryKeepsWhenEachAnswerWasWritten) {
+  const QDateTime monday(QDate(2026, 12, 14), QTime(10, 31, 7));
+  const auto age = [&](const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(monday, QFileDevice::FileModificationTime));
+  };
+  const auto written = [](const QString& path) {
+    return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch();
+  };
+  QTemporaryDir shm(QStringLiteral("/dev/shm/mk-times-XXXXXX"));
+  const bool otherFileSystem =
+      shm.isValid() && QStorageInfo(shm.path()).device() != QStorageInfo(root).device();
+  struct Row {
+    const char* name;
+    QString folder;
+    bool recovery;
+  };
+  std::vector<Row> rows = {{"the exit's move", studentFolder(QStringLiteral("7")), false},
+                           {"the start-up's recovery", studentFolder(QStringLiteral("8")), true}};
+  if (otherFileSystem) rows.push_back({"a copy onto a USB stick", shm.filePath("d9"), false});
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QDir().mkpath(row.folder + QStringLiteral("/kaitou"));
+    QDir().mkpath(row.folder + QStringLiteral("/data"));
+    const QString number = QFileInfo(row.folder).fileName().mid(1);
+    leaveWork(number, "3,futuu,False\r\n");
+    age(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat"));
+    if (row.recovery) {
+      startAs(number, row.folder);
+      ASSERT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+    } else {
+      ASSERT_EQ(CarryWorkArea(root, row.folder, {}, Carry::Move), 0);
+    }
+    EXPECT_EQ(written(row.folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")),
+              monday.toSecsSinceEpoch());
+    ASSERT_TRUE(EmptyWorkArea(root));
+  }
+  // A copy of any data file keeps it too.
+  put(dir.filePath("a.dat"), "x");
+  age(dir.filePath("a.dat"));
+  ASSERT_TRUE(CopyDataFile(dir.filePath("a.dat"), dir.filePath("b.dat")));
+  EXPECT_EQ(written(dir.filePath("b.dat")), monday.toSecsSinceEpoch());
 }
 
 TEST_F(WorkAreaTest, CarryIntoAMissingFolderCountsEveryFailure) {
