@@ -542,6 +542,9 @@ StudentHistory* ReportWindow::openStudent(int row) {
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.9);
   history->resize(size);
   history->show();
+  // The keyboard goes to the history at once: Escape closes it again.
+  history->raise();
+  history->activateWindow();
   m_histories.push_back(history);
   return history;
 }

@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "report/AnswerPicture.h"
@@ -128,15 +129,12 @@ StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* pa
   layout->addWidget(title);
   layout->addWidget(scroll, 1);
   layout->addLayout(buttons);
+  // Escape closes it from wherever the focus is in it, as every window of
+  // the program that only shows something.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   scroll->setFocus();
-}
-
-void StudentHistory::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  QWidget::keyPressEvent(event);
 }
 
 }  // namespace mk::report

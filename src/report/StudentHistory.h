@@ -28,9 +28,6 @@ class StudentHistory : public QWidget {
   // Prints the history; the window sets it to ask for the printer first.
   std::function<void(const StudentResult&, const Period&)> print;
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   StudentResult m_student;
   Period m_period;

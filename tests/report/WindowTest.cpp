@@ -236,6 +236,11 @@ TEST_F(WindowTest, AStudentsRowOpensTheWholeHistory) {
   for (const QLabel* l : h->findChildren<QLabel*>())
     if (l->text().contains("回目")) captions << l->text().section("　", 0, 0);
   EXPECT_EQ(captions, (QStringList{"1回目", "2回目", "3回目"}));
+  // Escape closes it, wherever the focus is in it.
+  QApplication::setActiveWindow(h);
+  QTest::keyClick(h->focusWidget() ? h->focusWidget() : h, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(h->isVisible());
   // Enter on a row opens it too; closing the report closes the histories.
   window->table()->setFocus();
   window->table()->setCurrentIndex(window->table()->model()->index(0, FirstProblemColumn));
