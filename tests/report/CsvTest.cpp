@@ -20,7 +20,7 @@ TEST_F(CsvTest, TwoStudentsGiveTheirRowsExactly) {
   const QByteArray csv = report::classCsv(report::readClass({root()}, shippedKeys()));
 
   QByteArray expected = "\xEF\xBB\xBF";
-  expected += "番号,問題,解答回数,正解した回,最後の解答\r\n";
+  expected += "番号,氏名,問題,解答回数,正解した回,最後の解答\r\n";
   const char* const labels[] = {"Ａ",       "Ｂ",       "Ｃ",      "Ｄ",  "Ｅ",  "Ｆ",
                                 "[２]-2.5", "[２]+2.5", "[２]2.5", "(a)", "(b)", "(c)",
                                 "(d)",      "(e)",      "(f)",     "(g)", "(h)", "(i)",
@@ -28,7 +28,7 @@ TEST_F(CsvTest, TwoStudentsGiveTheirRowsExactly) {
   auto rows = [&](const char* number, const std::map<int, QByteArray>& answered) {
     for (int box = 0; box < 24; ++box) {
       const auto it = answered.find(box);
-      expected += QByteArray(number) + ',' + labels[box] + ',' +
+      expected += QByteArray(number) + ",," + labels[box] + ',' +
                   (it == answered.end() ? QByteArray("0,,") : it->second) + "\r\n";
     }
   };
