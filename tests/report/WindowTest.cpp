@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -238,9 +239,10 @@ TEST_F(WindowTest, AStudentsRowOpensTheWholeHistory) {
   EXPECT_EQ(captions, (QStringList{"1回目", "2回目", "3回目"}));
   // Escape closes it, wherever the focus is in it.
   QApplication::setActiveWindow(h);
+  const QPointer<report::StudentHistory> open(h);  // it is deleted once closed
   QTest::keyClick(h->focusWidget() ? h->focusWidget() : h, Qt::Key_Escape);
   QCoreApplication::processEvents();
-  EXPECT_FALSE(h->isVisible());
+  EXPECT_TRUE(open.isNull() || !open->isVisible());
   // Enter on a row opens it too; closing the report closes the histories.
   window->table()->setFocus();
   window->table()->setCurrentIndex(window->table()->model()->index(0, FirstProblemColumn));
