@@ -116,28 +116,37 @@ void BM_RtfMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_RtfMemory)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A class made by tools/report/make_class.py in the benchmarks' folder (once
+// per run), with `answers` answers to every problem; "" (and the figure
+// failed) when it could not be made.
+QString generatedClass(benchmark::State& state, const std::string& figure, const QString& name,
+                       int students, int answers, double timeoutSeconds) {
+  const QString folder = machine().path(name);
+  if (QFileInfo::exists(folder)) return folder;
+  const QString generator =
+      QStringLiteral(MK_BENCH_SOURCE_DIR) + QStringLiteral("/tools/report/make_class.py");
+  const ProcessRun made =
+      runProcess(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                 {generator, QStringLiteral("--students"), QString::number(students),
+                  QStringLiteral("--answers"), QString::number(answers), folder},
+                 timeoutSeconds);
+  if (made.exitCode != 0) {
+    state.SkipWithError("the class could not be generated");
+    reportFailure(figure, "the class could not be generated");
+    return QString();
+  }
+  // The generator's files are written back to the disk first: that
+  // write-back is no part of a teacher's wait and would slow the reading.
+  ::sync();
+  return folder;
+}
+
 // The class report over a generated class of 1 000 students, 24 problems and
 // 20 answers each (480 000 record files), read to its CSV: a teacher's wait.
 void BM_ClassReport(benchmark::State& state) {
   const std::string name = "class report: 1 000 students × 24 × 20 records read";
-  const QString folder = machine().path(QStringLiteral("class"));
-  const QString generator =
-      QStringLiteral(MK_BENCH_SOURCE_DIR) + QStringLiteral("/tools/report/make_class.py");
-  if (!QFileInfo::exists(folder)) {
-    const ProcessRun made =
-        runProcess(QStandardPaths::findExecutable(QStringLiteral("python3")),
-                   {generator, QStringLiteral("--students"), QStringLiteral("1000"),
-                    QStringLiteral("--answers"), QStringLiteral("20"), folder},
-                   600);
-    if (made.exitCode != 0) {
-      state.SkipWithError("the class could not be generated");
-      reportFailure(name, "the class could not be generated");
-      return;
-    }
-    // The generator's 480 000 files are written back to the disk first: that
-    // write-back is no part of a teacher's wait and would slow the reading.
-    ::sync();
-  }
+  const QString folder = generatedClass(state, name, QStringLiteral("class"), 1000, 20, 600);
+  if (folder.isEmpty()) return;
   const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
   const QString csv = machine().path(QStringLiteral("class.csv"));
   std::vector<double> seconds;
@@ -171,21 +180,8 @@ BENCHMARK(BM_ClassReport)->UseManualTime()->Iterations(3)->Unit(benchmark::kMill
 // the same report run straight off the disk.
 void BM_ClassReportOnShare(benchmark::State& state) {
   const std::string name = "class report of 40 students on a share (1 ms per open)";
-  const QString folder = machine().path(QStringLiteral("share-class"));
-  const QString generator =
-      QStringLiteral(MK_BENCH_SOURCE_DIR) + QStringLiteral("/tools/report/make_class.py");
-  if (!QFileInfo::exists(folder)) {
-    const ProcessRun made =
-        runProcess(QStandardPaths::findExecutable(QStringLiteral("python3")),
-                   {generator, QStringLiteral("--students"), QStringLiteral("40"),
-                    QStringLiteral("--answers"), QStringLiteral("3"), folder},
-                   120);
-    if (made.exitCode != 0) {
-      state.SkipWithError("the class could not be generated");
-      reportFailure(name, "the class could not be generated");
-      return;
-    }
-  }
+  const QString folder = generatedClass(state, name, QStringLiteral("share-class"), 40, 3, 120);
+  if (folder.isEmpty()) return;
   const QString program = buildProgramFolder() + QStringLiteral("/mikuta");
   const QString csv = machine().path(QStringLiteral("share-class.csv"));
   const QString counts = machine().path(QStringLiteral("share-counts.txt"));
