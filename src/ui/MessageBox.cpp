@@ -61,7 +61,9 @@ MsgResult runBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
     QPushButton* button = box.addButton(row.caption, row.role);
     pressed.emplace_back(button, row.result);
   }
-  box.setDefaultButton(static_cast<QPushButton*>(pressed.front().first));
+  const MsgResult enter = defaultAnswer(buttons, icon);
+  for (const auto& [button, result] : pressed)
+    if (result == enter) box.setDefaultButton(static_cast<QPushButton*>(button));
   // Escape (and the close box) answer with the last button: OK, いいえ or キャンセル.
   box.setEscapeButton(pressed.back().first);
   box.exec();
@@ -72,20 +74,34 @@ MsgResult runBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QS
 
 }  // namespace
 
+MsgResult defaultAnswer(MsgButtons buttons, MsgIcon icon) {
+  switch (buttons) {
+    case MsgButtons::YesNo:
+      return icon == MsgIcon::Warning || icon == MsgIcon::Exclamation ? MsgResult::No
+                                                                      : MsgResult::Yes;
+    case MsgButtons::RetryCancel:
+      return MsgResult::Retry;
+    case MsgButtons::Ok:
+      break;
+  }
+  return MsgResult::Ok;
+}
+
 MsgResult showMessage(const QString& text, MsgButtons buttons, MsgIcon icon,
                       const QString& caption) {
   const QString shownCaption = caption.isEmpty() ? AppTitle : caption;
   if (g_script) {
-    g_script->m_shown.push_back({text, buttons, icon, shownCaption});
+    const MsgResult enter = defaultAnswer(buttons, icon);
+    g_script->m_shown.push_back({text, buttons, icon, shownCaption, enter});
     if (g_script->m_next < g_script->m_answers.size())
-      return g_script->m_answers[g_script->m_next++];
+      return g_script->m_answers[g_script->m_next++].value_or(enter);
     return g_script->m_fallback;
   }
   return runBox(text, buttons, icon, shownCaption);
 }
 
 MessageScript::MessageScript(std::vector<MsgResult> answers, MsgResult fallback)
-    : m_answers(std::move(answers)), m_fallback(fallback), m_previous(g_script) {
+    : m_answers(answers.begin(), answers.end()), m_fallback(fallback), m_previous(g_script) {
   g_script = this;
 }
 

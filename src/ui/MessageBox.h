@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace mk {
@@ -22,12 +23,19 @@ inline const QString AppTitle = QStringLiteral("ミクタ　問題");
 MsgResult showMessage(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                       MsgIcon icon = MsgIcon::None, const QString& caption = QString());
 
+// The answer of Enter, the box's default button. A yes/no question with the
+// warning or exclamation sign asks whether to throw answers away (初期化,
+// clearing a box): いいえ, so a stray Enter keeps them. Every other box
+// defaults to its first button (OK, はい, 再試行).
+MsgResult defaultAnswer(MsgButtons buttons, MsgIcon icon);
+
 // One box as it was shown, for tests.
 struct ShownMessage {
   QString text;
   MsgButtons buttons;
   MsgIcon icon;
-  QString caption;  // as shown: AppTitle when none was given
+  QString caption;        // as shown: AppTitle when none was given
+  MsgResult enterAnswer;  // what Enter would have answered
 };
 
 // Test seam: while a script is installed no box appears; each box is recorded
@@ -43,10 +51,12 @@ class MessageScript {
   const std::vector<ShownMessage>& shown() const { return m_shown; }
   QStringList texts() const;
   void answerNext(MsgResult result) { m_answers.push_back(result); }
+  // The next box is answered as Enter answers it: with its default button.
+  void answerNextWithEnter() { m_answers.push_back(std::nullopt); }
 
  private:
   friend MsgResult showMessage(const QString&, MsgButtons, MsgIcon, const QString&);
-  std::vector<MsgResult> m_answers;
+  std::vector<std::optional<MsgResult>> m_answers;  // nullopt: Enter
   std::size_t m_next = 0;
   MsgResult m_fallback;
   std::vector<ShownMessage> m_shown;

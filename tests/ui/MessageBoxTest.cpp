@@ -37,6 +37,19 @@ TEST(MessageScript, ReplacingAScriptKeepsTheNewOneAnswering) {
   EXPECT_EQ(script->texts(), QStringList({"a", "c"}));
 }
 
+TEST(MessageScript, EnterAnswersWithTheDefaultButtonItRecords) {
+  MessageScript script;
+  script.answerNextWithEnter();
+  script.answerNextWithEnter();
+  script.answerNext(MsgResult::Yes);
+  EXPECT_EQ(showMessage("reset", MsgButtons::YesNo, MsgIcon::Warning), MsgResult::No);
+  EXPECT_EQ(showMessage("exit", MsgButtons::YesNo, MsgIcon::Question), MsgResult::Yes);
+  EXPECT_EQ(showMessage("reset", MsgButtons::YesNo, MsgIcon::Warning), MsgResult::Yes);
+  ASSERT_EQ(script.shown().size(), 3u);
+  EXPECT_EQ(script.shown()[0].enterAnswer, MsgResult::No);
+  EXPECT_EQ(script.shown()[1].enterAnswer, MsgResult::Yes);
+}
+
 struct SeenBox {
   QString title, text;
   QStringList buttons;
@@ -98,6 +111,31 @@ TEST(MessageBox, ShowsJapaneseButtonsAndTheirKeysAnswer) {
        {"再試行(&R)", "キャンセル"},
        QMessageBox::NoIcon,
        MsgResult::Cancel},
+      // Enter on a question whose yes throws answers away keeps them.
+      {"warning question: Enter is no",
+       MsgButtons::YesNo,
+       MsgIcon::Warning,
+       Qt::Key_Return,
+       "\r",
+       {"はい(&Y)", "いいえ(&N)"},
+       QMessageBox::Warning,
+       MsgResult::No},
+      {"exclamation question: Enter is no",
+       MsgButtons::YesNo,
+       MsgIcon::Exclamation,
+       Qt::Key_Enter,
+       "\r",
+       {"はい(&Y)", "いいえ(&N)"},
+       QMessageBox::Warning,
+       MsgResult::No},
+      {"plain question (the exit's): Enter is yes",
+       MsgButtons::YesNo,
+       MsgIcon::Question,
+       Qt::Key_Return,
+       "\r",
+       {"はい(&Y)", "いいえ(&N)"},
+       QMessageBox::Question,
+       MsgResult::Yes},
       {"ok by Enter",
        MsgButtons::Ok,
        MsgIcon::Exclamation,
