@@ -58,13 +58,16 @@ void frmUsName::createControls() {
           [this](const QString& text) { m_places.StudentNumber = text; });
   connect(Text1, &QLineEdit::returnPressed, this, &frmUsName::Command1_Click);
 
+  // Both buttons share one font: a larger OK beside キャンセル looked like a
+  // different kind of button.
+  const QFont buttonFont = programFont(QStringLiteral("ＭＳ Ｐ明朝"), 12, true);
   Command1 = new QPushButton(QStringLiteral("OK"), this);
-  Command1->setFont(programFont(QStringLiteral("ＭＳ Ｐ明朝"), 14.25, true));
+  Command1->setFont(buttonFont);
   Command1->setGeometry(twipsRect(1140, 1980, 1515, 495));
   connect(Command1, &QPushButton::clicked, this, &frmUsName::Command1_Click);
 
   Command2 = new QPushButton(QStringLiteral("キャンセル"), this);
-  Command2->setFont(programFont(QStringLiteral("ＭＳ Ｐ明朝"), 12, true));
+  Command2->setFont(buttonFont);
   Command2->setGeometry(twipsRect(3060, 1980, 1755, 495));
   connect(Command2, &QPushButton::clicked, this, &frmUsName::Command2_Click);
 
@@ -100,9 +103,11 @@ void frmUsName::Command2_Click() {
 }
 
 void frmUsName::keyPressEvent(QKeyEvent* event) {
-  // Escape does not close the dialog; only the buttons and the close box do.
+  // Escape is キャンセル, with the same end of the program; QDialog's own
+  // Escape would only reject and leave the typed number behind.
   if (event->key() == Qt::Key_Escape) {
     event->accept();
+    Command2_Click();
     return;
   }
   QDialog::keyPressEvent(event);

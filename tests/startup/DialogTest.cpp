@@ -2,7 +2,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "startup/Locations.h"
 #include "startup/StartupFixture.h"
@@ -112,17 +114,36 @@ TEST_F(StudentNumberDialog, TakesAtMostFiftyCharacters) {
   EXPECT_EQ(locations().StudentNumber.size(), 50);
 }
 
-TEST_F(StudentNumberDialog, CancelForgetsTheNumber) {
-  typeInto(dialog->Text1, "12");
-  dialog->Command2->click();
-  EXPECT_FALSE(dialog->isVisible());
-  EXPECT_EQ(locations().StudentNumber, "");
+// Escape is キャンセル wherever the focus is: the number typed is forgotten and
+// the dialog is rejected, so start-up ends as after the button.
+TEST_F(StudentNumberDialog, EscapeAndCancelForgetTheNumberAndReject) {
+  const std::pair<const char*, std::function<void(frmUsName&)>> ways[] = {
+      {"click キャンセル", [](frmUsName& d) { d.Command2->click(); }},
+      {"Escape in the box", [](frmUsName& d) { pressKey(d.Text1, Qt::Key_Escape); }},
+      {"Escape on OK",
+       [](frmUsName& d) {
+         d.Command1->setFocus();
+         pressKey(d.Command1, Qt::Key_Escape);
+       }},
+  };
+  for (const auto& [name, press] : ways) {
+    SCOPED_TRACE(name);
+    MessageScript script;
+    dialog = std::make_unique<frmUsName>(locations());
+    dialog->show();
+    typeInto(dialog->Text1, "12");
+    ASSERT_EQ(locations().StudentNumber, "12");
+    press(*dialog);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(locations().StudentNumber, "");
+    EXPECT_TRUE(script.shown().empty());
+  }
 }
 
-TEST_F(StudentNumberDialog, EscapeDoesNotClose) {
-  typeInto(dialog->Text1, "12");
-  pressKey(dialog->Text1, Qt::Key_Escape);
-  EXPECT_TRUE(dialog->isVisible());
+TEST_F(StudentNumberDialog, BothButtonsShareOneFont) {
+  EXPECT_EQ(dialog->Command1->font(), dialog->Command2->font());
+  EXPECT_TRUE(dialog->Command1->font().bold());
 }
 
 TEST(Splash, ShowsTitleOnGreen) {
