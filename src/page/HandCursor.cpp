@@ -2,9 +2,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPixmap>
+#include <QScreen>
 #include <QtEndian>
+#include <cmath>
 
 namespace mk {
 
@@ -32,29 +35,45 @@ std::vector<CursorEntry> readCursorDirectory(const QByteArray& bytes) {
   return entries;
 }
 
+std::optional<QCursor> makeCursor(const QByteArray& bytes, double devicePixelRatio) {
+  const std::vector<CursorEntry> entries = readCursorDirectory(bytes);
+  if (entries.empty() || !(devicePixelRatio > 0)) return std::nullopt;
+  std::size_t smallest = 0;
+  for (std::size_t i = 1; i < entries.size(); ++i)
+    if (entries[i].width < entries[smallest].width) smallest = i;
+  const CursorEntry& logical = entries[smallest];
+  const QSize wanted(int(std::lround(logical.width * devicePixelRatio)),
+                     int(std::lround(logical.height * devicePixelRatio)));
+  // The image at least as large as the pointer on screen, so it is only ever
+  // scaled down; a screen denser than every image takes the largest one.
+  std::size_t source = smallest;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const bool bigEnough = entries[i].width >= wanted.width();
+    const bool sourceBigEnough = entries[source].width >= wanted.width();
+    if ((bigEnough && (!sourceBigEnough || entries[i].width < entries[source].width)) ||
+        (!bigEnough && !sourceBigEnough && entries[i].width > entries[source].width))
+      source = i;
+  }
+  QByteArray data = bytes;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "ico");
+  if (!reader.jumpToImage(int(source))) return std::nullopt;
+  QImage image = reader.read();
+  if (image.isNull()) return std::nullopt;
+  if (image.size() != wanted)
+    image = image.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  image.setDevicePixelRatio(devicePixelRatio);
+  // The smallest image's hot spot is given in its own pixels, which are the
+  // pointer's logical pixels.
+  return QCursor(QPixmap::fromImage(image), logical.hotSpot.x(), logical.hotSpot.y());
+}
+
 std::optional<QCursor> loadCursorFile(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.readAll();
-  const std::vector<CursorEntry> entries = readCursorDirectory(bytes);
-  if (entries.empty()) return std::nullopt;
-
-  std::size_t smallest = 0, largest = 0;
-  for (std::size_t i = 1; i < entries.size(); ++i) {
-    if (entries[i].width < entries[smallest].width) smallest = i;
-    if (entries[i].width > entries[largest].width) largest = i;
-  }
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "ico");
-  if (!reader.jumpToImage(int(largest))) return std::nullopt;
-  QImage image = reader.read();
-  if (image.isNull()) return std::nullopt;
-  image.setDevicePixelRatio(double(entries[largest].width) / entries[smallest].width);
-  // The hot spot is given in the smallest image's pixels, which are the
-  // pointer's size on screen.
-  const QPoint hot = entries[smallest].hotSpot;
-  return QCursor(QPixmap::fromImage(image), hot.x(), hot.y());
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return makeCursor(file.readAll(), screen ? screen->devicePixelRatio() : 1.0);
 }
 
 }  // namespace mk

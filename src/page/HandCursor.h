@@ -20,9 +20,16 @@ struct CursorEntry {
 // The directory of a cursor file; empty when the bytes are not a cursor file.
 std::vector<CursorEntry> readCursorDirectory(const QByteArray& bytes);
 
-// Loads a cursor file. A file with several sizes is shown at the density of
-// the screen: the largest image stands for the smallest one's size. nullopt
-// when the file is missing or unreadable.
+// Makes a pointer from a cursor file's bytes for a screen of `devicePixelRatio`
+// device pixels per logical pixel. The smallest image's size is the pointer's
+// logical size at every scale (32 x 32 for "H_point.cur"): the pixmap holds
+// that size times the ratio in device pixels, drawn from the image that needs
+// the least scaling, and the hot spot stays on the fingertip in logical pixels.
+// nullopt when the bytes are not a readable cursor file.
+std::optional<QCursor> makeCursor(const QByteArray& bytes, double devicePixelRatio);
+
+// Loads a cursor file for the primary screen's density; nullopt when the file
+// is missing or unreadable.
 std::optional<QCursor> loadCursorFile(const QString& path);
 
 }  // namespace mk

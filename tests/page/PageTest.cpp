@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QPixmap>
+#include <cmath>
 #include <vector>
 
 #include "answer/BoxSurface.h"
@@ -57,6 +59,37 @@ TEST(HandCursor, TheShippedPointerHasTwoSizesWithTheHotSpotAtTheFingertip) {
   EXPECT_EQ(cursor->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
   EXPECT_EQ(cursor->hotSpot(), QPoint(11, 1));
   EXPECT_FALSE(loadCursorFile(QStringLiteral(MK_SOURCE_DIR "/content/page1.json")).has_value());
+}
+
+// The pointer is 32 x 32 logical pixels at every scale, drawn in the screen's
+// device pixels, and the hot spot lies on the fingertip: the top of the drawn
+// hand, where a student expects the click to land.
+TEST(HandCursor, SizeAndHotSpotFollowTheScreenScale) {
+  QFile file(QStringLiteral(MK_SOURCE_DIR "/content/program/H_point.cur"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  for (const double ratio : {1.0, 1.5, 2.0}) {
+    SCOPED_TRACE(ratio);
+    const std::optional<QCursor> cursor = makeCursor(bytes, ratio);
+    ASSERT_TRUE(cursor.has_value());
+    const QPixmap pixmap = cursor->pixmap();
+    const int device = int(std::lround(32 * ratio));
+    EXPECT_EQ(pixmap.size(), QSize(device, device));
+    EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), ratio);
+    EXPECT_EQ(pixmap.deviceIndependentSize().toSize(), QSize(32, 32));
+    EXPECT_EQ(cursor->hotSpot(), QPoint(11, 1));
+    // The fingertip: the first row with an opaque pixel, and its middle.
+    const QImage image = pixmap.toImage();
+    int top = -1, left = device, right = -1;
+    for (int y = 0; y < image.height() && top < 0; ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (qAlpha(image.pixel(x, y)) > 128) top = y, left = std::min(left, x), right = x;
+    ASSERT_GE(top, 0);
+    const double tipX = (left + right + 1) / 2.0 / ratio;
+    EXPECT_NEAR(cursor->hotSpot().x(), tipX, 1.5) << "left " << left << " right " << right;
+    EXPECT_NEAR(cursor->hotSpot().y(), top / ratio, 1.5);
+  }
+  EXPECT_FALSE(makeCursor(QByteArray("not a cursor"), 1.0).has_value());
 }
 
 TEST_F(PageFixture, ElementsStandWhereTheirTwipsPutThem) {
