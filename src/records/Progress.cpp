@@ -21,16 +21,21 @@ namespace {
 
 void colourButton(const QColor& colour) { worksheetView().setProgressButtonColour(colour); }
 
-void captionButton(int step) {
-  worksheetView().setProgressButtonCaption(ProgressCaption + QLatin1Char(' ') +
-                                           QString::number(step));
+// "経過 3 / 5": the answer on screen and how many the box holds, so the
+// student sees where the history ends. Before the first answer is shown the
+// button reads "経過 0" alone.
+void captionButton(int step, int count = 0) {
+  QString caption = ProgressCaption + QLatin1Char(' ') + QString::number(step);
+  if (step > 0) caption += QStringLiteral(" / ") + QString::number(count);
+  worksheetView().setProgressButtonCaption(caption);
 }
 
 // Loads record s of box b when it exists and can be read. A record that exists
 // but cannot be read is passed over like a missing one, without a message.
 bool loadStep(Session& s, int b, int step) {
-  if (AnswerCount(s)[b][WorksheetPage] < step) return false;
-  captionButton(step);
+  const int count = AnswerCount(s)[b][WorksheetPage];
+  if (count < step) return false;
+  captionButton(step, count);
   const QString path = findRecord(locations(s), b, step);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);

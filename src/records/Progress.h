@@ -12,7 +12,8 @@ class Session;
 
 // Loads record ProgressStep[CurrentBox] of the current box (when the box has
 // that many answers and the record exists), draws it, judges it again (numeric
-// rule for boxes 0..5) and shows its number on the button as "経過 <n>"; the
+// rule for boxes 0..5) and shows on the button which of the box's answers it
+// is, as "経過 <n> / <count>"; the
 // step counts up on every press, whether a record was shown or not.
 void ShowProgressStep(Session& session);
 

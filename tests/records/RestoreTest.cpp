@@ -199,13 +199,13 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     SCOPED_TRACE(i);
     press();
-    EXPECT_EQ(m_captions.back(), QStringLiteral("経過 %1").arg(i + 1));
+    EXPECT_EQ(m_captions.back(), QStringLiteral("経過 %1 / 3").arg(i + 1));
     EXPECT_EQ(boxText(6), shown[i].first);
     EXPECT_EQ(Records().MarkShown[6], shown[i].second);
   }
   const int captions = static_cast<int>(m_captions.size());
   press();
-  EXPECT_EQ(static_cast<int>(m_captions.size()), captions) << "caption stays at 経過 3";
+  EXPECT_EQ(static_cast<int>(m_captions.size()), captions) << "caption stays at 経過 3 / 3";
   EXPECT_EQ(boxText(6), "25");
   EXPECT_EQ(Records().ProgressStep[6], 5);
   EXPECT_EQ(m_buttonColours.back(), ProgressRestingColour);
@@ -335,6 +335,22 @@ TEST_F(ResetTest, NoChangesNothing) {
   EXPECT_EQ(AnswerCount()[0][1], 2);
   EXPECT_EQ(boxText(9), "5");
   EXPECT_FALSE(QFile::exists(work("KVOTemp/DK15_1.dat")));
+}
+
+// A stray Enter on the question is いいえ: nothing is thrown away.
+TEST_F(ResetTest, EnterOnTheQuestionKeepsTheAnswers) {
+  answered(0, "-4", 2);
+  answered(9, "5");
+  RestoreAnswers(session());
+  const std::vector<bool> before = marks();
+  scriptMessages({});
+  m_messages->answerNextWithEnter();
+  ResetAllAnswers(session());
+  ASSERT_EQ(m_messages->shown().size(), 1u);
+  EXPECT_EQ(m_messages->shown()[0].enterAnswer, MsgResult::No);
+  EXPECT_EQ(marks(), before);
+  EXPECT_EQ(AnswerCount()[0][1], 2);
+  EXPECT_EQ(boxText(9), "5");
 }
 
 TEST_F(ResetTest, YesStartsThePageOver) {
