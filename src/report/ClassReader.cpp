@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QTimeZone>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <limits>
 #include <map>
 #include <optional>
 #include <thread>
@@ -383,13 +385,64 @@ bool numberLess(const QString& a, const QString& b) {
   return a < b;
 }
 
+namespace {
+
+// The period as instants: from the first millisecond of `since` to the last
+// of `until`, local time. Worked out once per period, so that a class of
+// hundreds of thousands of answers is sorted into it by comparing numbers,
+// not by a time zone conversion per answer.
+struct Instants {
+  qint64 from = std::numeric_limits<qint64>::min();
+  qint64 to = std::numeric_limits<qint64>::max();
+};
+
+Instants instantsOf(const Period& period) {
+  Instants out;
+  if (period.since) out.from = QDateTime(*period.since, QTime(0, 0)).toMSecsSinceEpoch();
+  if (period.until)
+    out.to = QDateTime(period.until->addDays(1), QTime(0, 0)).toMSecsSinceEpoch() - 1;
+  return out;
+}
+
+void applyPeriod(ProblemResult& p, const Period& period, const Instants& range) {
+  // The whole history is `attempts` while the period is all, `history`
+  // otherwise: a class read whole holds each answer once.
+  std::vector<Attempt> all = p.history.empty() ? std::move(p.attempts) : std::move(p.history);
+  p.attempts.clear();
+  p.history.clear();
+  p.rightAt = 0;
+  bool rightBefore = false;
+  for (const Attempt& a : all) {
+    const qint64 t = a.written.toMSecsSinceEpoch();
+    if (t >= range.from && t <= range.to) {
+      if (!period.isAll()) p.attempts.push_back(a);
+      if (a.right && p.rightAt == 0) p.rightAt = a.number;
+    } else if (t < range.from) {
+      rightBefore = a.right;  // the last answer before the period decides
+    }
+  }
+  if (period.isAll())
+    p.attempts = std::move(all);
+  else
+    p.history = std::move(all);
+  if (p.attempts.empty())
+    p.state = rightBefore ? CellState::RightBefore : CellState::NotAnswered;
+  else if (!p.lastAnswer()->right)
+    p.state = CellState::Wrong;
+  else
+    p.state = p.rightAt == 1 ? CellState::RightFirst : CellState::RightLater;
+}
+
+}  // namespace
+
 bool Period::contains(const QDateTime& time) const {
-  const QDate date = time.toLocalTime().date();
-  return (!since || date >= *since) && (!until || date <= *until);
+  const Instants range = instantsOf(*this);
+  const qint64 t = time.toMSecsSinceEpoch();
+  return t >= range.from && t <= range.to;
 }
 
 bool Period::isBefore(const QDateTime& time) const {
-  return since && time.toLocalTime().date() < *since;
+  return since && time.toMSecsSinceEpoch() < instantsOf(*this).from;
 }
 
 QString Period::text() const {
@@ -402,29 +455,14 @@ QString Period::text() const {
 }
 
 void applyPeriod(ProblemResult& p, const Period& period) {
-  p.attempts.clear();
-  p.rightAt = 0;
-  bool rightBefore = false;
-  for (const Attempt& a : p.history) {
-    if (period.contains(a.written)) {
-      p.attempts.push_back(a);
-      if (a.right && p.rightAt == 0) p.rightAt = a.number;
-    } else if (period.isBefore(a.written)) {
-      rightBefore = a.right;  // the last answer before the period decides
-    }
-  }
-  if (p.attempts.empty())
-    p.state = rightBefore ? CellState::RightBefore : CellState::NotAnswered;
-  else if (!p.lastAnswer()->right)
-    p.state = CellState::Wrong;
-  else
-    p.state = p.rightAt == 1 ? CellState::RightFirst : CellState::RightLater;
+  applyPeriod(p, period, instantsOf(period));
 }
 
 void applyPeriod(ClassReport& report, const Period& period) {
   report.period = period;
+  const Instants range = instantsOf(period);
   for (StudentResult& s : report.students)
-    for (ProblemResult& p : s.problems) applyPeriod(p, period);
+    for (ProblemResult& p : s.problems) applyPeriod(p, period, range);
 }
 
 QDateTime StudentResult::firstAnswer() const {
@@ -725,11 +763,12 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       a.present = true;
       a.complete = read.complete;
       a.glyphs = read.glyphs;
-      a.written = QDateTime::fromMSecsSinceEpoch(read.modifiedMs);
+      // Kept in UTC: no time zone is looked up per answer while a class is read.
+      a.written = QDateTime::fromMSecsSinceEpoch(read.modifiedMs, Qt::UTC);
       if (!a.complete) addRange(notes.damaged[box], n, n);
       // A damaged record counts as far as it was read, as the page restores it.
       a.right = judgeAnswer(a.glyphs, box, keys);
-      p.history.push_back(std::move(a));
+      p.attempts.push_back(std::move(a));
     }
     applyPeriod(p, Period::all());
   }

@@ -81,12 +81,15 @@ struct Period {
 };
 
 struct ProblemResult {
-  // Every record 1..count that exists and could be read, oldest first; a
-  // record missing or left unread is not an answer here (the notes name it).
-  std::vector<Attempt> history;
-  // Those written in the report's period: what the table, the figures and
-  // the exports count. Without a period, the whole history.
+  // Those answers written in the report's period: what the table, the
+  // figures and the exports count. Without a period, the whole history.
   std::vector<Attempt> attempts;
+  // With a period, every record 1..count that exists and could be read,
+  // oldest first (a record missing or left unread is not an answer here: the
+  // notes name it); without one it is empty and `attempts` holds them, so a
+  // class read whole holds each answer once.
+  std::vector<Attempt> history;
+  const std::vector<Attempt>& allAnswers() const { return history.empty() ? attempts : history; }
   int rightAt = 0;  // the answer number first judged right in the period, 0 when none
   CellState state = CellState::NotAnswered;
   const Attempt* lastAnswer() const { return attempts.empty() ? nullptr : &attempts.back(); }

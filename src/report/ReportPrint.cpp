@@ -251,14 +251,14 @@ PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const Stud
     pages.text(QStringLiteral("%1　%2　%3")
                    .arg(problems()[box].label, problems()[box].text, cellSymbol(p)),
                gothic(9, true), 2);
-    if (p.history.empty()) {
+    if (p.allAnswers().empty()) {
       pages.text(QStringLiteral("解答なし"), gothic(8));
       continue;
     }
     // The answers side by side, as many to a row as the paper's width holds.
     double x = 0, rowHeight = 0;
     QPainter& pt = pages.painter();
-    for (const Attempt& a : p.history) {
+    for (const Attempt& a : p.allAnswers()) {
       const QImage picture = answerPicture(a.glyphs, box, 1.0);
       const double w = std::min<double>(picture.width(), pages.width());
       const double h = picture.height() * w / std::max(1, picture.width());

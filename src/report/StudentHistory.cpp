@@ -88,7 +88,7 @@ StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* pa
                             problems()[box].text.toHtmlEscaped(), cellSymbol(p).toHtmlEscaped()));
     heading->setWordWrap(true);
     rows->addWidget(heading);
-    if (p.history.empty()) {
+    if (p.allAnswers().empty()) {
       auto* none = new QLabel(QStringLiteral("解答なし"));
       none->setEnabled(false);
       rows->addWidget(none);
@@ -96,8 +96,8 @@ StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* pa
     }
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
-    for (std::size_t i = 0; i < p.history.size(); ++i) {
-      const Attempt& a = p.history[i];
+    for (std::size_t i = 0; i < p.allAnswers().size(); ++i) {
+      const Attempt& a = p.allAnswers()[i];
       grid->addWidget(attemptWidget(a, box, m_period.contains(a.written)),
                       static_cast<int>(i) / AnswersPerRow, static_cast<int>(i) % AnswersPerRow,
                       Qt::AlignLeft | Qt::AlignTop);

@@ -106,7 +106,7 @@ TEST_F(PeriodTest, APeriodKeepsItsAttemptsAndTheHistorysNumbering) {
     EXPECT_EQ(p.attempts.size(), r.attempts);
     EXPECT_EQ(p.rightAt, r.rightAt);
     EXPECT_EQ(p.state, r.state);
-    EXPECT_EQ(p.history.size(), 4u);  // the history itself stays whole
+    EXPECT_EQ(p.allAnswers().size(), 4u);  // the history itself stays whole
   }
   // Wrong as the last answer before the period: not right before it.
   report::ProblemResult q;
