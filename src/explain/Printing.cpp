@@ -1,6 +1,8 @@
 #include "explain/Printing.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
@@ -9,7 +11,10 @@
 #include <QTextDocument>
 #include <memory>
 
+#include "startup/Locations.h"
+#include "ui/Files.h"
 #include "ui/MessageBox.h"
+#include "ui/Platform.h"
 
 namespace mk {
 
@@ -104,6 +109,80 @@ PrintResult printImage(const QImage& image) {
 void reportPrintFailure(PrintResult result) {
   if (result == PrintResult::Printed || result == PrintResult::PrinterError) return;
   showMessage(QStringLiteral("印刷失敗です。Err no=") + QString::number(int(result)));
+}
+
+QDateTime printTime() { return PrintClockHook ? PrintClockHook() : QDateTime::currentDateTime(); }
+
+QString pdfFallbackFileName(const QString& studentNumber, const QString& what,
+                            const QDateTime& when) {
+  QString name =
+      studentNumber + u'_' + what + u'_' + when.toString(QStringLiteral("yyyy-MM-dd_HHmm"));
+  // Characters that Linux, a school's Windows share or a USB stick refuse in a
+  // name, and a leading dot that would hide the file from the student.
+  for (QChar& c : name) {
+    if (c.unicode() < 32 || c.unicode() == 127 || QStringLiteral("/\\:*?\"<>|").contains(c))
+      c = u'_';
+  }
+  if (name.startsWith(u'.')) name[0] = u'_';
+  return name + QStringLiteral(".pdf");
+}
+
+namespace {
+
+// The first name in `folder` not taken yet: `fileName`, else with "_2", "_3" ...
+// before ".pdf".
+QString freePath(const QString& folder, const QString& fileName) {
+  const QString stem = fileName.chopped(4);
+  QString path = folder + u'/' + fileName;
+  for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+    path = folder + u'/' + stem + u'_' + QString::number(n) + QStringLiteral(".pdf");
+  return path;
+}
+
+// The folder for printouts without a printer, made when missing; "" when it
+// cannot be had.
+QString pdfFallbackFolder() {
+  const QString documents = Platform::instance().documentsFolder();
+  if (!IsUsableFolder(documents)) return {};
+  const QString folder = resolvePath(documents, PdfFallbackFolderName);
+  if (!QDir().mkpath(folder)) return {};
+  return folder;
+}
+
+PrintResult printIntoPdf(const QString& target, const std::function<PrintResult()>& print) {
+  TemporaryBeside file(target);
+  if (!file.isValid()) return PrintResult::FileError;
+  QPrinter& printer = currentPrinter();
+  const QPrinter::OutputFormat format = printer.outputFormat();
+  const QString previous = printer.outputFileName();
+  usePdfOutput(file.path());
+  PrintResult result = print();
+  // The next printout looks for a printer again: one may have been set up since.
+  printer.setOutputFileName(previous);
+  printer.setOutputFormat(format);
+  if (result == PrintResult::Printed && !file.commit()) result = PrintResult::FileError;
+  return result;
+}
+
+}  // namespace
+
+PrintResult printOrSaveAsPdf(const QString& what, const std::function<PrintResult()>& print) {
+  PrintResult result = print();
+  if (result == PrintResult::NoPrinter) {
+    const QString folder = pdfFallbackFolder();
+    const QString target =
+        folder.isEmpty()
+            ? QString()
+            : freePath(folder, pdfFallbackFileName(locations().StudentNumber, what, printTime()));
+    result = target.isEmpty() ? PrintResult::FileError : printIntoPdf(target, print);
+    if (result == PrintResult::Printed) {
+      showMessage(QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +
+                  QDir::toNativeSeparators(target));
+      return result;
+    }
+  }
+  reportPrintFailure(result);
+  return result;
 }
 
 void showPrinterSetup(QWidget* parent) {

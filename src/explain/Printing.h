@@ -9,6 +9,7 @@
 //   484  no printer is installed and no PDF file was chosen
 //   486  the chosen PDF file cannot be written
 
+#include <QDateTime>
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,29 @@ PrintResult printImage(const QImage& image);
 // Shows "印刷失敗です。Err no=" + number for a failure; nothing for Printed and
 // for the printer error 482.
 void reportPrintFailure(PrintResult result);
+
+// The folder in the documents folder that takes a printout when the desktop
+// has no printer at all.
+inline const QString PdfFallbackFolderName = QStringLiteral("ミクタ印刷");
+
+// The file name of such a printout: student number + "_" + `what` (the page,
+// or the explanation's document name) + "_" + the time as YYYY-MM-DD_HHMM +
+// ".pdf", every character a file name cannot hold (a "/", a control
+// character, ...) replaced by "_".
+QString pdfFallbackFileName(const QString& studentNumber, const QString& what,
+                            const QDateTime& when);
+
+// Prints through `print` (one of the printouts above) and tells a failure as
+// reportPrintFailure does. When the desktop has no printer, `print` runs once
+// more into a PDF file in the documents folder's "ミクタ印刷" (made when
+// missing; an existing file is never replaced: "_2", "_3" ... is added) and
+// the student is told where the file went. `what` names the printout in the
+// file name. The current printer is left as it was.
+PrintResult printOrSaveAsPdf(const QString& what, const std::function<PrintResult()>& print);
+
+// The time a printout carries (the clock; tests set their own).
+QDateTime printTime();
+inline std::function<QDateTime()> PrintClockHook;
 
 // The printer set-up dialog on the current printer; it offers every installed
 // printer and printing into a PDF file. Cancelling or failing changes nothing

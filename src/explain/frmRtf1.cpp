@@ -48,8 +48,9 @@ void frmRtf1::Command1_Click() {
   setButtonColour(Command1, ButtonLit);
   setButtonColour(Command2, ButtonUnlit);
   letPendingEventsRun();
-  const PrintResult result = RichTextBox1->printContents();
-  reportPrintFailure(result);  // the printer error 482 passes silently
+  // The printer error 482 passes silently; without a printer the document goes into a PDF file.
+  printOrSaveAsPdf(explanationState(m_session).LastExplanation.section(u'.', 0, 0),
+                   [this] { return RichTextBox1->printContents(); });
   setButtonColour(Command1, ButtonUnlit);
   letPendingEventsRun();
 }

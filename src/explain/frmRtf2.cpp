@@ -42,7 +42,8 @@ void frmRtf2::Command1_Click() {
   setButtonColour(Command2, ButtonUnlit);
   Timer1.setInterval(3000);
   letPendingEventsRun();
-  reportPrintFailure(RichTextBox1->printContents());  // the printer error 482 passes silently
+  // The printer error 482 passes silently; without a printer the document goes into a PDF file.
+  printOrSaveAsPdf(QStringLiteral("説明"), [this] { return RichTextBox1->printContents(); });
 }
 
 void frmRtf2::Command2_Click() {

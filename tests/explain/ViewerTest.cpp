@@ -278,12 +278,10 @@ TEST_F(Viewers, PrintingTheSelectionOrTheWholeDocument) {
 TEST_F(Viewers, PrintFailuresAreReportedWithTheirNumber) {
   OpenExplanation(session(), "F15_1_1.rtf");
   frmRtf1* viewer = explanationViewer();
-  usePdfOutput(QString());  // no printer installed and no PDF file chosen
-  viewer->Command1_Click();
+  // (No printer at all is no failure: see PrintFallbackTest.)
   usePdfOutput(program.path("no such folder/out.pdf"));
   viewer->Command1_Click();
-  EXPECT_EQ(messages.texts(),
-            (QStringList{u"印刷失敗です。Err no=484"_s, u"印刷失敗です。Err no=486"_s}));
+  EXPECT_EQ(messages.texts(), QStringList{u"印刷失敗です。Err no=486"_s});
   EXPECT_EQ(buttonColour(viewer->Command1), ButtonUnlit);
 }
 
