@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include "explain/KenSa.h"
@@ -167,6 +168,55 @@ void ViewerClosed(QWidget* viewer) {
   if (viewer == g_defaultLinked) g_defaultLinked = nullptr;
   for (QPointer<frmRtf2>& view : LinkedViews())
     if (view == viewer) view = nullptr;
+}
+
+void CloseTopExplanation() {
+  QWidget* top = nullptr;
+  for (const QPointer<frmRtf2>& view : LinkedViews())
+    if (view) top = view;
+  if (!top) top = g_defaultLinked;
+  if (!top) top = g_viewer;
+  if (!top) return;
+  top->close();
+  QWidget* next = nullptr;
+  for (const QPointer<frmRtf2>& view : LinkedViews())
+    if (view && view != top) next = view;
+  if (!next && g_defaultLinked != top) next = g_defaultLinked;
+  if (!next && g_viewer != top) next = g_viewer;
+  if (next && next->isVisible()) raiseAndFocus(next);
+}
+
+namespace {
+
+// Watches a window for Escape. The key reaches the window when the control
+// with the focus leaves it unused (the text, the list, the buttons and the
+// search field all do), so it works wherever the focus is in the window.
+class EscapeCloser : public QObject {
+ public:
+  EscapeCloser(QWidget* window, std::function<void()> closeIt)
+      : QObject(window), m_closeIt(std::move(closeIt)) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      m_closeIt();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> m_closeIt;
+};
+
+}  // namespace
+
+void closeOnEscape(QWidget* window, std::function<void()> closeIt) {
+  new EscapeCloser(window, std::move(closeIt));
 }
 
 void HideExplanationViewers() {

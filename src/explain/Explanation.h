@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -55,6 +56,14 @@ void FollowLink(Session& session, LinkSource source, const QString& name);
 
 // Closes every linked viewer and the default linked viewer.
 void CloseLinkedViews(Session& session);
+
+// Escape in any explanation viewer: closes the viewer on top (the last linked
+// viewer still open, else the default linked viewer, else frmRtf1) and gives
+// the next one the keys, so each press steps back by one explanation.
+void CloseTopExplanation();
+
+// Makes Escape close `window` through `closeIt` wherever the focus is in it.
+void closeOnEscape(QWidget* window, std::function<void()> closeIt);
 
 // The loaded viewers, or nullptr.
 frmRtf1* explanationViewer();

@@ -58,6 +58,8 @@ KenSa::KenSa(Session& session)
   connect(Command1[1], &QPushButton::released, this, [this] { Command1_Click(1); });
   connect(Command1[0], &QPushButton::released, this, [this] { Command1_Click(0); });
   connect(Command2, &QPushButton::released, this, &KenSa::PrintExplanationIndex);
+  // Escape is "終了": the index and its search go away together.
+  closeOnEscape(this, [this] { Command1_Click(0); });
   BuildExplanationIndex();
 }
 
@@ -110,6 +112,9 @@ void KenSa::Command1_Click(int index) {
     if (!m_search) m_search = new Kensa2(this);
     m_search->show();
     m_search->raise();
+    // The search window takes the keys at once, so the student can type the
+    // word to look for without a click into the field first.
+    m_search->activateWindow();
     if (m_search->isVisible()) m_search->Text1->setFocus();
     m_search->Text1->clear();
     m_search->greyAllButtons();

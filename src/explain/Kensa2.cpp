@@ -96,6 +96,8 @@ Kensa2::Kensa2(KenSa* index)
   connect(Command6[0], &QPushButton::clicked, this, &Kensa2::Command5_Click);
   connect(Command5, &QPushButton::clicked, this, &Kensa2::Command5_Click);
   connect(Command4, &QPushButton::clicked, this, &QWidget::hide);
+  // Escape is "検索終了", which only hides the window, as the button does.
+  closeOnEscape(this, [this] { hide(); });
   placeBesideIndex();
   Text1->clear();
   Command2->setText(kStart);

@@ -38,7 +38,9 @@ bool RtfView::loadFile(const QString& path) {
   return ok;
 }
 
-bool RtfView::isLinkAt(const QPoint& point) const {
+bool RtfView::isLinkAt(const QPoint& point) const { return linkCharacterAt(point) >= 0; }
+
+int RtfView::linkCharacterAt(const QPoint& point) const {
   const QTextCursor near = cursorForPosition(point);
   for (int at : {near.position(), near.position() - 1}) {
     if (at < 0 || !m_links.isLink(at)) continue;
@@ -50,9 +52,9 @@ bool RtfView::isLinkAt(const QPoint& point) const {
     // The character's own box: on one line, between its two caret places.
     if (from.top() == to.top() && point.x() >= from.left() && point.x() <= to.left() &&
         point.y() >= from.top() && point.y() <= from.bottom())
-      return true;
+      return at;
   }
-  return false;
+  return -1;
 }
 
 std::optional<QString> RtfView::takeClickedLink() {
@@ -93,7 +95,18 @@ void RtfView::mouseMoveEvent(QMouseEvent* event) {
 
 void RtfView::mouseReleaseEvent(QMouseEvent* event) {
   QTextEdit::mouseReleaseEvent(event);
-  if (event->button() == Qt::LeftButton && onRelease) onRelease();
+  if (event->button() != Qt::LeftButton || !onRelease) return;
+  // A quick tap or click leaves the caret at the nearer edge of the character
+  // under the pointer, which before the first character of a link lies outside
+  // it. A click (no text dragged over) on a link character takes the link by
+  // that character, wherever on it the button came up.
+  const int link = linkCharacterAt(event->position().toPoint());
+  if (link >= 0 && !textCursor().hasSelection()) {
+    QTextCursor caret = textCursor();
+    caret.setPosition(link + 1);
+    setTextCursor(caret);
+  }
+  onRelease();
 }
 
 void RtfView::keyPressEvent(QKeyEvent* event) {

@@ -53,6 +53,9 @@ class RtfView : public QTextEdit {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The position of the link-coloured character under `viewportPoint`, or -1.
+  int linkCharacterAt(const QPoint& viewportPoint) const;
+
   LinkScan m_scan;
   std::unique_ptr<QTextDocument> m_document;
   LinkText m_links;

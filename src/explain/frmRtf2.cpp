@@ -33,6 +33,7 @@ frmRtf2::frmRtf2(Session& session) : QWidget(nullptr, Qt::Window), m_session(ses
   connect(Command1, &QPushButton::clicked, this, &frmRtf2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf2::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &frmRtf2::Command3_Click);
+  closeOnEscape(this, [] { CloseTopExplanation(); });
   Timer1.onTimeout([this] { Timer1_Timer(); });
   resize(twipsToPixelsX(9000), twipsToPixelsY(7000));
 }
