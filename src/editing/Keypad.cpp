@@ -27,10 +27,60 @@ Place wide(int left, int top, int width, int height, double points) {
 // The font of the buttons without a caption.
 constexpr double CaptionlessPoints = 9;
 
+// The keyboard's way to the same action (editing/Keyboard.cpp): the arrows
+// move when let go, and with Shift (or Ctrl) held they choose the entry
+// position; F6 toggles the exponent, BackSpace deletes, Enter submits. A
+// character button's key is the character, "*" and "/" standing for × and ÷.
+QString keyNameFor(KeypadAction action, const QString& keyText) {
+  switch (action) {
+    case KeypadAction::Insert:
+      if (keyText == QStringLiteral("×")) return QStringLiteral("*");
+      if (keyText == QStringLiteral("÷")) return QStringLiteral("/");
+      if (keyText.size() == 1 && keyText.at(0).unicode() > 32 && keyText.at(0).unicode() < 127)
+        return keyText;
+      return {};
+    case KeypadAction::CaretLeft:
+      return QStringLiteral("←");
+    case KeypadAction::CaretRight:
+      return QStringLiteral("→");
+    case KeypadAction::CaretUp:
+      return QStringLiteral("↑");
+    case KeypadAction::CaretDown:
+      return QStringLiteral("↓");
+    case KeypadAction::EnterNormal:
+      return QStringLiteral("Shift＋← または Shift＋→");
+    case KeypadAction::EnterDenominator:
+      return QStringLiteral("Shift＋↓");
+    case KeypadAction::EnterNumerator:
+      return QStringLiteral("Shift＋↑");
+    case KeypadAction::ToggleExponent:
+      return QStringLiteral("F6");
+    case KeypadAction::DeleteChar:
+      return QStringLiteral("BackSpace");
+    case KeypadAction::Submit:
+      return QStringLiteral("Enter");
+    case KeypadAction::ClearAnswer:
+    case KeypadAction::None:
+      break;
+  }
+  return {};
+}
+
 KeypadButton make(int command, const QString& caption, KeypadAction action, const QString& keyText,
                   Place at, const char* tip) {
-  return {command, caption,  action,    keyText,   at.panel, at.left,
-          at.top,  at.width, at.height, at.points, at.bold,  QString::fromUtf8(tip)};
+  return {command,
+          caption,
+          action,
+          keyText,
+          at.panel,
+          at.left,
+          at.top,
+          at.width,
+          at.height,
+          at.points,
+          at.bold,
+          QString::fromUtf8(tip),
+          keyNameFor(action, keyText)};
 }
 KeypadButton key(int command, const QString& text, Place at) {
   return make(command, text, KeypadAction::Insert, text, at, "");
@@ -100,6 +150,17 @@ std::vector<KeypadButton> buildButtons() {
   b.insert(b.end(), symbols.begin(), symbols.end());
   return b;
 }
+
+}  // namespace
+
+QString keypadToolTip(const KeypadButton& button) {
+  if (button.keyName.isEmpty()) return button.toolTip;
+  const QString key = QStringLiteral("キー：") + button.keyName;
+  if (button.toolTip.isEmpty()) return key;
+  return button.toolTip + QStringLiteral("（") + key + QStringLiteral("）");
+}
+
+namespace {
 
 void perform(Session& s, const KeypadButton& button) {
   switch (button.action) {

@@ -43,7 +43,14 @@ struct KeypadButton {
   double points;
   bool bold;
   QString toolTip;  // "" for none
+  // The key of the keyboard that does the same in an answer box ("Shift＋↓",
+  // "F6", "Enter", "a"), "" for none; the tool tip names it.
+  QString keyName;
 };
+
+// The tool tip shown on a keypad button: its own text, and the key that does
+// the same, so a student learns the keyboard from the panels.
+QString keypadToolTip(const KeypadButton& button);
 
 // The keypad buttons the program refers to by their number.
 inline constexpr int NormalKey = 39, DenominatorKey = 40, NumeratorKey = 41, ExponentKey = 42,

@@ -15,7 +15,7 @@ std::vector<ButtonSpec> panelButtons() {
   for (const KeypadButton& k : keypadButtons()) {
     const PanelId panel = k.panel == KeypadPanel::Letters ? PanelId::Letters : PanelId::Special;
     buttons.push_back({panel, k.command, k.caption, k.left, k.top, k.width, k.height, k.points,
-                       k.bold, k.toolTip});
+                       k.bold, keypadToolTip(k)});
   }
   return buttons;
 }

@@ -63,7 +63,7 @@ TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
     EXPECT_EQ(iface->text(QAccessible::Name), QString::fromUtf8(spoken));
   }
   EXPECT_EQ(accessible(42)->text(QAccessible::Description),
-            QStringLiteral("各文字の、指数の入力を行います。"));
+            QStringLiteral("各文字の、指数の入力を行います。（キー：F6）"));
 }
 
 TEST_F(MainWindowAccessibility, TheProgressButtonsNameFollowsItsCaption) {

@@ -124,13 +124,14 @@ TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
       {"Command5", "Frame1", "経過", 6240, 60, 1575, 420, 14.25, true,
        "今までの解答の経過を表示します。"},
       {"Command60", "Frame2", "", 5100, 60, 315, 375, 14.25, true, ""},
-      {"Command35", "Frame2", ".", 9060, 60, 315, 375, 15.75, true, ""},
+      {"Command35", "Frame2", ".", 9060, 60, 315, 375, 15.75, true, "キー：."},
       {"Command44", "Frame3", "±", 2580, 60, 375, 375, 9.75, false, ""},
-      {"Command54", "Frame3", "←", 4260, 60, 435, 795, 12, true, ""},
+      {"Command54", "Frame3", "←", 4260, 60, 435, 795, 12, true, "キー：←"},
       {"Command42", "Frame3", "", 6540, 60, 735, 375, 11.25, true,
-       "各文字の、指数の入力を行います。"},
+       "各文字の、指数の入力を行います。（キー：F6）"},
       {"Command43", "Frame3", "書き込み", 8580, 60, 795, 795, 12, true,
-       "解答を、データとして、l書き込み保存します。　エンターキー（リタンキー）と同じです。"},
+       "解答を、データとして、l書き込み保存します。　エンターキー（リタンキー）と同じです。"
+       "（キー：Enter）"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -148,6 +149,29 @@ TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
   EXPECT_EQ(window->button(1)->palette().color(QPalette::Button), bgr(0x00C0FFFF));
   EXPECT_EQ(window->button(6)->palette().color(QPalette::Button), bgr(0x00C0C0C0));
   EXPECT_EQ(window->button(99), nullptr);
+}
+
+// Each keypad button names the key that does the same in an answer box.
+TEST_F(MainWindowTest, KeypadToolTipsNameTheirKeys) {
+  const std::vector<std::pair<int, QString>> rows = {
+      {40, "キー：Shift＋↓"}, {41, "キー：Shift＋↑"}, {39, "キー：Shift＋← または Shift＋→"},
+      {42, "キー：F6"},       {43, "キー：Enter"},    {45, "キー：BackSpace"},
+      {53, "キー：↑"},        {56, "キー：↓"},        {55, "キー：→"},
+      {23, "キー：*"},  // ×
+      {24, "キー：/"},  // ÷
+      {7, "キー：a"},         {25, "キー：0"},        {22, "キー：-"},
+  };
+  for (const auto& [command, key] : rows) {
+    SCOPED_TRACE(command);
+    ASSERT_NE(window->button(command), nullptr);
+    EXPECT_TRUE(window->button(command)->toolTip().contains(key))
+        << window->button(command)->toolTip().toStdString();
+  }
+  // Buttons without a key of their own name none.
+  for (const int command : {46, 50, 57, 58, 60}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(window->button(command)->toolTip().contains("キー："));
+  }
 }
 
 TEST_F(MainWindowTest, MenusFollowTheMenuBarOrderWithSpacersAndCheckedViewItems) {
