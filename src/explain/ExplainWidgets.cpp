@@ -52,8 +52,12 @@ void setButtonColour(QAbstractButton* button, unsigned bgrValue) {
   if (!button || (button->property("bgrColour").isValid() && buttonColour(button) == bgrValue))
     return;
   button->setProperty("bgrColour", bgrValue);
+  // The style's own focus tint is lost under a background colour: the button
+  // with the keyboard focus gets a dark frame, so Enter and Space have a
+  // visible target.
   button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black;"
                                        " border: 1px solid #606060; }"
+                                       "QPushButton:focus { border: 3px solid #000080; }"
                                        "QPushButton:pressed { border: 2px inset #404040; }")
                             .arg(bgr(bgrValue).name()));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// A button of the tool panels. A caption too wide for its button breaks into
-// lines, as on the square 書き込み button, instead of being cut off.
+// A button of the tool panels. A caption too wide for its button is drawn a
+// little smaller so it stays on one line (the square 書き込み button).
 
 #include <QPushButton>
 
@@ -9,6 +9,11 @@ namespace mk {
 class PanelButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
+
+ public:
+  // The font that fits `caption` on one line `width` pixels wide, at most two
+  // thirds smaller than `font`.
+  static QFont captionFont(const QFont& font, const QString& caption, int width);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

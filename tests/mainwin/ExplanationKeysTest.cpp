@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include "explain/ExplainTestSupport.h"
@@ -96,6 +98,28 @@ TEST_F(ExplanationKeys, SearchFieldTakesTheKeysWhenTheSearchOpens) {
   EXPECT_EQ(QApplication::focusWidget(), search->Text1);
   QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
   EXPECT_EQ(search->Text1->text(), u"ab"_s);
+}
+
+// The coloured buttons show the keyboard focus with a dark frame at their edge.
+TEST_F(ExplanationKeys, TheColouredButtonWithTheFocusIsFramed) {
+  ShowExplanationIndex(session());
+  KenSa* index = explanationIndex();
+  ASSERT_NE(index, nullptr);
+  index->Command1_Click(1);
+  Kensa2* search = index->search();
+  ASSERT_NE(search, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(search));
+  const auto edge = [search] {
+    const QImage image = search->Command2->grab().toImage();
+    return QColor(image.pixel(1, image.height() / 2));
+  };
+  search->Text1->setFocus();
+  const QColor unfocused = edge();
+  search->Command2->setFocus();
+  ASSERT_TRUE(search->Command2->hasFocus());
+  const QColor focused = edge();
+  EXPECT_EQ(focused, QColor(0x00, 0x00, 0x80));
+  EXPECT_NE(unfocused, focused);
 }
 
 TEST_F(ExplanationKeys, EscapeClosesTheSearchThenTheIndex) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,7 @@
 #include "editing/Keyboard.h"
 #include "explain/Explanation.h"
 #include "mainwin/MDIForm1.h"
+#include "mainwin/PanelButton.h"
 #include "mainwin/Program.h"
 #include "page/Form1.h"
 #include "ui/Session.h"
@@ -149,6 +151,20 @@ TEST_F(MainWindowTest, ButtonsCarryTheirNamesCaptionsFontsPlacesAndTips) {
   EXPECT_EQ(window->button(1)->palette().color(QPalette::Button), bgr(0x00C0FFFF));
   EXPECT_EQ(window->button(6)->palette().color(QPalette::Button), bgr(0x00C0C0C0));
   EXPECT_EQ(window->button(99), nullptr);
+}
+
+// Every caption stays on one line inside its button; 書き込み is drawn a
+// little smaller to fit its square button rather than break as 書き込/み.
+TEST_F(MainWindowTest, EveryCaptionFitsItsButtonOnOneLine) {
+  for (const mainwin::ButtonSpec& row : mainwin::panelButtons()) {
+    if (row.caption.isEmpty()) continue;
+    SCOPED_TRACE(row.command);
+    QPushButton* b = window->button(row.command);
+    ASSERT_NE(b, nullptr);
+    const int inner = b->width() - 8;
+    const QFont font = PanelButton::captionFont(b->font(), row.caption, inner);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(row.caption), inner);
+  }
 }
 
 // Each keypad button names the key that does the same in an answer box.
