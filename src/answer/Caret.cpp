@@ -97,6 +97,22 @@ void RefreshCaret(Session& s) {
   CaretTick(s);
 }
 
+CaretTakenOff::CaretTakenOff(Session& session) : m_session(session) {
+  const CaretState& c = Caret(session);
+  if (!c.CaretActive || c.CaretHidden || c.CaretShownHeight <= 0) return;
+  // Put back only a caret that was on the picture: a box drawn anew since the
+  // last blink holds none, and one drawn back would stay there.
+  const QImage before = boxSurface(session, Answers(session).CurrentBox).image();
+  EraseCaret(session);
+  m_wasShown = boxSurface(session, Answers(session).CurrentBox).image() != before;
+}
+
+CaretTakenOff::~CaretTakenOff() {
+  if (!m_wasShown) return;
+  const CaretState& c = Caret(m_session);
+  caretLine(m_session, CaretColour, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
+}
+
 void EraseCaret() { EraseCaret(session()); }
 void CaretTick() { CaretTick(session()); }
 void RefreshCaret() { RefreshCaret(session()); }

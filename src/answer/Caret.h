@@ -57,4 +57,19 @@ void UpdateModeIndicator(Session& session);
 void EraseCaret(Session& session);
 void EraseCaret();
 
+// Takes the caret out of the current box's drawing while it lives, so that a
+// printout shows the answer and not where the student was typing, and puts it
+// back as it was on screen afterwards. Nothing when the caret is not shown.
+class CaretTakenOff {
+ public:
+  explicit CaretTakenOff(Session& session);
+  ~CaretTakenOff();
+  CaretTakenOff(const CaretTakenOff&) = delete;
+  CaretTakenOff& operator=(const CaretTakenOff&) = delete;
+
+ private:
+  Session& m_session;
+  bool m_wasShown = false;
+};
+
 }  // namespace mk

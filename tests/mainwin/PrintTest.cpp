@@ -1,10 +1,13 @@
-// "ページ印刷" into a PDF file: the page's texts arrive as text, and the page
-// looks the same afterwards.
+// "ページ印刷" into a PDF file: the page's texts arrive as text under a line
+// telling whose printout it is, the page looks the same afterwards, and a
+// desktop without a printer gets a PDF file in the documents folder.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -12,13 +15,19 @@
 
 #include "answer/AnswerModel.h"
 #include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
+#include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
 #include "mainwin/PagePrint.h"
 #include "page/Form1.h"
+#include "page/LinkArea.h"
 #include "records/PageData.h"
+#include "startup/Locations.h"
+#include "ui/Files.h"
 #include "ui/MessageBox.h"
+#include "ui/Platform.h"
 #include "ui/Session.h"
 #include "ui/Units.h"
 
@@ -32,12 +41,40 @@ QString pdfText(const QString& pdf) {
   return QString::fromUtf8(process.readAllStandardOutput());
 }
 
+// The first page of a PDF file as a picture at screen resolution.
+QImage pdfPicture(const QString& pdf, const QString& png) {
+  QProcess process;
+  process.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-singlefile"),
+                 QStringLiteral("-png"), pdf, png.chopped(4)});
+  if (!process.waitForFinished(30000)) return QImage();
+  return QImage(png).convertToFormat(QImage::Format_RGB32);
+}
+
+bool holdsColour(const QImage& image, QColor colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour) return true;
+  return false;
+}
+
+// A desktop whose documents folder is the test's own.
+struct DocumentsPlatform : Platform {
+  QString documents;
+  QString documentsFolder() const override { return documents; }
+};
+
+const QDateTime PrintedAt(QDate(2026, 12, 13), QTime(18, 4, 30));
+
 class PrintTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
 
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
+    platform.documents = dir.filePath(QStringLiteral("Documents"));
+    PrintClockHook = [] { return PrintedAt; };
+    locations().StudentNumber = QStringLiteral("12");
     Answers() = AnswerModel{};
     page = std::make_unique<page::Form1>(session());
     page->Timer1.setInterval(0);  // the page alone: no first restore
@@ -55,7 +92,29 @@ class PrintTest : public ::testing::Test {
     page->showMark(0, true);
     QApplication::processEvents();
   }
-  void TearDown() override { page.reset(); }
+  void TearDown() override {
+    page.reset();
+    PrintClockHook = nullptr;
+    locations().StudentNumber.clear();
+    Caret() = CaretState{};
+    usePdfOutput(QString());
+  }
+
+  // The caret shown in box 0 as a blink of the main window's timer shows it.
+  void showCaret() {
+    Answers().CurrentBox = 0;
+    CaretState& caret = Caret();
+    caret.CaretActive = true;
+    caret.CaretHidden = false;
+    caret.CaretShownX = Answers().Boxes[0].CaretX[2];
+    caret.CaretShownY = Answers().Boxes[0].CaretY[2];
+    caret.CaretShownHeight = Answers().Boxes[0].CaretHeight[2];
+    boxSurface(0).drawCaret(caret.CaretShownX, caret.CaretShownY,
+                            caret.CaretShownY + caret.CaretShownHeight, CaretColour);
+    QApplication::processEvents();
+  }
+
+  QString fallbackFolder() const { return platform.documents + QStringLiteral("/ミクタ印刷"); }
 
   void answer(int box, const GlyphList& glyphs) {
     loadGlyphsIntoBox(Answers(), box, glyphs);
@@ -71,6 +130,8 @@ class PrintTest : public ::testing::Test {
   }
 
   QTemporaryDir dir;
+  DocumentsPlatform platform;
+  PlatformOverride platformOverride{platform};
   std::unique_ptr<page::Form1> page;
 };
 
@@ -109,11 +170,87 @@ TEST_F(PrintTest, AFileThatCannotBeWrittenIsToldWithItsNumber) {
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
-TEST_F(PrintTest, NoPrinterAndNoFileIsToldAsExplanationsTellIt) {
+TEST_F(PrintTest, WithoutAPrinterThePageGoesIntoAPdfFileInTheDocumentsFolder) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is not installed";
   usePdfOutput(QString());  // what Qt falls back to on a machine without printers
   MessageScript script;
+
+  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  const QString first = fallbackFolder() + QStringLiteral("/12_P1_2026-12-13_1804.pdf");
+  EXPECT_EQ(script.texts(),
+            QStringList{QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +
+                        QDir::toNativeSeparators(first)});
+  const QString text = pdfText(first);
+  for (const char* words :
+       {"生徒番号 12", "2026年12月13日 18:04", "ミクタ 正負の数 P1", "絶対値を答えなさい"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << "\n" << text.toStdString();
+  EXPECT_EQ(text.count(u'\f'), 1);  // one page
+
+  // The same minute again: the first file stays, the second gets its own name.
+  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(QDir(fallbackFolder()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("12_P1_2026-12-13_1804.pdf"),
+                         QStringLiteral("12_P1_2026-12-13_1804_2.pdf")}));
+  // The printer is still none: a printer set up later is found.
+  EXPECT_TRUE(currentPrinter().outputFileName().isEmpty());
+}
+
+TEST_F(PrintTest, WithoutAPrinterOrADocumentsFolderTheFailureIsTold) {
+  // A file where the documents folder should be: no folder can be made in it.
+  ASSERT_TRUE(writeFileAtomic(platform.documents, "x"));
+  usePdfOutput(QString());
+  MessageScript script;
   EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Failed);
-  EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=484")});
+  EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
+}
+
+TEST_F(PrintTest, AWorkingPrinterGetsNoPdfFileAndNoMessage) {
+  usePdfOutput(dir.filePath(QStringLiteral("printer.pdf")));  // stands in for a printer
+  MessageScript script;
+  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_TRUE(script.texts().isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(fallbackFolder()));
+}
+
+TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed";
+  const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+  usePdfOutput(plain);
+  ASSERT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+
+  showCaret();
+  page::LinkArea* lit = page->Label26[1];
+  lit->setBorder(true);
+  ASSERT_TRUE(holdsColour(page->Picture1[0]->grab().toImage(), CaretColour));
+  const QString busy = dir.filePath(QStringLiteral("busy.pdf"));
+  usePdfOutput(busy);
+  ASSERT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+
+  const QImage expected = pdfPicture(plain, dir.filePath(QStringLiteral("plain.png")));
+  ASSERT_FALSE(expected.isNull());
+  EXPECT_TRUE(pdfPicture(busy, dir.filePath(QStringLiteral("busy.png"))) == expected)
+      << "the caret or the lit border reached the paper";
+  EXPECT_TRUE(holdsColour(page->Picture1[0]->grab().toImage(), CaretColour));
+  EXPECT_TRUE(lit->hasBorder());
+}
+
+TEST(PageHeader, TellsWhosePrintoutItIs) {
+  struct Case {
+    const char* name;
+    QString number;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"a student", QStringLiteral("12"),
+       QStringLiteral("生徒番号 12　2026年12月13日 18:04　ミクタ 正負の数 P1")},
+      {"no student number", QString(), QStringLiteral("2026年12月13日 18:04　ミクタ 正負の数 P1")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(pageHeader(c.number, 1, PrintedAt), c.expected);
+  }
 }
 
 TEST_F(PrintTest, PrinterSetUpActsOnTheCurrentPrinter) {
