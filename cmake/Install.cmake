@@ -30,6 +30,7 @@ set(MK_PACKAGING ${CMAKE_SOURCE_DIR}/packaging)
 
 install(TARGETS mikuta RUNTIME DESTINATION ${MK_PROGRAM_FOLDER})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/program/ DESTINATION ${MK_PROGRAM_FOLDER})
+install(FILES ${MK_QT_TRANSLATION} DESTINATION ${MK_PROGRAM_FOLDER}/translations)
 
 # The launcher on the PATH: an absolute link, since it points from one
 # top-level folder into another.

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractFileIconProvider>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTranslator>
 
 #include "ui/QtTranslations.h"
@@ -42,6 +48,62 @@ TEST(QtTranslations, ALanguageWithoutTranslationsLeavesQtAsItIs) {
   QDialogButtonBox box(QDialogButtonBox::Cancel);
   EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')),
             QStringLiteral("Cancel"));
+}
+
+// Texts that Qt's own Japanese leaves in English, looked up where Qt's dialogs
+// look them up: a wrong context or a missing comment would leave them English.
+struct DialogTextCase {
+  const char* context;
+  const char* source;
+  const char* comment;
+  const char* japanese;
+};
+
+class ProgramTranslations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qt = installQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan));
+    ASSERT_NE(qt, nullptr) << "Qt's Japanese translations (qt6-translations-l10n) are missing";
+    ours = installProgramQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan),
+                                        QStringLiteral(MK_PROGRAM_DIR "/translations"));
+    ASSERT_NE(ours, nullptr) << "the build lays out translations/mikuta_qt_ja.qm";
+  }
+  void TearDown() override {
+    for (QTranslator* t : {ours, qt}) {
+      if (!t) continue;
+      QCoreApplication::removeTranslator(t);
+      delete t;
+    }
+  }
+  QTranslator* qt = nullptr;
+  QTranslator* ours = nullptr;
+};
+
+TEST_F(ProgramTranslations, DialogTextsMissingFromQtComeInJapanese) {
+  const std::vector<DialogTextCase> cases = {
+      {"QPrintSettingsOutput", "Pages", nullptr, "ページ指定"},
+      {"QPrintSettingsOutput", "Double Sided Printing", nullptr, "両面印刷"},
+      {"QAbstractFileIconProvider", "Folder", "All other platforms", "フォルダ"},
+      {"QAbstractFileIconProvider", "Drive", nullptr, "ドライブ"},
+  };
+  for (const DialogTextCase& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(QCoreApplication::translate(c.context, c.source, c.comment),
+              QString::fromUtf8(c.japanese));
+  }
+  // Qt's own translations still answer for everything else.
+  EXPECT_EQ(QCoreApplication::translate("QFileSystemModel", "Name"), QStringLiteral("名前"));
+}
+
+TEST_F(ProgramTranslations, PrintDialogAndFileListShowNoEnglish) {
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())),
+            QStringLiteral("フォルダ"));
+  QPrinter printer;
+  QPrintDialog dialog(&printer);
+  QStringList choices;
+  for (const QRadioButton* button : dialog.findChildren<QRadioButton*>()) choices << button->text();
+  EXPECT_TRUE(choices.contains(QStringLiteral("ページ指定"))) << choices.join(u' ').toStdString();
+  EXPECT_FALSE(choices.contains(QStringLiteral("Pages")));
 }
 
 }  // namespace
