@@ -1,5 +1,6 @@
 #include "startup/Startup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -89,6 +90,25 @@ bool settleMedia(Session& s) {
   return true;
 }
 
+// A second start asked for the program: its front window comes forward (a
+// question or dialog in front of the main window first), out of the task bar
+// when it was minimised, so a student who started it again finds it.
+void raiseFrontWindow() {
+  QWidget* front = QApplication::activeModalWidget();
+  if (!front) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->objectName() == QLatin1String("MDIForm1")) front = w;
+  }
+  if (!front) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->isWindow() && !w->testAttribute(Qt::WA_DontShowOnScreen)) front = w;
+  }
+  if (!front) return;
+  if (front->isMinimized()) front->setWindowState(front->windowState() & ~Qt::WindowMinimized);
+  front->raise();
+  front->activateWindow();
+}
+
 void showSplash() {
   g_splash = new frmFirst;
   g_splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -98,7 +118,13 @@ void showSplash() {
 
 StartupOutcome runMain(Session& s) {
   Locations& loc = locations(s);
-  if (!Platform::instance().acquireInstanceLock()) return StartupOutcome::End;
+  if (!Platform::instance().acquireInstanceLock()) {
+    // The program is already running for this user: it comes to the front
+    // and this start ends without a word, as before.
+    Platform::instance().tellRunningInstance();
+    return StartupOutcome::End;
+  }
+  Platform::instance().listenForSecondStart(raiseFrontWindow);
   if (!FindUserRoot(loc)) return StartupOutcome::End;
   showStudentNumberDialog(loc);
   if (loc.StudentNumber.isEmpty()) return StartupOutcome::End;

@@ -3,13 +3,16 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cerrno>
@@ -36,9 +39,113 @@ QString Platform::documentsFolder() const {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
+namespace {
+// What the real lock answered: the socket belongs to the run that holds it.
+std::optional<SingleInstanceLock::Result> g_lockResult;
+}  // namespace
+
 bool Platform::acquireInstanceLock() {
   static SingleInstanceLock lock(defaultInstanceLockPath());
-  return lock.acquire() != SingleInstanceLock::Result::HeldByAnother;
+  g_lockResult = lock.acquire();
+  return *g_lockResult != SingleInstanceLock::Result::HeldByAnother;
+}
+
+void Platform::listenForSecondStart(std::function<void()> raise) {
+  if (g_lockResult != SingleInstanceLock::Result::Held) return;
+  static SecondStartListener listener;
+  // No socket: a second start still ends, only the window stays where it is.
+  (void)listener.listen(instanceSocketPath(defaultInstanceLockPath()), std::move(raise));
+}
+
+void Platform::tellRunningInstance() {
+  if (g_lockResult != SingleInstanceLock::Result::HeldByAnother) return;
+  // Nobody listening: the second start ends silently all the same.
+  (void)askRunningInstanceToRaise(instanceSocketPath(defaultInstanceLockPath()));
+}
+
+namespace {
+
+const QByteArray RaiseWord = QByteArrayLiteral("raise");
+
+bool socketAddress(const QString& path, sockaddr_un& address) {
+  const QByteArray name = QFile::encodeName(path);
+  address = {};
+  address.sun_family = AF_UNIX;
+  if (name.isEmpty() || std::size_t(name.size()) >= sizeof(address.sun_path)) return false;
+  std::copy(name.begin(), name.end(), address.sun_path);
+  return true;
+}
+
+}  // namespace
+
+QString instanceSocketPath(const QString& lockPath) {
+  if (lockPath.isEmpty()) return QString();
+  return QFileInfo(lockPath).dir().filePath(QStringLiteral("mikuta-%1.sock").arg(::geteuid()));
+}
+
+struct SecondStartListener::Impl {
+  int fd = -1;
+  QString path;
+  std::unique_ptr<QSocketNotifier> notifier;
+  std::function<void()> raise;
+
+  void answer() {
+    const int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) return;
+    // A second start writes its word at once; one that does not is not waited for long.
+    timeval wait{0, 200000};
+    ::setsockopt(client, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    char word[16] = {};
+    const ssize_t got = ::recv(client, word, sizeof word - 1, 0);
+    ::close(client);
+    if (got > 0 && QByteArray(word, int(got)).trimmed() == RaiseWord && raise) raise();
+  }
+};
+
+SecondStartListener::SecondStartListener() : m_impl(std::make_unique<Impl>()) {}
+
+SecondStartListener::~SecondStartListener() {
+  m_impl->notifier.reset();
+  if (m_impl->fd >= 0) {
+    ::close(m_impl->fd);
+    ::unlink(QFile::encodeName(m_impl->path).constData());
+  }
+}
+
+bool SecondStartListener::listen(const QString& path, std::function<void()> raise) {
+  sockaddr_un address;
+  if (m_impl->fd >= 0 || !socketAddress(path, address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  // Only the run holding the instance lock listens, so a socket left at the
+  // path is one a crashed run left behind.
+  ::unlink(QFile::encodeName(path).constData());
+  const mode_t before = ::umask(0077);  // this user's alone, like its folder
+  const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::umask(before);
+  if (!bound || ::listen(fd, 4) != 0) {
+    ::close(fd);
+    return false;
+  }
+  m_impl->fd = fd;
+  m_impl->path = path;
+  m_impl->raise = std::move(raise);
+  m_impl->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+  QObject::connect(m_impl->notifier.get(), &QSocketNotifier::activated,
+                   [impl = m_impl.get()] { impl->answer(); });
+  return true;
+}
+
+bool askRunningInstanceToRaise(const QString& path) {
+  sockaddr_un address;
+  if (!socketAddress(path, address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool sent = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::send(fd, RaiseWord.constData(), std::size_t(RaiseWord.size()),
+                           MSG_NOSIGNAL) == RaiseWord.size();
+  ::close(fd);
+  return sent;
 }
 
 std::vector<MediaDrive> Platform::mediaDrives() const {

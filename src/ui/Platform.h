@@ -4,6 +4,8 @@
 // drives. Tests replace the instance with their own (PlatformOverride).
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -34,6 +36,11 @@ class Platform {
   // lock is held until the process ends, however it ends. Where no lock can
   // be taken the program runs without one rather than not at all.
   virtual bool acquireInstanceLock();
+  // The run holding the lock listens for a second start and calls `raise`
+  // when one asks for it; a second start tells the running one and ends.
+  // Where no place for the socket is found, a second start ends silently.
+  virtual void listenForSecondStart(std::function<void()> raise);
+  virtual void tellRunningInstance();
 
   // The platform in use: the real one unless a test installed its own.
   static Platform& instance();
@@ -92,6 +99,31 @@ QString instanceLockPathIn(const QString& runtimeDir, const QString& cacheHome,
                            const QString& home);
 // The same from XDG_RUNTIME_DIR, XDG_CACHE_HOME and the home folder.
 QString defaultInstanceLockPath();
+
+// The socket through which a second start asks the running program to come to
+// the front: beside the instance lock, in a folder only this user can use,
+// named with the user id ("mikuta-1000.sock"). "" when there is no lock path.
+QString instanceSocketPath(const QString& lockPath);
+
+// The running program's side: a Unix socket that answers the word "raise"
+// from a second start by calling `raise`. Other words are ignored.
+class SecondStartListener {
+ public:
+  SecondStartListener();
+  ~SecondStartListener();
+  SecondStartListener(const SecondStartListener&) = delete;
+  SecondStartListener& operator=(const SecondStartListener&) = delete;
+  // False when the socket cannot be made there.
+  bool listen(const QString& path, std::function<void()> raise);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+// The second start's side: sends "raise" to the socket; false when no run
+// listens there.
+bool askRunningInstanceToRaise(const QString& path);
 
 // The drives found in a mount table (the text of /proc/self/mountinfo), with
 // `sysBlock` standing for /sys/class/block and `byLabel` for /dev/disk/by-label.
