@@ -87,17 +87,26 @@ TEST_F(ExplanationKeys, EscapeClosesTheTopViewerFirstWhereverTheFocusIs) {
   EXPECT_TRUE(messages.shown().empty());
 }
 
+// Each time 検索 opens the search, the first time and after 検索終了 has hidden
+// it while the index kept the keys, typing goes into its field.
 TEST_F(ExplanationKeys, SearchFieldTakesTheKeysWhenTheSearchOpens) {
   ShowExplanationIndex(session());
   KenSa* index = explanationIndex();
   ASSERT_NE(index, nullptr);
-  index->Command1_Click(1);  // "検索"
-  Kensa2* search = index->search();
-  ASSERT_NE(search, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(search));
-  EXPECT_EQ(QApplication::focusWidget(), search->Text1);
-  QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
-  EXPECT_EQ(search->Text1->text(), u"ab"_s);
+  for (const char* time : {"first", "again"}) {
+    SCOPED_TRACE(time);
+    index->activateWindow();
+    index->List1->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(index));
+    index->Command1_Click(1);  // "検索"
+    Kensa2* search = index->search();
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(search));
+    ASSERT_EQ(QApplication::focusWidget(), search->Text1);
+    QTest::keyClicks(QApplication::focusWidget(), u"ab"_s);
+    EXPECT_EQ(search->Text1->text(), u"ab"_s);
+    search->Command4->click();  // "検索終了"
+  }
 }
 
 // The coloured buttons show the keyboard focus with a dark frame at their edge.
