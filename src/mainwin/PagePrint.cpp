@@ -11,6 +11,7 @@
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "page/LinkArea.h"
+#include "records/Roster.h"
 #include "startup/Locations.h"
 #include "ui/Session.h"
 #include "ui/Units.h"
@@ -84,9 +85,11 @@ PrintResult renderPage(QWidget& page, const QString& header) {
 
 }  // namespace
 
-QString pageHeader(const QString& studentNumber, int page, const QDateTime& when) {
-  const QString number =
+QString pageHeader(const QString& studentNumber, const QString& name, int page,
+                   const QDateTime& when) {
+  QString number =
       studentNumber.isEmpty() ? QString() : QStringLiteral("生徒番号 ") + studentNumber + u'　';
+  if (!studentNumber.isEmpty() && !name.isEmpty()) number += name + u'　';
   return number + when.toString(QStringLiteral("yyyy年M月d日 H:mm")) +
          QStringLiteral("　ミクタ 正負の数 P") + QString::number(page);
 }
@@ -94,7 +97,10 @@ QString pageHeader(const QString& studentNumber, int page, const QDateTime& when
 PagePrintOutcome PrintWorksheetPage(QWidget* page) {
   if (!page || !page->isVisible()) return PagePrintOutcome::PageHidden;
   const int pageNumber = Answers().CurrentPage;
-  const QString header = pageHeader(locations().StudentNumber, pageNumber, printTime());
+  const Locations& places = locations();
+  const QString header = pageHeader(
+      places.StudentNumber, nameFromRosterBeside(places.StudentFolder, places.StudentNumber),
+      pageNumber, printTime());
   const PrintResult result = printOrSaveAsPdf(QStringLiteral("P") + QString::number(pageNumber),
                                               [&] { return renderPage(*page, header); });
   return result == PrintResult::Printed ? PagePrintOutcome::Printed : PagePrintOutcome::Failed;

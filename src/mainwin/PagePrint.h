@@ -19,9 +19,11 @@ enum class PagePrintOutcome { PageHidden, Printed, Failed };
 // "印刷失敗です。Err no=" + number.
 PagePrintOutcome PrintWorksheetPage(QWidget* page);
 
-// The header line of a printed page: "生徒番号 " + number (left out when
-// there is none), the date and time, and "ミクタ 正負の数 P" + page.
-QString pageHeader(const QString& studentNumber, int page, const QDateTime& when);
+// The header line of a printed page: "生徒番号 " + number and the name from
+// the teacher's roster beside the student folders (left out when there is
+// none), the date and time, and "ミクタ 正負の数 P" + page.
+QString pageHeader(const QString& studentNumber, const QString& name, int page,
+                   const QDateTime& when);
 
 // "プリンターの設定" (setPrinter): the set-up dialog on the current printer;
 // cancelling or failing is passed over without a word.

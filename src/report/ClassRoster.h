@@ -4,8 +4,8 @@
 // folder becomes a row of their own, 未着手 (not started), so that nobody who
 // never began is missed. Students without a roster line keep their number.
 
+#include "records/Roster.h"
 #include "report/ClassReader.h"
-#include "report/Roster.h"
 
 namespace mk::report {
 

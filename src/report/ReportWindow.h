@@ -16,8 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "records/Roster.h"
 #include "report/ClassStats.h"
-#include "report/Roster.h"
 
 class QChartView;
 class QComboBox;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
@@ -24,6 +25,7 @@
 #include "page/Form1.h"
 #include "page/LinkArea.h"
 #include "records/PageData.h"
+#include "records/Roster.h"
 #include "startup/Locations.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
@@ -239,18 +241,34 @@ TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
 TEST(PageHeader, TellsWhosePrintoutItIs) {
   struct Case {
     const char* name;
-    QString number;
+    QString number, student;
     QString expected;
   };
   const std::vector<Case> cases = {
-      {"a student", QStringLiteral("12"),
+      {"a student", QStringLiteral("12"), QString(),
        QStringLiteral("生徒番号 12　2026年12月13日 18:04　ミクタ 正負の数 P1")},
-      {"no student number", QString(), QStringLiteral("2026年12月13日 18:04　ミクタ 正負の数 P1")},
+      {"a student on the roster", QStringLiteral("12"), QStringLiteral("山田 花子"),
+       QStringLiteral("生徒番号 12　山田 花子　2026年12月13日 18:04　ミクタ 正負の数 P1")},
+      {"no student number", QString(), QStringLiteral("山田 花子"),
+       QStringLiteral("2026年12月13日 18:04　ミクタ 正負の数 P1")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(pageHeader(c.number, 1, PrintedAt), c.expected);
+    EXPECT_EQ(pageHeader(c.number, c.student, 1, PrintedAt), c.expected);
   }
+}
+
+// The roster a teacher keeps beside the student folders names the printout.
+TEST(PageHeader, TheNameComesFromTheRosterBesideTheStudentFolders) {
+  QTemporaryDir dir;
+  QDir().mkpath(dir.filePath("d12"));
+  EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "12"), QString());  // no roster
+  QFile roster(dir.filePath("名簿.CSV"));
+  ASSERT_TRUE(roster.open(QIODevice::WriteOnly));
+  roster.write("番号,氏名\r\n12,山田 花子\r\n");
+  roster.close();
+  EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "12"), "山田 花子");
+  EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "13"), QString());
 }
 
 TEST_F(PrintTest, PrinterSetUpActsOnTheCurrentPrinter) {

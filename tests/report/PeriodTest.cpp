@@ -129,7 +129,7 @@ TEST(ClassRoster, NamesTheClassAndListsWhoNeverBegan) {
     s.readable = true;
     r.students.push_back(s);
   }
-  const report::Roster roster = report::rosterFromCsvBytes(
+  const Roster roster = rosterFromCsvBytes(
       "番号,氏名\r\n01,青木 一郎\r\n2,井上 二葉\r\n３,上田 三奈\r\n10,江藤 十和\r\n");
   ASSERT_TRUE(roster.readable);
   report::applyRoster(r, roster);

@@ -1,7 +1,8 @@
-#include "report/Roster.h"
+#include "records/Roster.h"
 
 #include <zlib.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -10,7 +11,7 @@
 
 #include "ui/Files.h"
 
-namespace mk::report {
+namespace mk {
 namespace {
 
 // Columns of a row that are kept: the number and the name are near the left
@@ -789,4 +790,17 @@ Roster readRoster(const QString& path) {
   return workbook ? rosterFromXlsxBytes(bytes) : rosterFromCsvBytes(bytes);
 }
 
-}  // namespace mk::report
+QString nameFromRosterBeside(const QString& studentFolder, const QString& number) {
+  if (studentFolder.isEmpty() || number.isEmpty()) return QString();
+  const QString parent = QFileInfo(QDir::cleanPath(studentFolder)).absolutePath();
+  const QStringList present = QDir(parent).entryList(QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& wanted : RosterFileNames)
+    for (const QString& name : present)
+      if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+        if (const QString found = readRoster(parent + QLatin1Char('/') + name).nameOf(number);
+            !found.isEmpty())
+          return found;
+  return QString();
+}
+
+}  // namespace mk

@@ -12,7 +12,7 @@
 #include <QStringList>
 #include <vector>
 
-namespace mk::report {
+namespace mk {
 
 struct RosterEntry {
   QString number;  // as written in the roster (blanks and a spreadsheet's leading "'" dropped)
@@ -54,6 +54,14 @@ Roster readRoster(const QString& path);
 Roster rosterFromCsvBytes(const QByteArray& bytes);
 Roster rosterFromXlsxBytes(const QByteArray& bytes);
 
+// The name of student `number` from the roster a teacher keeps beside the
+// student folders: "名簿.xlsx", "名簿.csv" or "名簿.txt" (any letter case) in the
+// folder that holds `studentFolder`. "" when there is none or it does not
+// name the student.
+inline const QStringList RosterFileNames = {QStringLiteral("名簿.xlsx"), QStringLiteral("名簿.csv"),
+                                            QStringLiteral("名簿.txt")};
+QString nameFromRosterBeside(const QString& studentFolder, const QString& number);
+
 // The form in which two student numbers are the same number: full-width
 // digits and letters as ASCII (NFKC), blanks around it dropped, letters
 // without case, and every run of digits by its value, so that a roster saying
@@ -61,4 +69,4 @@ Roster rosterFromXlsxBytes(const QByteArray& bytes);
 // number of nothing but blanks.
 QString normalizedStudentNumber(const QString& number);
 
-}  // namespace mk::report
+}  // namespace mk

@@ -14,18 +14,17 @@
 #include <utility>
 #include <vector>
 
-#include "report/Roster.h"
+#include "records/Roster.h"
 #include "support/TestSupport.h"
 
 namespace mk::test {
 namespace {
 
-using report::Roster;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 Pairs entriesOf(const Roster& roster) {
   Pairs out;
-  for (const report::RosterEntry& e : roster.entries)
+  for (const RosterEntry& e : roster.entries)
     out.emplace_back(e.number.toStdString(), e.name.toStdString());
   return out;
 }
@@ -69,7 +68,7 @@ TEST(RosterCsv, EveryEncodingASpreadsheetSavesGivesTheSameRoster) {
   const Pairs expected = {{"1", "山田 太郎"}, {"2", "表 ソラ"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const Roster roster = report::rosterFromCsvBytes(c.bytes);
+    const Roster roster = rosterFromCsvBytes(c.bytes);
     EXPECT_TRUE(roster.readable);
     EXPECT_EQ(entriesOf(roster), expected);
     EXPECT_TRUE(roster.notes.isEmpty()) << notesOf(roster);
@@ -97,25 +96,25 @@ TEST(RosterCsv, HeaderNamesItsColumnsInAnyOrderAndWidth) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.csv);
-    const Roster roster = report::rosterFromCsvBytes(c.csv);
+    const Roster roster = rosterFromCsvBytes(c.csv);
     EXPECT_EQ(entriesOf(roster), c.expected);
     EXPECT_TRUE(roster.notes.isEmpty()) << notesOf(roster);
   }
 }
 
 TEST(RosterCsv, AHeaderWithOneOfTheColumnsIsNoStudentAndSaysWhatItAssumed) {
-  Roster roster = report::rosterFromCsvBytes("番号,ふりがな\n1,やまだ\n");
+  Roster roster = rosterFromCsvBytes("番号,ふりがな\n1,やまだ\n");
   EXPECT_EQ(entriesOf(roster), (Pairs{{"1", "やまだ"}}));
   EXPECT_EQ(notesOf(roster), "1行目: 見出しに氏名の列がないので、番号の次の列を氏名とします");
 
-  roster = report::rosterFromCsvBytes("氏名,組\n山田,1\n");
+  roster = rosterFromCsvBytes("氏名,組\n山田,1\n");
   EXPECT_TRUE(roster.readable);
   EXPECT_TRUE(roster.entries.empty());
   EXPECT_EQ(notesOf(roster), "1行目: 見出しに番号の列がありません");
 }
 
 TEST(RosterCsv, QuotedFieldsHoldCommasQuotesAndLineBreaks) {
-  const Roster roster = report::rosterFromCsvBytes(
+  const Roster roster = rosterFromCsvBytes(
       "番号,氏名\r\n"
       "\"1\",\"山田, 太郎\"\r\n"
       "2,\"佐藤\r\n花子\"\r\n"
@@ -129,13 +128,13 @@ TEST(RosterCsv, QuotedFieldsHoldCommasQuotesAndLineBreaks) {
 }
 
 TEST(RosterCsv, AnUnclosedQuoteIsNotedAndKeepsWhatCameBefore) {
-  const Roster roster = report::rosterFromCsvBytes("1,山田\n2,\"佐藤\n3,鈴木\n");
+  const Roster roster = rosterFromCsvBytes("1,山田\n2,\"佐藤\n3,鈴木\n");
   EXPECT_EQ(entriesOf(roster), (Pairs{{"1", "山田"}, {"2", "佐藤 3,鈴木"}}));
   EXPECT_EQ(notesOf(roster), "2行目: 引用符 \" が閉じていません");
 }
 
 TEST(RosterCsv, RowsThatCannotBeUsedAreNotedAndBlankOnesSkipped) {
-  const Roster roster = report::rosterFromCsvBytes(
+  const Roster roster = rosterFromCsvBytes(
       "番号,氏名\n"
       "001,山田\n"
       "\n"
@@ -159,7 +158,7 @@ TEST(RosterCsv, ARosterWithNobodyIsReadableButSaysSo) {
   for (const QByteArray& bytes : {QByteArray(), QByteArray("\xEF\xBB\xBF"), QByteArray("\r\n\r\n"),
                                   QByteArray("番号,氏名\r\n")}) {
     SCOPED_TRACE(bytes.toStdString());
-    const Roster roster = report::rosterFromCsvBytes(bytes);
+    const Roster roster = rosterFromCsvBytes(bytes);
     EXPECT_TRUE(roster.readable);
     EXPECT_TRUE(roster.entries.empty());
     EXPECT_FALSE(roster.notes.isEmpty());
@@ -168,10 +167,10 @@ TEST(RosterCsv, ARosterWithNobodyIsReadableButSaysSo) {
 
 TEST(RosterCsv, RowsBeyondTheBoundAreLeftOutWithANote) {
   QByteArray csv;
-  for (int i = 1; i <= report::MaxRosterRows + 5; ++i) csv += QByteArray::number(i) + ",山田\n";
-  const Roster roster = report::rosterFromCsvBytes(csv);
-  EXPECT_EQ(roster.entries.size(), size_t(report::MaxRosterRows));
-  EXPECT_EQ(roster.entries.back().number.toInt(), report::MaxRosterRows);
+  for (int i = 1; i <= MaxRosterRows + 5; ++i) csv += QByteArray::number(i) + ",山田\n";
+  const Roster roster = rosterFromCsvBytes(csv);
+  EXPECT_EQ(roster.entries.size(), size_t(MaxRosterRows));
+  EXPECT_EQ(roster.entries.back().number.toInt(), MaxRosterRows);
   ASSERT_EQ(roster.notes.size(), 1);
   EXPECT_TRUE(roster.notes[0].startsWith(QStringLiteral("10001行目から後は読みません")))
       << notesOf(roster);
@@ -185,9 +184,9 @@ TEST(RosterCsv, AnyBytesAreReadWithoutHarm) {
       QByteArray(100000, ','),
   };
   for (const QByteArray& bytes : samples) {
-    const Roster roster = report::rosterFromCsvBytes(bytes);
+    const Roster roster = rosterFromCsvBytes(bytes);
     EXPECT_TRUE(roster.readable);
-    for (const report::RosterEntry& e : roster.entries) EXPECT_FALSE(e.number.trimmed().isEmpty());
+    for (const RosterEntry& e : roster.entries) EXPECT_FALSE(e.number.trimmed().isEmpty());
   }
 }
 
@@ -206,12 +205,12 @@ TEST(RosterNumber, NormalisedFormsCompareDigitsByValue) {
       {QStringLiteral("　"), ""},      {QString(), ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(report::normalizedStudentNumber(c.number).toStdString(), c.normalised)
+    EXPECT_EQ(normalizedStudentNumber(c.number).toStdString(), c.normalised)
         << c.number.toStdString();
 }
 
 TEST(RosterNumber, NameOfFindsANumberInAnyWrittenForm) {
-  const Roster read = report::rosterFromCsvBytes("001,山田\n12,佐藤\nA3,鈴木\n");
+  const Roster read = rosterFromCsvBytes("001,山田\n12,佐藤\nA3,鈴木\n");
   Roster byHand;  // without the readers' index
   byHand.entries = read.entries;
   for (const Roster* roster : std::initializer_list<const Roster*>{&read, &byHand}) {
@@ -374,7 +373,7 @@ TEST(RosterXlsx, TheFirstSheetGivesTheRosterStoredOrDeflated) {
   for (const bool deflated : {false, true}) {
     SCOPED_TRACE(deflated ? "deflated" : "stored");
     const Roster roster =
-        report::rosterFromXlsxBytes(zipOf(workbookParts(ClassRows, SharedItems, deflated)));
+        rosterFromXlsxBytes(zipOf(workbookParts(ClassRows, SharedItems, deflated)));
     EXPECT_TRUE(roster.readable) << notesOf(roster);
     EXPECT_EQ(entriesOf(roster),
               (Pairs{{"1", "山田 太郎"}, {"2", "佐藤 花子"}, {"003", "鈴木一郎"}}));
@@ -389,16 +388,16 @@ TEST(RosterXlsx, AWorkbookWithoutSharedStringsOrCellReferencesIsRead) {
       "<row><c t=\"inlineStr\"><is><t>1</t></is></c><c t=\"inlineStr\"><is><t>山田</t></is></c>"
       "</row><row><c><v>2</v></c><c t=\"b\"><v>1</v></c></row>",
       "", true);
-  const Roster roster = report::rosterFromXlsxBytes(zipOf(parts));
+  const Roster roster = rosterFromXlsxBytes(zipOf(parts));
   EXPECT_EQ(entriesOf(roster), (Pairs{{"1", "山田"}, {"2", "TRUE"}}));
 }
 
 TEST(RosterXlsx, ADamagedWorkbookIsNotedNeverReadOutsideItsBytes) {
   const QByteArray good = zipOf(workbookParts(ClassRows, SharedItems, true));
-  ASSERT_TRUE(report::rosterFromXlsxBytes(good).readable);
+  ASSERT_TRUE(rosterFromXlsxBytes(good).readable);
   // Cut short anywhere: the end record or a member is missing.
   for (qsizetype size = 0; size < good.size(); size += 7) {
-    const Roster roster = report::rosterFromXlsxBytes(good.left(size));
+    const Roster roster = rosterFromXlsxBytes(good.left(size));
     EXPECT_FALSE(roster.readable) << size;
     ASSERT_EQ(roster.notes.size(), 1) << size;
     EXPECT_TRUE(roster.notes[0].startsWith(QStringLiteral("名簿ファイルを読めません: "))) << size;
@@ -407,14 +406,14 @@ TEST(RosterXlsx, ADamagedWorkbookIsNotedNeverReadOutsideItsBytes) {
   for (qsizetype at = 0; at < good.size(); ++at) {
     QByteArray bad = good;
     bad[at] = char(bad[at] ^ 0x5A);
-    const Roster roster = report::rosterFromXlsxBytes(bad);
+    const Roster roster = rosterFromXlsxBytes(bad);
     EXPECT_TRUE(roster.readable || !roster.notes.isEmpty()) << at;
   }
 }
 
 TEST(RosterXlsx, WhatCannotBeReadIsNamed) {
   auto noteOf = [](const std::vector<Member>& parts) {
-    const Roster roster = report::rosterFromXlsxBytes(zipOf(parts));
+    const Roster roster = rosterFromXlsxBytes(zipOf(parts));
     EXPECT_FALSE(roster.readable);
     return notesOf(roster);
   };
@@ -442,19 +441,19 @@ TEST(RosterXlsx, WhatCannotBeReadIsNamed) {
                   "<!DOCTYPE sst [<!ENTITY a \"aaaaaaaaaa\">]><sst><si><t>&a;</t></si></sst>")),
       "名簿ファイルを読めません: ブックの xl/sharedStrings.xml が壊れています");
   EXPECT_EQ(noteOf({}), "名簿ファイルを読めません: ブックに xl/workbook.xml がありません");
-  EXPECT_EQ(notesOf(report::rosterFromXlsxBytes("番号,氏名\n1,山田\n")),
+  EXPECT_EQ(notesOf(rosterFromXlsxBytes("番号,氏名\n1,山田\n")),
             "名簿ファイルを読めません: ブック (zip) として読めません");
 }
 
 TEST(RosterXlsx, AMemberThatUnpacksTooLargeIsRefusedUnread) {
   // A sheet of 32 MB of blanks deflates to some 32 KB: it says its size...
   std::vector<Member> parts = workbookParts(ClassRows, SharedItems, true);
-  parts[5].data = sheetXml(ClassRows + QByteArray(report::MaxWorkbookPartSize, ' '));
-  EXPECT_EQ(notesOf(report::rosterFromXlsxBytes(zipOf(parts))),
+  parts[5].data = sheetXml(ClassRows + QByteArray(MaxWorkbookPartSize, ' '));
+  EXPECT_EQ(notesOf(rosterFromXlsxBytes(zipOf(parts))),
             "名簿ファイルを読めません: ブックの xl/worksheets/sheet2.xml が大きすぎます");
   // ...or lies about it, and unpacking stops at the size it stated.
   parts[5].claimedSize = 1000;
-  EXPECT_EQ(notesOf(report::rosterFromXlsxBytes(zipOf(parts))),
+  EXPECT_EQ(notesOf(rosterFromXlsxBytes(zipOf(parts))),
             "名簿ファイルを読めません: ブックの xl/worksheets/sheet2.xml が壊れています");
 }
 
@@ -473,14 +472,14 @@ TEST_F(RosterFile, CsvAndWorkbookAreToldByTheirBytesAndName) {
   writeBytes(path("名簿.XLSX"), book);
   writeBytes(path("saved-as-csv-by-mistake.csv"), book);
   const Pairs fromBook = {{"1", "山田 太郎"}, {"2", "佐藤 花子"}, {"003", "鈴木一郎"}};
-  EXPECT_EQ(entriesOf(report::readRoster(path("名簿.csv"))), (Pairs{{"1", "山田"}}));
-  EXPECT_EQ(entriesOf(report::readRoster(path("名簿.XLSX"))), fromBook);
-  EXPECT_EQ(entriesOf(report::readRoster(path("saved-as-csv-by-mistake.csv"))), fromBook);
+  EXPECT_EQ(entriesOf(readRoster(path("名簿.csv"))), (Pairs{{"1", "山田"}}));
+  EXPECT_EQ(entriesOf(readRoster(path("名簿.XLSX"))), fromBook);
+  EXPECT_EQ(entriesOf(readRoster(path("saved-as-csv-by-mistake.csv"))), fromBook);
   // The teacher picked the file: a link to it is followed.
   ASSERT_EQ(::symlink(QFile::encodeName(path("名簿.csv")).constData(),
                       QFile::encodeName(path("link.csv")).constData()),
             0);
-  EXPECT_EQ(entriesOf(report::readRoster(path("link.csv"))), (Pairs{{"1", "山田"}}));
+  EXPECT_EQ(entriesOf(readRoster(path("link.csv"))), (Pairs{{"1", "山田"}}));
 }
 
 TEST_F(RosterFile, WhatIsNoRosterFileIsRefusedWithANoteAtOnce) {
@@ -490,7 +489,7 @@ TEST_F(RosterFile, WhatIsNoRosterFileIsRefusedWithANoteAtOnce) {
     // Larger than the bound, without writing it: a sparse file.
     QFile huge(path("huge.csv"));
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(huge.resize(report::MaxRosterFileSize + 1));
+    ASSERT_TRUE(huge.resize(MaxRosterFileSize + 1));
   }
   writeBytes(path("old.xls"),
              QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, 0));
@@ -509,12 +508,12 @@ TEST_F(RosterFile, WhatIsNoRosterFileIsRefusedWithANoteAtOnce) {
       {"empty.xlsx", "名簿ファイルを読めません: ブック (zip) として読めません"},
   };
   for (const auto& c : cases) {
-    const Roster roster = report::readRoster(path(QString::fromUtf8(c.name)));
+    const Roster roster = readRoster(path(QString::fromUtf8(c.name)));
     EXPECT_FALSE(roster.readable) << c.name;
     EXPECT_TRUE(roster.entries.empty()) << c.name;
     EXPECT_EQ(notesOf(roster), c.note) << c.name;
   }
-  EXPECT_FALSE(report::readRoster(QString()).readable);
+  EXPECT_FALSE(readRoster(QString()).readable);
 }
 
 }  // namespace
