@@ -1,5 +1,6 @@
 #include "explain/RtfView.h"
 
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
@@ -33,6 +34,7 @@ bool RtfView::loadFile(const QString& path) {
   doc->setDefaultFont(programFont(QStringLiteral("ＭＳ 明朝"), 12));
   setDocument(doc.get());
   m_document = std::move(doc);  // the view no longer refers to the old one
+  m_documentName = QFileInfo(path).completeBaseName();
   m_links = LinkText::fromDocument(*m_document);
   moveCursor(QTextCursor::Start);
   return ok;

@@ -23,6 +23,9 @@ class RtfView : public QTextEdit {
   // Loads an RTF file; false when it cannot be read or is no RTF, in which
   // case the view says so in one line instead of showing a document.
   bool loadFile(const QString& path);
+  // The document last loaded, by its file name without folder and suffix
+  // ("F15_1_13"); "" before any.
+  QString documentName() const { return m_documentName; }
 
   // True when the character under `viewportPoint` is in the link colour.
   bool isLinkAt(const QPoint& viewportPoint) const;
@@ -58,6 +61,7 @@ class RtfView : public QTextEdit {
 
   LinkScan m_scan;
   std::unique_ptr<QTextDocument> m_document;
+  QString m_documentName;
   LinkText m_links;
 };
 

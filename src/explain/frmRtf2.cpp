@@ -44,7 +44,10 @@ void frmRtf2::Command1_Click() {
   Timer1.setInterval(3000);
   letPendingEventsRun();
   // The printer error 482 passes silently; without a printer the document goes into a PDF file.
-  printOrSaveAsPdf(QStringLiteral("説明"), [this] { return RichTextBox1->printContents(); });
+  // The PDF is named by the document shown, as the main viewer's is.
+  const QString shown = RichTextBox1->documentName();
+  printOrSaveAsPdf(shown.isEmpty() ? QStringLiteral("説明") : shown,
+                   [this] { return RichTextBox1->printContents(); });
 }
 
 void frmRtf2::Command2_Click() {

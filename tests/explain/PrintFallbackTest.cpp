@@ -11,7 +11,9 @@
 #include "explain/ExplainWidgets.h"
 #include "explain/Explanation.h"
 #include "explain/Printing.h"
+#include "explain/RtfView.h"
 #include "explain/frmRtf1.h"
+#include "explain/frmRtf2.h"
 #include "startup/Locations.h"
 #include "ui/MessageBox.h"
 #include "ui/Session.h"
@@ -70,6 +72,15 @@ TEST_F(PrintFallback, ExplanationGoesIntoAPdfFileNamedAfterTheStudentAndTheDocum
   // Only the finished file is left: no temporary beside it.
   EXPECT_EQ(QDir(folder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
   EXPECT_EQ(buttonColour(explanationViewer()->Command1), ButtonUnlit);
+}
+
+// A linked viewer's PDF is named by the document it shows too.
+TEST_F(PrintFallback, ALinkedViewersPdfIsNamedAfterItsDocument) {
+  frmRtf2 linked(session());
+  ASSERT_TRUE(linked.RichTextBox1->loadFile(program.path(u"Kvofile/F15_1_13.rtf"_s)));
+  linked.Command1_Click();
+  EXPECT_TRUE(QFileInfo::exists(folder() + u"/12_F15_1_13_2026-12-13_1804.pdf"_s))
+      << QDir(folder()).entryList().join(' ').toStdString();
 }
 
 TEST_F(PrintFallback, AFailureOtherThanNoPrinterIsToldAsBefore) {
