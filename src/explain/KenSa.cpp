@@ -158,9 +158,20 @@ bool KenSa::eventFilter(QObject* watched, QEvent* event) {
       m_openedByRelease = List1->currentRow();
       FileLoad();
     }
-  } else if (watched == List1 && event->type() == QEvent::KeyRelease) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) FileLoad();
+  } else if (watched == List1 &&
+             (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !key->isAutoRepeat()) {
+      // A title opens when Enter is let go, but only an Enter pressed in the
+      // list: the release of the Enter that chose the index in the menu
+      // reaches the list too, and must not open its first title.
+      if (event->type() == QEvent::KeyPress) {
+        m_enterPressed = true;
+      } else if (m_enterPressed) {
+        m_enterPressed = false;
+        FileLoad();
+      }
+    }
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -54,6 +54,7 @@ class KenSa : public QWidget {
   // click on the same row opens nothing again.
   int m_openedByRelease = -1;
   bool m_doubleClickPending = false;
+  bool m_enterPressed = false;  // Enter went down in the list itself
 };
 
 // Shows the index ("説明項目検索"), building the list when it loads.

@@ -170,7 +170,13 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   QKeyEvent other(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
   QApplication::sendEvent(index->List1, &other);
   EXPECT_EQ(explanationViewer(), nullptr);
+  // The release of an Enter pressed elsewhere (in the menu that opened the
+  // index) opens nothing; Enter pressed and released in the list opens the title.
   QKeyEvent enter(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(index->List1, &enter);
+  EXPECT_EQ(explanationViewer(), nullptr);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(index->List1, &press);
   QApplication::sendEvent(index->List1, &enter);
   ASSERT_NE(explanationViewer(), nullptr);
   EXPECT_EQ(explanationState().RequestedExplanation, u"符号.rtf"_s);
