@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     return mk::report::writeReportExports(*line.report);
   }
-  if (line.report && line.report->needsNoDisplay()) qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (line.report && line.report->writesOnly()) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The worksheet's state for the whole run; it outlives every window.
   mk::Session session;
   QApplication app(argc, argv);

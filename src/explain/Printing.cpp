@@ -111,7 +111,7 @@ void reportPrintFailure(PrintResult result) {
   showMessage(QStringLiteral("印刷失敗です。Err no=") + QString::number(int(result)));
 }
 
-QDateTime printTime() { return PrintClockHook ? PrintClockHook() : QDateTime::currentDateTime(); }
+QDateTime printTime() { return Platform::instance().currentTime(); }
 
 QString pdfFallbackFileName(const QString& studentNumber, const QString& what,
                             const QDateTime& when) {

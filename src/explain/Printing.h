@@ -69,9 +69,8 @@ QString pdfFallbackFileName(const QString& studentNumber, const QString& what,
 // file name. The current printer is left as it was.
 PrintResult printOrSaveAsPdf(const QString& what, const std::function<PrintResult()>& print);
 
-// The time a printout carries (the clock; tests set their own).
+// The time a printout carries: the platform's clock.
 QDateTime printTime();
-inline std::function<QDateTime()> PrintClockHook;
 
 // The printer set-up dialog on the current printer; it offers every installed
 // printer and printing into a PDF file. Cancelling or failing changes nothing

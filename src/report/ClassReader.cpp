@@ -760,7 +760,6 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       }
       Attempt a;
       a.number = n;
-      a.present = true;
       a.complete = read.complete;
       a.glyphs = read.glyphs;
       // Kept in UTC: no time zone is looked up per answer while a class is read.

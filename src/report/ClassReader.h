@@ -52,7 +52,6 @@ enum class CellState {
 
 struct Attempt {
   GlyphList glyphs;      // as far as the record could be read
-  bool present = true;   // the record file was there and readable
   bool complete = true;  // every line of it was read
   bool right = false;    // judged right by the program's judge
   int number = 0;        // the record's answer number n (0: not from a record)

@@ -36,7 +36,6 @@ struct ReportRequest {
   // Exports end without a window: no display is needed. The CSV and the
   // workbook need no windowing system at all; the PDF is drawn with fonts,
   // off screen.
-  bool needsNoDisplay() const { return writesOnly(); }
   bool needsNoWindowing() const { return writesOnly() && pdfFile.isEmpty(); }
 };
 

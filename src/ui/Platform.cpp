@@ -39,26 +39,23 @@ QString Platform::documentsFolder() const {
   return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-namespace {
-// What the real lock answered: the socket belongs to the run that holds it.
-std::optional<SingleInstanceLock::Result> g_lockResult;
-}  // namespace
-
 bool Platform::acquireInstanceLock() {
   static SingleInstanceLock lock(defaultInstanceLockPath());
-  g_lockResult = lock.acquire();
-  return *g_lockResult != SingleInstanceLock::Result::HeldByAnother;
+  m_lockResult = lock.acquire();
+  return *m_lockResult != SingleInstanceLock::Result::HeldByAnother;
 }
 
 void Platform::listenForSecondStart(std::function<void()> raise) {
-  if (g_lockResult != SingleInstanceLock::Result::Held) return;
+  if (m_lockResult != SingleInstanceLock::Result::Held) return;
   static SecondStartListener listener;
   // No socket: a second start still ends, only the window stays where it is.
   (void)listener.listen(instanceSocketPath(defaultInstanceLockPath()), std::move(raise));
 }
 
+QDateTime Platform::currentTime() const { return QDateTime::currentDateTime(); }
+
 void Platform::tellRunningInstance() {
-  if (g_lockResult != SingleInstanceLock::Result::HeldByAnother) return;
+  if (m_lockResult != SingleInstanceLock::Result::HeldByAnother) return;
   // Nobody listening: the second start ends silently all the same.
   (void)askRunningInstanceToRaise(instanceSocketPath(defaultInstanceLockPath()));
 }

@@ -3,6 +3,7 @@
 // folder, the user's documents folder, the single-instance test and the media
 // drives. Tests replace the instance with their own (PlatformOverride).
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -20,46 +21,6 @@ struct MediaDrive {
   DriveKind kind;
   QString root;
   std::optional<QString> label;
-};
-
-class Platform {
- public:
-  virtual ~Platform() = default;
-
-  // The folder of the program's executable, without a trailing "/".
-  virtual QString programFolder() const;
-  // The user's documents folder as the desktop reports it ("" when unknown).
-  virtual QString documentsFolder() const;
-  // The CD-ROM and removable drives in a fixed order (by root path).
-  virtual std::vector<MediaDrive> mediaDrives() const;
-  // False only when another run of this user holds the instance lock; the
-  // lock is held until the process ends, however it ends. Where no lock can
-  // be taken the program runs without one rather than not at all.
-  virtual bool acquireInstanceLock();
-  // The run holding the lock listens for a second start and calls `raise`
-  // when one asks for it; a second start tells the running one and ends.
-  // Where no place for the socket is found, a second start ends silently.
-  virtual void listenForSecondStart(std::function<void()> raise);
-  virtual void tellRunningInstance();
-
-  // The platform in use: the real one unless a test installed its own.
-  static Platform& instance();
-
- private:
-  friend class PlatformOverride;
-  static Platform* s_override;
-};
-
-// Installs a platform for the lifetime of this object (tests).
-class PlatformOverride {
- public:
-  explicit PlatformOverride(Platform& platform);
-  ~PlatformOverride();
-  PlatformOverride(const PlatformOverride&) = delete;
-  PlatformOverride& operator=(const PlatformOverride&) = delete;
-
- private:
-  Platform* m_previous;
 };
 
 // An exclusive lock on a file that the kernel releases when the process ends,
@@ -86,6 +47,51 @@ class SingleInstanceLock {
  private:
   QString m_path;
   int m_fd = -1;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // The folder of the program's executable, without a trailing "/".
+  virtual QString programFolder() const;
+  // The user's documents folder as the desktop reports it ("" when unknown).
+  virtual QString documentsFolder() const;
+  // The CD-ROM and removable drives in a fixed order (by root path).
+  virtual std::vector<MediaDrive> mediaDrives() const;
+  // False only when another run of this user holds the instance lock; the
+  // lock is held until the process ends, however it ends. Where no lock can
+  // be taken the program runs without one rather than not at all.
+  virtual bool acquireInstanceLock();
+  // The run holding the lock listens for a second start and calls `raise`
+  // when one asks for it; a second start tells the running one and ends.
+  // Where no place for the socket is found, a second start ends silently.
+  virtual void listenForSecondStart(std::function<void()> raise);
+  virtual void tellRunningInstance();
+  // The clock a printout's time and file name are taken from.
+  virtual QDateTime currentTime() const;
+
+  // The platform in use: the real one unless a test installed its own.
+  static Platform& instance();
+
+ private:
+  friend class PlatformOverride;
+  static Platform* s_override;
+  // What the instance lock answered: the socket for a second start belongs
+  // to the run that holds it.
+  std::optional<SingleInstanceLock::Result> m_lockResult;
+};
+
+// Installs a platform for the lifetime of this object (tests).
+class PlatformOverride {
+ public:
+  explicit PlatformOverride(Platform& platform);
+  ~PlatformOverride();
+  PlatformOverride(const PlatformOverride&) = delete;
+  PlatformOverride& operator=(const PlatformOverride&) = delete;
+
+ private:
+  Platform* m_previous;
 };
 
 // Where the lock file goes: `runtimeDir` + "/mikuta.lock" when it is a folder

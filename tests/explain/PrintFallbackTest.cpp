@@ -26,11 +26,12 @@ namespace {
 
 const QDateTime PrintedAt(QDate(2026, 12, 13), QTime(18, 4, 59));
 
-// The test's program folder, and a documents folder of its own.
+// The test's program folder, and a documents folder of its own, at a fixed time.
 struct DocumentsPlatform : test::FolderPlatform {
   DocumentsPlatform(QString program, QString documents)
       : test::FolderPlatform(std::move(program)), m_documents(std::move(documents)) {}
   QString documentsFolder() const override { return m_documents; }
+  QDateTime currentTime() const override { return PrintedAt; }
   QString m_documents;
 };
 
@@ -39,14 +40,12 @@ class PrintFallback : public ::testing::Test {
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
     program.addDocument("F15_1_13.rtf", "F15_1_13.rtf", u"分数の説明です。"_s);
-    PrintClockHook = [] { return PrintedAt; };
     locations().StudentNumber = u"12"_s;
     usePdfOutput(QString());  // no printer installed and no PDF file chosen
   }
   void TearDown() override {
     if (explanationViewer()) explanationViewer()->close();
     test::flushDeletes();
-    PrintClockHook = nullptr;
     locations().StudentNumber.clear();
   }
   QString folder() const { return program.path(u"Documents/ミクタ印刷"_s); }

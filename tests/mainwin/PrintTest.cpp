@@ -60,13 +60,14 @@ bool holdsColour(const QImage& image, QColor colour) {
   return false;
 }
 
-// A desktop whose documents folder is the test's own.
+const QDateTime PrintedAt(QDate(2026, 12, 13), QTime(18, 4, 30));
+
+// A desktop whose documents folder is the test's own, at a fixed time.
 struct DocumentsPlatform : Platform {
   QString documents;
   QString documentsFolder() const override { return documents; }
+  QDateTime currentTime() const override { return PrintedAt; }
 };
-
-const QDateTime PrintedAt(QDate(2026, 12, 13), QTime(18, 4, 30));
 
 class PrintTest : public ::testing::Test {
  protected:
@@ -75,7 +76,6 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform.documents = dir.filePath(QStringLiteral("Documents"));
-    PrintClockHook = [] { return PrintedAt; };
     locations().StudentNumber = QStringLiteral("12");
     Answers() = AnswerModel{};
     page = std::make_unique<page::Form1>(session());
@@ -96,7 +96,6 @@ class PrintTest : public ::testing::Test {
   }
   void TearDown() override {
     page.reset();
-    PrintClockHook = nullptr;
     locations().StudentNumber.clear();
     Caret() = CaretState{};
     usePdfOutput(QString());

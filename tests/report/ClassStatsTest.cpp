@@ -73,8 +73,7 @@ TEST(ClassStats, DifficultyPutsTheLowestShareRightFirst) {
   for (report::StudentResult& s : cls) s.readable = true;
   auto answer = [&](int who, int box, bool right, int attempts) {
     report::ProblemResult& p = cls[who].problems[box];
-    for (int i = 1; i <= attempts; ++i)
-      p.attempts.push_back({{}, true, true, right && i == attempts, i});
+    for (int i = 1; i <= attempts; ++i) p.attempts.push_back({{}, true, right && i == attempts, i});
   };
   for (int who = 0; who < 4; ++who)
     for (int box = 0; box < report::ProblemCount; ++box) answer(who, box, true, 1);
