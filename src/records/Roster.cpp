@@ -775,8 +775,8 @@ Roster rosterFromCsvBytes(const QByteArray& bytes) {
 
 Roster rosterFromXlsxBytes(const QByteArray& bytes) { return readWorkbook(bytes); }
 
-Roster readRoster(const QString& path) {
-  const BytesRead read = readFileBytes(path, ReadLimits{MaxRosterFileSize, true});
+Roster readRoster(const QString& path, bool followLinks) {
+  const BytesRead read = readFileBytes(path, ReadLimits{MaxRosterFileSize, followLinks});
   if (!read.bytes) return unreadable(troubleText(read.trouble));
   const QByteArray& bytes = *read.bytes;
   // An old binary workbook and a workbook with a password are both compound
@@ -797,7 +797,10 @@ QString nameFromRosterBeside(const QString& studentFolder, const QString& number
   for (const QString& wanted : RosterFileNames)
     for (const QString& name : present)
       if (name.compare(wanted, Qt::CaseInsensitive) == 0)
-        if (const QString found = readRoster(parent + QLatin1Char('/') + name).nameOf(number);
+        // Students can write where their folders are: a roster there is
+        // read only as a file of its own, never through a link out.
+        if (const QString found =
+                readRoster(parent + QLatin1Char('/') + name, false).nameOf(number);
             !found.isEmpty())
           return found;
   return QString();

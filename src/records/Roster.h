@@ -50,7 +50,9 @@ inline constexpr int MaxRosterRows = 10000;
 // Reads the file the teacher chose: a workbook when it is named .xlsx or
 // begins as one, otherwise text. Only a regular file is read (a pipe or a
 // device is refused at once, never waited on), up to MaxRosterFileSize.
-Roster readRoster(const QString& path);
+// A roster the teacher picks is read wherever its link leads; one found in a
+// folder students write is not (`followLinks` false).
+Roster readRoster(const QString& path, bool followLinks = true);
 Roster rosterFromCsvBytes(const QByteArray& bytes);
 Roster rosterFromXlsxBytes(const QByteArray& bytes);
 

@@ -268,6 +268,11 @@ TEST(PageHeader, TheNameComesFromTheRosterBesideTheStudentFolders) {
   roster.close();
   EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "12"), "山田 花子");
   EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "13"), QString());
+  // A roster beside the students' folders that is a link (to a file anywhere)
+  // is not read: students can write there.
+  ASSERT_TRUE(QFile::rename(dir.filePath("名簿.CSV"), dir.filePath("elsewhere.csv")));
+  ASSERT_TRUE(QFile::link(dir.filePath("elsewhere.csv"), dir.filePath("名簿.csv")));
+  EXPECT_EQ(nameFromRosterBeside(dir.filePath("d12"), "12"), QString());
 }
 
 TEST_F(PrintTest, PrinterSetUpActsOnTheCurrentPrinter) {
