@@ -314,16 +314,16 @@ Machine& machine() {
 }
 
 void freshProcess() {
-  locations() = Locations{};
-  Answers() = AnswerModel{};
-  Records() = RecordsState{};
-  Caret() = CaretState{};
-  ClearAnswerCounts(AnswerCount());
+  locations(session()) = Locations{};
+  Answers(session()) = AnswerModel{};
+  Records(session()) = RecordsState{};
+  Caret(session()) = CaretState{};
+  ClearAnswerCounts(AnswerCount(session()));
 }
 
 bool startUp(const QString& number) {
   freshProcess();
-  askStudentNumber = [number] { locations().StudentNumber = number; };
+  askStudentNumber = [number] { locations(session()).StudentNumber = number; };
   installWorkAreaSettling();
   const StartupOutcome outcome = Main(session());
   askStudentNumber = nullptr;

@@ -29,15 +29,15 @@ constexpr int Samples = 300;
 void type(const QString& script) {
   for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (token == QStringLiteral("指数")) {
-      KeypadCommand(42);
+      KeypadCommand(session(), 42);
       continue;
     }
     const auto& buttons = keypadButtons();
     if (std::any_of(buttons.begin(), buttons.end(),
                     [&](const KeypadButton& b) { return b.caption == token; })) {
-      KeypadPressed(token);
+      KeypadPressed(session(), token);
     } else {
-      InsertKey(token);
+      InsertKey(session(), token);
     }
   }
 }
@@ -58,20 +58,20 @@ FullBox fullBox(int leftMoves) {
   QCoreApplication::processEvents();  // the shown boxes size their surfaces
   ResetEditingState();
   worksheetView().selectBox(Box);
-  Caret().CaretActive = true;
+  Caret(session()).CaretActive = true;
   QString script = QStringLiteral("-");
   for (int i = 0; i < 8; ++i) script += QStringLiteral(" 分母 1 2 分子 3 普通 x 指数 2 指数 +");
   type(script);
-  for (int i = 0; i < leftMoves; ++i) CaretLeft();
+  for (int i = 0; i < leftMoves; ++i) CaretLeft(session());
   ResetEditingState();
-  full.box = Answers().Boxes[Box];
-  full.ok = full.box.GlyphCount == 49 && Answers().CurrentBox == Box;
+  full.box = Answers(session()).Boxes[Box];
+  full.ok = full.box.GlyphCount == 49 && Answers(session()).CurrentBox == Box;
   return full;
 }
 
 void restore(const FullBox& full) {
-  Answers().CurrentBox = Box;
-  Answers().Boxes[Box] = full.box;
+  Answers(session()).CurrentBox = Box;
+  Answers(session()).Boxes[Box] = full.box;
   ResetEditingState();
 }
 
@@ -101,7 +101,7 @@ void BM_Keystroke(benchmark::State& state) {
   for (auto _ : state) {
     restore(full);
     const double start = threadCpuSeconds();
-    InsertKey(QStringLiteral("7"));
+    InsertKey(session(), QStringLiteral("7"));
     const double s = threadCpuSeconds() - start;
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -141,7 +141,7 @@ void BM_EveryEditingOperation(benchmark::State& state) {
       const QString name = b.caption.isEmpty() ? QStringLiteral("指数") : b.caption;
       for (const FullBox* at : {&middle, &end}) {
         const double s = timeOperation(
-            *at, [command] { KeypadCommand(command); }, 25);
+            *at, [command] { KeypadCommand(session(), command); }, 25);
         timed.push_back(
             {name + (at == &middle ? QStringLiteral(" (middle)") : QStringLiteral(" (end)")), s});
         total += s;

@@ -60,10 +60,10 @@ void prepareIndexContent() {
   if (!QFileInfo::exists(folder + QStringLiteral("doc3000.rtf")))
     for (int i = 0; i < IndexDocuments; ++i)
       writeBytes(folder + QStringLiteral("doc%1.rtf").arg(i), "{\\rtf1 x\\par}");
-  ExplanationMap().fill({});
+  ExplanationMap(session()).fill({});
   for (int i = 0; i < IndexDocuments; ++i) {
     const int doc = IndexDocuments - 1 - i;
-    ExplanationMap()[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
+    ExplanationMap(session())[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
                            QStringLiteral("doc%1.rtf").arg(doc)};
   }
 }
@@ -320,14 +320,14 @@ void BM_PagePrint(benchmark::State& state) {
   // Every box answered, with a fraction where the box takes one.
   for (int box = 0; box < PageBoxCount; ++box) {
     GlyphList glyphs{{QStringLiteral("-")}};
-    if (Answers().Boxes[box].FractionsAllowed)
+    if (Answers(session()).Boxes[box].FractionsAllowed)
       glyphs.insert(glyphs.end(), {{QStringLiteral("3"), PositionKind::Denominator},
                                    {QStringLiteral("2"), PositionKind::Numerator}});
     glyphs.push_back({QStringLiteral("4")});
-    loadGlyphsIntoBox(Answers(), box, glyphs);
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox();
-    drawBox(box);
+    loadGlyphsIntoBox(Answers(session()), box, glyphs);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
+    LayoutCurrentBox(session());
+    drawBox(session(), box);
   }
   QCoreApplication::processEvents();
   const QString pdf = machine().path(QStringLiteral("page.pdf"));

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <chrono>
 
+#include "editing/PageActions.h"
 #include "BenchSupport.h"
 #include "answer/AnswerModel.h"
 #include "answer/PageBoxes.h"
@@ -71,8 +72,8 @@ void BM_FirstRestore(benchmark::State& state) {
     state.SetIterationTime(s);
     seconds.push_back(s);
     state.PauseTiming();
-    restored = restored && Records().FirstRestoreDone && AnswerCount()[23][1] == PerBox &&
-               Answers().Boxes[23].GlyphCount == 2;
+    restored = restored && Records(session()).FirstRestoreDone && AnswerCount(session())[23][1] == PerBox &&
+               Answers(session()).Boxes[23].GlyphCount == 2;
     closeSplash();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -102,16 +103,16 @@ void BM_Submission(benchmark::State& state) {
   std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
-    Answers().CurrentBox = 0;
-    loadGlyphsIntoBox(Answers(), 0, answer);
+    Answers(session()).CurrentBox = 0;
+    loadGlyphsIntoBox(Answers(session()), 0, answer);
     state.ResumeTiming();
     const auto start = Clock::now();
-    SubmitAnswer(false);
+    WriteAnswer(session());
     const double s = since(start);
     state.SetIterationTime(s);
     seconds.push_back(s);
   }
-  if (AnswerCount()[0][1] < static_cast<int>(seconds.size())) {
+  if (AnswerCount(session())[0][1] < static_cast<int>(seconds.size())) {
     reportFailure(name, "the answers were not counted");
     return;
   }
@@ -141,7 +142,7 @@ void BM_ExitSave(benchmark::State& state) {
     for (int i = 0; i < Records; ++i)
       writeBytes(work + QStringLiteral("Yk15_1_%1_%2.dat").arg(boxOf(i)).arg(recordOf(i)), Record);
     for (int box = 0; box < PageBoxCount; ++box)
-      AnswerCount()[box][1] =
+      AnswerCount(session())[box][1] =
           static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
     // The program writes each record durably when it is submitted: the exit
     // finds them on the disk already, and so does the copy.

@@ -59,11 +59,11 @@ void endAfterThisEvent() {
 }
 
 // Every answer box filled to its last glyph by keystrokes, as a student types.
-void fillEveryBox() {
-  for (int box = 0; box <= mk::Answers().LastBox; ++box) {
-    mk::worksheetView().selectBox(box);
+void fillEveryBox(mk::Session& s) {
+  for (int box = 0; box <= mk::Answers(s).LastBox; ++box) {
+    s.view().selectBox(box);
     for (int i = 0; i < mk::MaxGlyphs; ++i) {
-      mk::InsertKey(QString(QChar(u'0' + i % 10)));
+      mk::InsertKey(s, QString(QChar(u'0' + i % 10)));
     }
   }
 }
@@ -113,7 +113,7 @@ class EndAfterPaint : public QObject {
     mk::MDIForm1* window = mk::mainWindow();
     if (!window) _exit(4);
     window->page()->Timer1.fireForTest();  // the first restore, without its 500 ms wait
-    fillEveryBox();
+    fillEveryBox(window->worksheetSession());
     QCoreApplication::processEvents();
     window->repaint();
     QCoreApplication::processEvents();
@@ -134,7 +134,7 @@ int startProgram(EndAfterPaint::Target target, const QString& documents) {
   mk::Session session;  // the worksheet of the program started
   mk::installMainWindow(session);
   if (target != EndAfterPaint::Target::Dialog)
-    mk::askStudentNumber = [] { mk::locations().StudentNumber = QStringLiteral("1"); };
+    mk::askStudentNumber = [&session] { mk::locations(session).StudentNumber = QStringLiteral("1"); };
   if (mk::Main(session) == mk::StartupOutcome::End) return 2;
   // The splash's fixed second is left out of the figure: its tick runs now.
   if (mk::frmFirst* splash = mk::splashWindow()) splash->Timer1.fireForTest();

@@ -35,15 +35,15 @@ QString differences(const Counts& a, const Counts& b) {
 // Saves the counts into the student folder, loads them from there afresh and
 // compares the cells the file holds (page 1 boxes 0..23, pages 2 and 3 box 0).
 void checkSavedCountsReadBack() {
-  const Counts before = AnswerCount();
-  if (!SaveAnswerCounts(locations().StudentFolder)) return;  // no kaitou folder
-  ClearAnswerCounts(AnswerCount());
-  LoadAnswerCounts(AnswerCount(), locations());
+  const Counts before = AnswerCount(session());
+  if (!SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder)) return;  // no kaitou folder
+  ClearAnswerCounts(AnswerCount(session()));
+  LoadAnswerCounts(AnswerCount(session()), locations(session()));
   Counts expected{};
   for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
   expected[0][2] = before[0][2];
   expected[0][3] = before[0][3];
-  FUZZ_CHECK(AnswerCount() == expected, differences(expected, AnswerCount()));
+  FUZZ_CHECK(AnswerCount(session()) == expected, differences(expected, AnswerCount(session())));
 }
 
 }  // namespace
@@ -59,14 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.write(QStringLiteral("user/kaitou/.keep"), {});
   scratch.writeAll(input.files);
 
-  LoadAnswerCounts(AnswerCount(), locations());
+  LoadAnswerCounts(AnswerCount(session()), locations(session()));
   checkSavedCountsReadBack();
 
-  const QString root = locations().UserRoot, folder = locations().StudentFolder;
+  const QString root = locations(session()).UserRoot, folder = locations(session()).StudentFolder;
   // The settling of a carried work area, as the start-up's recovery runs it.
   if (SettleCarriedCounts(root, folder)) {
-    ClearAnswerCounts(AnswerCount());
-    LoadAnswerCounts(AnswerCount(), locations());
+    ClearAnswerCounts(AnswerCount(session()));
+    LoadAnswerCounts(AnswerCount(session()), locations(session()));
     checkSavedCountsReadBack();
   }
   return 0;

@@ -51,9 +51,9 @@ class Reader {
 };
 
 void select(int box) {
-  AnswerModel& model = Answers();
+  AnswerModel& model = Answers(session());
   model.CurrentBox = static_cast<std::int16_t>(box);
-  LayoutCurrentBox();
+  LayoutCurrentBox(session());
   AnswerBox& b = model.current();
   if (b.Cursor == 0) {
     b.CaretX[0] = b.BoxStartX;
@@ -85,18 +85,18 @@ GlyphList glyphsOf(const AnswerBox& b) {
   return glyphs;
 }
 
-int submittedRecords(int box) { return AnswerCount()[box][WorksheetPage]; }
+int submittedRecords(int box) { return AnswerCount(session())[box][WorksheetPage]; }
 
 void checkSubmittedRecord(int box) {
-  const AnswerBox& b = Answers().Boxes[box];
+  const AnswerBox& b = Answers(session()).Boxes[box];
   const GlyphFileRead back =
-      readGlyphFile(recordPath(locations().UserRoot, box, submittedRecords(box)));
+      readGlyphFile(recordPath(locations(session()).UserRoot, box, submittedRecords(box)));
   FUZZ_CHECK(back.readable && back.complete, describe(b));
   FUZZ_CHECK(back.glyphs == glyphsOf(b), describe(b));
 }
 
 void checkBoxes(int step) {
-  const AnswerModel& model = Answers();
+  const AnswerModel& model = Answers(session());
   for (int box = 0; box <= PageLastBox; ++box) {
     const AnswerBox& b = model.Boxes[box];
     // Described only when a check fails: the checks run after every step.
@@ -108,8 +108,8 @@ void checkBoxes(int step) {
     FUZZ_CHECK(shapeHolds(glyphKinds(b)), where());
     for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where());
   }
-  const AnswerBox& current = Answers().current();
-  if (editingState().BlankPending)
+  const AnswerBox& current = Answers(session()).current();
+  if (editingState(session()).BlankPending)
     FUZZ_CHECK(current.Cursor > 0 && current.Glyphs[current.Cursor - 1].Text == QStringLiteral(" "),
                QStringLiteral("blank pending at step %1: ").arg(step) + describe(current));
 }
@@ -141,18 +141,18 @@ void keyStep(Reader& in) {
   if (how & 0x08) mods |= Qt::ShiftModifier;
   if (how & 0x10) mods |= Qt::ControlModifier;
   const bool autoRepeat = how & 0x80;
-  const int box = Answers().CurrentBox;
+  const int box = Answers(session()).CurrentBox;
   if (!(how & 0x40)) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text, autoRepeat);
-    RecordKeyModifiers(press.modifiers());
-    AnswerKeyEvent(box, press);
+    RecordKeyModifiers(session(), press.modifiers());
+    AnswerKeyEvent(session(), box, press);
   }
   if (!(how & 0x20)) {
     // Shift or Ctrl may be let go before the key itself.
     if (how & 0x04) mods = Qt::NoModifier;
     QKeyEvent release(QEvent::KeyRelease, key, mods, text, autoRepeat);
-    RecordKeyModifiers(release.modifiers());
-    AnswerKeyEvent(box, release);
+    RecordKeyModifiers(session(), release.modifiers());
+    AnswerKeyEvent(session(), box, release);
   }
 }
 
@@ -165,7 +165,7 @@ void step(Reader& in, MessageScript& script) {
       const std::vector<KeypadButton>& buttons = keypadButtons();
       const KeypadButton& button = buttons[in.byte() % buttons.size()];
       script.answerNext(what & 0x80 ? MsgResult::Yes : MsgResult::No);
-      KeypadCommand(button.command);
+      KeypadCommand(session(), button.command);
       break;
     }
     case 3:
@@ -175,11 +175,11 @@ void step(Reader& in, MessageScript& script) {
       break;
     case 6: {  // a click on another box
       const int box = in.byte() % (PageLastBox + 1);
-      if (MaySelectBox(box)) select(box);
+      if (MaySelectBox(session(), box)) select(box);
       break;
     }
     default:
-      KeypadPressed(QStringLiteral("書き込み"));
+      KeypadPressed(session(), QStringLiteral("書き込み"));
       break;
   }
 }
@@ -194,20 +194,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorksheetSetting setting(scratch);
   EditorPage page;
   InstalledView installedPage(page);
-  AnswerModel& model = Answers();
+  AnswerModel& model = Answers(session());
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
-    EmptyBox(i);
+    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+    EmptyBox(Answers(session()), i);
   }
   model.CurrentPage = 1;
   model.LastBox = PageLastBox;
-  Caret().CaretActive = true;
+  Caret(session()).CaretActive = true;
   MessageScript script;
 
   Reader in(data, size);
   select(in.byte() % (PageLastBox + 1));
   for (int n = 0; !in.done() && n < 4000; ++n) {
-    const int box = Answers().CurrentBox;
+    const int box = Answers(session()).CurrentBox;
     const int submitted = submittedRecords(box);
     step(in, script);
     checkBoxes(n);

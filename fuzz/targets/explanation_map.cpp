@@ -15,22 +15,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorksheetSetting setting(scratch);
   if (!scratch.write(QStringLiteral("program/data/KvoData1.dat"), bytesOf(data, size)))
     fail("writing the input");
-  LoadExplanationMap(ExplanationMap());
+  LoadExplanationMap(ExplanationMap(session()));
 
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap()[i].Key.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !ExplanationMap(session())[i].Key.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap()[first].Key != ExplanationMap()[i].Key) ++first;
-    FUZZ_CHECK(LookupExplanationFile(ExplanationMap()[i].Key) == ExplanationMap()[first].FileName,
-               ExplanationMap()[i].Key);
+    while (ExplanationMap(session())[first].Key != ExplanationMap(session())[i].Key) ++first;
+    FUZZ_CHECK(LookupExplanationFile(ExplanationMap(session()), ExplanationMap(session())[i].Key) == ExplanationMap(session())[first].FileName,
+               ExplanationMap(session())[i].Key);
   }
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap()[i].FileName.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !ExplanationMap(session())[i].FileName.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap()[first].FileName != ExplanationMap()[i].FileName) ++first;
-    FUZZ_CHECK(LookupExplanationKey(ExplanationMap()[i].FileName) == ExplanationMap()[first].Key,
-               ExplanationMap()[i].FileName);
+    while (ExplanationMap(session())[first].FileName != ExplanationMap(session())[i].FileName) ++first;
+    FUZZ_CHECK(LookupExplanationKey(ExplanationMap(session()), ExplanationMap(session())[i].FileName) == ExplanationMap(session())[first].Key,
+               ExplanationMap(session())[i].FileName);
   }
   // A name the map cannot hold (it holds no NUL) is never found.
-  FUZZ_CHECK(LookupExplanationFile(QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),
+  FUZZ_CHECK(LookupExplanationFile(ExplanationMap(session()), QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),
              QString());
   return 0;
 }

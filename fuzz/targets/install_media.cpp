@@ -37,7 +37,7 @@ std::vector<MediaDrive> drivesOf(const QByteArray& text) {
 }
 
 void checkLocations(const QString& program) {
-  const Locations& loc = locations();
+  const Locations& loc = locations(session());
   static const QStringList modes = {"YY", "YN", "NY", "NN", ""};
   FUZZ_CHECK(modes.contains(loc.InstallMode), loc.InstallMode);
   if (loc.InstallMode.startsWith(QLatin1Char('N'))) {
@@ -76,17 +76,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scratch.write(f.path, f.bytes);
   QDir().mkpath(setting.platform.documents);
 
-  Locations& loc = locations();
+  Locations& loc = locations(session());
   loc.StudentNumber = QString::fromUtf8(input.lead.split('\n').value(0)).left(50);
   loc.UserRoot.clear();
-  FindUserRoot(locations());
+  FindUserRoot(locations(session()));
   FUZZ_CHECK(!loc.UserRoot.isEmpty(), QStringLiteral("no user root"));
-  const QString mode = ReadInstallMode(locations());
+  const QString mode = ReadInstallMode(session());
   FUZZ_CHECK(mode == loc.InstallMode, mode);
-  FindContentDisc(locations());
-  FindDataFloppy(locations());
+  FindContentDisc(session());
+  FindDataFloppy(session());
   checkLocations(setting.platform.program);
-  RediscoverMedia(locations());
+  RediscoverMedia(session());
   checkLocations(setting.platform.program);
   EndProgramHook = nullptr;
   return 0;

@@ -11,6 +11,7 @@
 // changes a file of the student's folder or of the content; and every box
 // keeps the shape of an answer with its cursor inside it.
 
+#include "editing/PageActions.h"
 #include "records/Restore.h"
 
 #include <sys/stat.h>
@@ -103,7 +104,7 @@ void layContent(Scratch& scratch) {
 }
 
 void checkBoxes() {
-  const AnswerModel& m = Answers();
+  const AnswerModel& m = Answers(session());
   FUZZ_CHECK(m.CurrentBox >= 0 && m.CurrentBox <= PageLastBox, QString::number(m.CurrentBox));
   for (int box = 0; box <= PageLastBox; ++box) {
     const AnswerBox& b = m.Boxes[box];
@@ -137,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FirstRestore(session());
   checkBoxes();
   // "1ページ" restores again without merging.
-  RestoreAnswers(session());
+  ShowRestoredAnswers(session());
   checkBoxes();
   FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("user/d7"))) == student,
              changedFiles(student, snapshot(scratch.path(QStringLiteral("user/d7")))));

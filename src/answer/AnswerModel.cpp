@@ -34,6 +34,5 @@ PositionKind kindFromName(QStringView name, bool* ok) {
 }
 
 AnswerModel& Answers(Session& s) { return s.part<AnswerModel>(); }
-AnswerModel& Answers() { return Answers(session()); }
 
 }  // namespace mk

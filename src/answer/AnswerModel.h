@@ -111,8 +111,7 @@ struct AnswerModel {
 
 class Session;
 
-// The answer model of a session, and of the session in use.
+// The answer model of a session.
 AnswerModel& Answers(Session& session);
-AnswerModel& Answers();
 
 }  // namespace mk

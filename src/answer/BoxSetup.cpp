@@ -19,10 +19,6 @@ int roundHalfEven(double value) {
   return (l % 2 == 0) ? l : l + 1;
 }
 
-void SetupBoxGeometry(int box, int widthTwips, int heightTwips) {
-  SetupBoxGeometry(Answers(), box, widthTwips, heightTwips);
-}
-
 void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips) {
   if (!validBox(box)) return;
   AnswerBox& b = model.Boxes[box];
@@ -36,7 +32,6 @@ void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwi
                                          (b.FractionsAllowed ? FractionBaseDrop : 0));
 }
 
-void EmptyBox(int box) { EmptyBox(Answers(), box); }
 
 void EmptyBox(AnswerModel& model, int box) {
   if (!validBox(box)) return;

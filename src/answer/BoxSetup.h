@@ -30,13 +30,11 @@ inline constexpr int StartMargin = 10;
 // box `box` (0..30) of the answer model from its size in twips. Out-of-range
 // boxes are ignored.
 void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips);
-void SetupBoxGeometry(int box, int widthTwips, int heightTwips);  // in the session in use
 
 // Empties box `box` (0..30): every slot gets Text "", Kind Normal, no
 // exponent, FontSize 16; GlyphCount and Cursor become 0. The caret entry state
 // of slot 0 is that of an empty box (BoxStartX, BoxBaseY, height 50).
 void EmptyBox(AnswerModel& model, int box);
-void EmptyBox(int box);  // in the session in use
 
 // The logical scale of a box's drawing surface, in box units.
 struct BoxScale {

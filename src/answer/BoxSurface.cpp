@@ -271,7 +271,6 @@ struct BoxSurfaces {
 
 }  // namespace
 
-BoxSurface& boxSurface(int box) { return boxSurface(session(), box); }
 
 BoxSurface& boxSurface(Session& s, int box) {
   BoxSurfaces& surfaces = s.part<BoxSurfaces>();

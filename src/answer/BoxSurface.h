@@ -131,6 +131,5 @@ class BoxSurface {
 // surface that nobody shows).
 class Session;
 BoxSurface& boxSurface(Session& session, int box);
-BoxSurface& boxSurface(int box);
 
 }  // namespace mk

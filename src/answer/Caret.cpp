@@ -23,14 +23,13 @@ void caretLine(Session& s, QColor colour, std::int16_t x, std::int16_t y, std::i
   surface.setColor(Qt::black);
 }
 
-void colourButtons(QColor normal, QColor den, QColor num) {
-  worksheetView().colourModeButtons(normal, den, num);
+void colourButtons(Session& s, QColor normal, QColor den, QColor num) {
+  s.view().colourModeButtons(normal, den, num);
 }
 
 }  // namespace
 
 CaretState& Caret(Session& s) { return s.part<CaretState>(); }
-CaretState& Caret() { return Caret(session()); }
 
 void EraseCaret(Session& s) {
   const CaretState& c = Caret(s);
@@ -43,7 +42,7 @@ void UpdateModeIndicator(Session& s) {
     const bool exponent = c.CaretDrawHeight == ExponentHeight;
     const QString file = Platform::instance().programFolder() +
                          (exponent ? QStringLiteral("/sisuu2.bmp") : QStringLiteral("/sisuu.bmp"));
-    worksheetView().setExponentPicture(file);
+    s.view().setExponentPicture(file);
     c.ModePictureHeight = c.CaretDrawHeight;
   }
   if (c.ModeShownY && *c.ModeShownY == c.CaretDrawY) return;
@@ -55,13 +54,13 @@ void UpdateModeIndicator(Session& s) {
   if (const std::optional<EntryPosition> p = positionFromCaretY(y, base)) {
     switch (positionKind(*p)) {
       case PositionKind::Denominator:
-        colourButtons(off, on, off);
+        colourButtons(s, off, on, off);
         break;
       case PositionKind::Numerator:
-        colourButtons(off, off, on);
+        colourButtons(s, off, off, on);
         break;
       default:
-        colourButtons(on, off, off);
+        colourButtons(s, on, off, off);
         break;
     }
   }
@@ -77,8 +76,8 @@ void CaretTick(Session& s) {
   c.CaretDrawY = box.CaretY[cursor];
   c.CaretDrawHeight = box.CaretHeight[cursor];
   UpdateModeIndicator(s);
-  if (!isPageVisible()) return;
-  if (!worksheetView().caretTimerRunning() || !c.CaretHidden) {
+  if (!isPageVisible(s)) return;
+  if (!s.view().caretTimerRunning() || !c.CaretHidden) {
     EraseCaret(s);
     c.CaretHidden = true;
     return;
@@ -91,9 +90,9 @@ void CaretTick(Session& s) {
 }
 
 void RefreshCaret(Session& s) {
-  worksheetView().stopCaretTimer();
+  s.view().stopCaretTimer();
   CaretTick(s);
-  worksheetView().startCaretTimer();
+  s.view().startCaretTimer();
   CaretTick(s);
 }
 
@@ -113,8 +112,5 @@ CaretTakenOff::~CaretTakenOff() {
   caretLine(m_session, CaretColour, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
 }
 
-void EraseCaret() { EraseCaret(session()); }
-void CaretTick() { CaretTick(session()); }
-void RefreshCaret() { RefreshCaret(session()); }
 
 }  // namespace mk

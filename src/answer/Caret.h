@@ -28,11 +28,8 @@ struct CaretState {
 
 class Session;
 
-// The caret of a session, and of the session in use. Each operation below
-// takes the session it works on; the forms without it work on the session in
-// use.
+// The caret of a session. Each operation below takes the session it works on.
 CaretState& Caret(Session& session);
-CaretState& Caret();
 
 inline const QColor ModeActiveColour = LitYellow;
 inline const QColor ModeInactiveColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey
@@ -43,11 +40,9 @@ inline constexpr int CaretBlinkMilliseconds = 500;
 
 // One blink step of the caret in the current box (the timer's handler).
 void CaretTick(Session& session);
-void CaretTick();
 
 // Stop the timer, tick, start the timer, tick: the caret shows at once.
 void RefreshCaret(Session& session);
-void RefreshCaret();
 
 // Colours the position buttons and sets the exponent picture when the caret's
 // y or height changed since the last time.
@@ -55,7 +50,6 @@ void UpdateModeIndicator(Session& session);
 
 // Draws the white line over the caret last shown, in the current box.
 void EraseCaret(Session& session);
-void EraseCaret();
 
 // Takes the caret out of the current box's drawing while it lives, so that a
 // printout shows the answer and not where the student was typing, and puts it

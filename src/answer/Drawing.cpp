@@ -13,7 +13,7 @@
 
 namespace mk {
 
-bool isPageVisible() { return worksheetView().pageVisible(); }
+bool isPageVisible(Session& s) { return s.view().pageVisible(); }
 
 namespace {
 
@@ -53,7 +53,6 @@ QColor glyphColour(const QString& text) {
   return dark ? QColor(Qt::black) : SignColour;
 }
 
-void drawBox(int box) { drawBox(session(), box); }
 
 void drawBox(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
@@ -67,24 +66,22 @@ void drawBox(Session& s, int box) {
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }
 
-void LayoutCurrentBox() { LayoutCurrentBox(session()); }
 
 void LayoutCurrentBox(Session& s) {
   AnswerModel& model = Answers(s);
   // A layout run starts every box's fraction count afresh, not only the current one's.
   for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
   layoutBox(model.current());
-  worksheetView().focusCurrentBox();
+  s.view().focusCurrentBox();
 }
 
-void DrawCurrentBox() { DrawCurrentBox(session()); }
 
 void DrawCurrentBox(Session& s) {
-  if (!isPageVisible()) return;
+  if (!isPageVisible(s)) return;
   AnswerModel& model = Answers(s);
   drawBox(s, model.CurrentBox);
   RefreshCaret(s);
-  worksheetView().focusCurrentBox();
+  s.view().focusCurrentBox();
 }
 
 }  // namespace mk

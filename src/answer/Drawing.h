@@ -16,27 +16,23 @@ inline const QString AnswerFontName = QStringLiteral("ＭＳ 明朝");
 // them), blue for everything else (signs, blanks, full-width characters).
 QColor glyphColour(const QString& text);
 
-// Each operation below takes the session whose boxes it draws; the forms
-// without it work on the session in use.
+// Each operation below takes the session whose boxes it draws.
 
 // Draws box `box` (0..30) onto its BoxSurface: clears it, prints every glyph
 // and draws the bar pieces. Draws whatever the page's visibility; no caret.
 void drawBox(Session& session, int box);
-void drawBox(int box);
 
 // Lays out the current box of the answer model, then asks the page to give it
 // the keyboard focus (WorksheetView::focusCurrentBox).
 void LayoutCurrentBox(Session& session);
-void LayoutCurrentBox();
 
 // Draws the current box, refreshes the caret so it shows at once at the
 // cursor, and asks the page for the focus (WorksheetView::focusCurrentBox). Does
 // nothing at all while the page is hidden.
 void DrawCurrentBox(Session& session);
-void DrawCurrentBox();
 
 // Whether the worksheet page is shown (the view's answer): with no page
 // installed nothing is drawn.
-bool isPageVisible();
+bool isPageVisible(Session& s);
 
 }  // namespace mk

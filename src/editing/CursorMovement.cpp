@@ -18,11 +18,11 @@ constexpr std::int16_t NumeratorTop = positionGeometry(EntryPosition::Numerator)
 
 using namespace editing;
 
-bool mayMove(Session& s) { return isPageVisible() && !refusedForBlank(s); }
+bool mayMove(Session& s) { return isPageVisible(s) && !refusedForBlank(s); }
 
 // Makes box `index` current through the page's selection; each box keeps its
 // own cursor.
-void activateBox(int index) { worksheetView().selectBox(index); }
+void activateBox(Session& s, int index) { s.view().selectBox(index); }
 
 bool differentGroups(const Glyph& a, const Glyph& b) {
   return shapeKind(a.Kind) != shapeKind(b.Kind) || a.Exponent != b.Exponent;
@@ -42,7 +42,7 @@ void caretAtSlot(AnswerBox& b, int slot) {
 void finishMove(Session& s, AnswerBox& b) {
   endSlotFollowsCaret(b);
   redrawCaret(s);
-  focus();
+  focus(s);
 }
 
 // A cursor left outside the answer (a stale move into a box changed since)
@@ -60,7 +60,7 @@ void CaretLeft(Session& s) {
   AnswerBox& b = movingBox(s);
   EditingState& steps = editingState(s);
   const int c = b.Cursor;
-  if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0) return activateBox(Answers(s).CurrentBox - 1);
+  if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0) return activateBox(s, Answers(s).CurrentBox - 1);
   if (steps.RightHalfStep && c > 0) {
     b.Cursor = static_cast<std::int16_t>(c - 1);
     caretAtGlyph(b, c - 1, c - 1);
@@ -93,7 +93,7 @@ void CaretRight(Session& s) {
   const int c = b.Cursor;
   const AnswerModel& model = Answers(s);
   if (b.GlyphCount == 0 && model.CurrentBox < model.LastBox)
-    return activateBox(model.CurrentBox + 1);
+    return activateBox(s, model.CurrentBox + 1);
   if (steps.LeftHalfStep) {
     caretAtSlot(b, c);  // back to the right side of the boundary
     steps.LeftHalfStep = false;
@@ -132,7 +132,7 @@ void CaretUp(Session& s) {
   AnswerBox& b = movingBox(s);
   const int c = b.Cursor;
   if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Denominator && Answers(s).CurrentBox > 0)
-    return activateBox(Answers(s).CurrentBox - 1);
+    return activateBox(s, Answers(s).CurrentBox - 1);
   int reference = 0;
   int start = 0;
   const bool atDenominatorGlyph =
@@ -144,7 +144,7 @@ void CaretUp(Session& s) {
     reference = b.Glyphs[c - 1].X;
     start = c + 1;
   } else {
-    return focus();  // in front of the first glyph there is nothing to measure from
+    return focus(s);  // in front of the first glyph there is nothing to measure from
   }
   for (int i = start; i <= b.GlyphCount; ++i) {
     if (i == b.GlyphCount || (b.CaretY[i] < DenominatorExponentTop && b.CaretX[i] > reference)) {
@@ -162,10 +162,10 @@ void CaretDown(Session& s) {
   const int c = b.Cursor;
   const AnswerModel& model = Answers(s);
   if (shapeKind(b.Glyphs[c].Kind) != PositionKind::Numerator && model.CurrentBox < model.LastBox)
-    return activateBox(model.CurrentBox + 1);
+    return activateBox(s, model.CurrentBox + 1);
   const int y = b.CaretY[c];
   // Already on the normal line or below the bar.
-  if (y == b.BoxBaseY || y == DenominatorTop || y == DenominatorExponentTop) return focus();
+  if (y == b.BoxBaseY || y == DenominatorTop || y == DenominatorExponentTop) return focus(s);
   if (c > 0) {
     const Glyph& before = b.Glyphs[c - 1];
     const int reference = atEnd(b) ? before.X + before.Width : b.Glyphs[c].X;

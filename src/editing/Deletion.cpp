@@ -58,19 +58,19 @@ void removeGlyph(Session& s, AnswerBox& b, int c) {
     caretAtStart(b, 0);
   endSlotFollowsCaret(b);
   redrawCaret(s);
-  focus();
+  focus(s);
 }
 
 }  // namespace
 
 void DeleteChar(Session& s) {
-  if (!isPageVisible()) return;
+  if (!isPageVisible(s)) return;
   AnswerBox& b = box(s);
   // A one-glyph answer is erased whole, without the question.
   if (b.GlyphCount == 1) return ClearAnswer(s);
-  if (blankStillPending(s)) return refuse(DeleteBlankFirstMessage);
+  if (blankStillPending(s)) return refuse(s, DeleteBlankFirstMessage);
   const int c = std::min<int>(b.Cursor, b.GlyphCount);
-  if (c <= 0 || b.GlyphCount == 0) return focus();
+  if (c <= 0 || b.GlyphCount == 0) return focus(s);
   if (mustLeaveBlank(b, c))
     leaveBlank(s, b, c);
   else
@@ -78,13 +78,13 @@ void DeleteChar(Session& s) {
 }
 
 void ClearAnswer(Session& s) {
-  if (!isPageVisible()) return;
+  if (!isPageVisible(s)) return;
   AnswerModel& model = Answers(s);
   AnswerBox& b = model.current();
-  if (b.GlyphCount == 0) return focus();
+  if (b.GlyphCount == 0) return focus(s);
   if (b.GlyphCount > 1 &&
       showMessage(ClearQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
-    return focus();
+    return focus(s);
   editingState(s).BlankPending = false;
   EmptyBox(model, model.CurrentBox);
   b.FractionNo = 0;
@@ -93,8 +93,8 @@ void ClearAnswer(Session& s) {
   caretAtStart(b, 0);
   // Drawing the empty box clears it and shows the caret at its start at once.
   DrawCurrentBox(s);
-  focus();
-  worksheetView().showMark(model.CurrentBox, false);
+  focus(s);
+  s.view().showMark(model.CurrentBox, false);
 }
 
 }  // namespace mk

@@ -2,8 +2,7 @@
 // Answer editing: the operations behind the keypad buttons and the keys of an
 // answer box. Every operation takes the session it works on and works on the
 // current box of that session's answer model; after changing the glyphs it
-// lays out and draws the box again. Each operation also has a form without
-// the session, a thin entry point that works on the session in use.
+// lays out and draws the box again.
 //
 // Entry positions. The next glyph's place (normal line, numerator,
 // denominator, each ordinary or raised) is not stored apart: in the middle of
@@ -37,28 +36,19 @@ struct EditingState {
   bool RightHalfStep = false;
 };
 
-// The editing state of a session, and of the session in use.
+// The editing state of a session.
 EditingState& editingState(Session& session);
-EditingState& editingState();
-
-// Back to the start state: no blank, no half step.
-void ResetEditingState();
 
 // Writes `key` (one glyph's text) into the current box at the cursor (fills the pending
 // blank, appends at the end, or inserts in the middle in the entry position
 // the caret code names). Refuses silently a 51st glyph and a 17th fraction.
 void InsertKey(Session& session, const QString& key);
-void InsertKey(const QString& key);
 
 // The entry-position buttons 普通, 分母, 分子 and the exponent button.
 void EnterNormal(Session& session);
 void EnterDenominator(Session& session);
 void EnterNumerator(Session& session);
 void ToggleExponent(Session& session);
-void EnterNormal();
-void EnterDenominator();
-void EnterNumerator();
-void ToggleExponent();
 
 // The arrows: ← and → walk the glyphs with half steps at group boundaries,
 // ↑ and ↓ jump between denominator and numerator or to the neighbouring box.
@@ -66,24 +56,17 @@ void CaretLeft(Session& session);
 void CaretRight(Session& session);
 void CaretUp(Session& session);
 void CaretDown(Session& session);
-void CaretLeft();
-void CaretRight();
-void CaretUp();
-void CaretDown();
 
 // １字消し: removes the glyph before the cursor, or leaves a blank where the
 // removal would orphan a numerator or an exponent.
 void DeleteChar(Session& session);
-void DeleteChar();
 
 // 全消し: empties the current box after asking (answers of two or more glyphs).
 void ClearAnswer(Session& session);
-void ClearAnswer();
 
 // Whether the student may change from the current box to box `index` now:
 // not while a blank waits to be filled (the message says so). The page asks
 // this before a click selects another box.
 bool MaySelectBox(Session& session, int index);
-bool MaySelectBox(int index);
 
 }  // namespace mk

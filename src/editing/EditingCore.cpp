@@ -30,11 +30,11 @@ AnswerBox& box(Session& s) { return Answers(s).current(); }
 
 bool atEnd(const AnswerBox& b) { return b.Cursor >= b.GlyphCount; }
 
-void focus() { worksheetView().focusCurrentBox(); }
+void focus(Session& s) { s.view().focusCurrentBox(); }
 
-void refuse(const QString& text, bool exclamation) {
+void refuse(Session& s, const QString& text, bool exclamation) {
   showMessage(text, MsgButtons::Ok, exclamation ? MsgIcon::Exclamation : MsgIcon::None);
-  focus();
+  focus(s);
 }
 
 bool blankStillPending(Session& s) {
@@ -45,7 +45,7 @@ bool blankStillPending(Session& s) {
 
 bool refusedForBlank(Session& s) {
   if (!blankStillPending(s)) return false;
-  refuse(BlankFirstMessage);
+  refuse(s, BlankFirstMessage);
   return true;
 }
 

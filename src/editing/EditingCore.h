@@ -35,9 +35,9 @@ AnswerBox& box(Session& s);  // the current box
 bool atEnd(const AnswerBox& b);
 
 // Gives the current box the keyboard focus when it is visible.
-void focus();
+void focus(Session& s);
 // Shows `text` with an OK button (no icon unless asked), then focus.
-void refuse(const QString& text, bool exclamation = false);
+void refuse(Session& s, const QString& text, bool exclamation = false);
 // Whether the blank the last one-character deletion left still waits in front
 // of the cursor of the current box. A reset, a restore or "経過" that replaced
 // the answer took the blank away; the flag is then dropped with it.

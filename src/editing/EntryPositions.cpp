@@ -13,7 +13,7 @@ using namespace editing;
 
 // Every entry-position operation starts the same way: nothing while the page
 // is hidden, a refusal while a blank waits.
-bool mayChangeEntry(Session& s) { return isPageVisible() && !refusedForBlank(s); }
+bool mayChangeEntry(Session& s) { return isPageVisible(s) && !refusedForBlank(s); }
 
 // Fraction data of the fraction a glyph typed at the end belongs to; a box
 // that has used up its 16 fraction numbers has none.
@@ -48,7 +48,7 @@ void setEndEntry(AnswerBox& b, EntryPosition p) {
 
 void finish(Session& s) {
   redrawCaret(s);
-  focus();
+  focus(s);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void EnterNormal(Session& s) {
   const int c = b.Cursor;
   if (atEnd(b)) {
     const FractionData f = endFraction(b);
-    if (f.DenWidth > 0 && f.NumWidth == 0) return refuse(FinishFractionMessage);
+    if (f.DenWidth > 0 && f.NumWidth == 0) return refuse(s, FinishFractionMessage);
     if (c > 0) {
       // Normal text resumes behind the wider of numerator and denominator.
       const Glyph& last = b.Glyphs[c - 1];
@@ -73,7 +73,7 @@ void EnterNormal(Session& s) {
     // A normal glyph between a denominator and its numerator, or inside a
     // numerator, would leave numerator glyphs without their denominator. (A
     // full box refuses the key itself; the position may still be chosen.)
-    if (!insertionKeepsOrder(b, c, PositionKind::Normal)) return refuse(FinishFractionMessage);
+    if (!insertionKeepsOrder(b, c, PositionKind::Normal)) return refuse(s, FinishFractionMessage);
     setCaretEntry(b, c, EntryPosition::Normal);
   }
   finish(s);
@@ -84,12 +84,12 @@ void EnterDenominator(Session& s) {
   AnswerBox& b = box(s);
   const int c = b.Cursor;
   if (atEnd(b) && c > 0 && kindIs(b, c - 1, PositionKind::Denominator) && !b.Glyphs[c - 1].Exponent)
-    return focus();  // already in the denominator
+    return focus(s);  // already in the denominator
   // No fraction begins right after a numerator, nor inside one.
-  if (kindIs(b, c - 1, PositionKind::Numerator)) return refuse(NumeratorToDenominatorMessage);
+  if (kindIs(b, c - 1, PositionKind::Numerator)) return refuse(s, NumeratorToDenominatorMessage);
   // A 17th fraction (lone denominators count) has no fraction number left:
   // refused without a word.
-  if (!insertionKeepsShape(b, c, PositionKind::Denominator)) return focus();
+  if (!insertionKeepsShape(b, c, PositionKind::Denominator)) return focus(s);
   if (atEnd(b)) {
     b.CaretX[c] = c > 0 ? static_cast<std::int16_t>(rightEnd(b.Glyphs[c - 1])) : b.BoxStartX;
     setEndEntry(b, EntryPosition::Denominator);
@@ -105,12 +105,12 @@ void EnterNumerator(Session& s) {
   const int c = b.Cursor;
   if (atEnd(b)) {
     const Glyph& slot = b.Glyphs[c];
-    if (slot.Kind == PositionKind::Numerator && !slot.Exponent) return focus();
+    if (slot.Kind == PositionKind::Numerator && !slot.Exponent) return focus(s);
     if (c == 0 || kindIs(b, c - 1, PositionKind::Normal))
-      return refuse(DenominatorFirstCaution, true);
+      return refuse(s, DenominatorFirstCaution, true);
     if (kindIs(b, c - 1, PositionKind::Denominator)) {
       const FractionData f = endFraction(b);
-      if (f.DenWidth < 1) return refuse(DenominatorFirstMessage);
+      if (f.DenWidth < 1) return refuse(s, DenominatorFirstMessage);
       b.CaretX[c] = static_cast<std::int16_t>(f.DenLeft + f.DenWidth / 2 - f.NumWidth / 2);
     } else {
       b.CaretX[c] = static_cast<std::int16_t>(rightEnd(b.Glyphs[c - 1]));
@@ -119,9 +119,9 @@ void EnterNumerator(Session& s) {
     return finish(s);
   }
   // In front of the first glyph there is no denominator to write over.
-  if (c == 0) return refuse(DenominatorFirstCaution, true);
+  if (c == 0) return refuse(s, DenominatorFirstCaution, true);
   // A numerator only where it keeps the answer's shape.
-  if (!insertionKeepsShape(b, c, PositionKind::Numerator)) return focus();
+  if (!insertionKeepsShape(b, c, PositionKind::Numerator)) return focus(s);
   const PositionKind before = shapeKind(b.Glyphs[c - 1].Kind);
   const PositionKind after = shapeKind(b.Glyphs[c].Kind);
   if (before == PositionKind::Denominator && after == PositionKind::Normal) {
@@ -138,7 +138,7 @@ void ToggleExponent(Session& s) {
   if (!mayChangeEntry(s)) return;
   AnswerBox& b = box(s);
   const int c = b.Cursor;
-  if (c == 0) return refuse(ExponentFirstCaution, true);
+  if (c == 0) return refuse(s, ExponentFirstCaution, true);
   if (atEnd(b)) {
     const Glyph& slot = b.Glyphs[c];
     setEndEntry(b, entryPosition(slot.Kind, !slot.Exponent));

@@ -10,11 +10,10 @@ namespace mk {
 
 EditingState& editingState(Session& s) { return s.part<EditingState>(); }
 
-void ResetEditingState() { editingState() = EditingState{}; }
 
 bool MaySelectBox(Session& s, int index) {
   if (!editing::blankStillPending(s) || index == Answers(s).CurrentBox) return true;
-  editing::refuse(editing::BlankFirstMessage);
+  editing::refuse(s, editing::BlankFirstMessage);
   return false;
 }
 
@@ -35,12 +34,12 @@ void fillBlank(Session& s, AnswerBox& b, const QString& key) {
 
 void append(Session& s, AnswerBox& b, const QString& key) {
   const int c = b.Cursor;
-  if (!insertionKeepsShape(b, c, b.Glyphs[c].Kind)) return focus();
+  if (!insertionKeepsShape(b, c, b.Glyphs[c].Kind)) return focus(s);
   b.Glyphs[c].Text = key;  // the end slot's Kind and Exponent stay: the entry in force
   b.Cursor = static_cast<std::int16_t>(c + 1);
   b.GlyphCount = b.Cursor;
   relayoutAndDraw(s);
-  focus();
+  focus(s);
 }
 
 void insertInMiddle(Session& s, AnswerBox& b, const QString& key) {
@@ -50,7 +49,7 @@ void insertInMiddle(Session& s, AnswerBox& b, const QString& key) {
   const std::optional<EntryPosition> entry = caretEntry(b, c);
   const PositionKind kind = entry ? positionKind(*entry) : b.Glyphs[c].Kind;
   const bool exponent = entry ? isExponent(*entry) : b.Glyphs[c].Exponent;
-  if (!insertionKeepsShape(b, c, kind)) return focus();
+  if (!insertionKeepsShape(b, c, kind)) return focus(s);
   for (int i = b.GlyphCount; i >= c; --i) {
     b.Glyphs[i + 1].Text = b.Glyphs[i].Text;
     b.Glyphs[i + 1].Kind = b.Glyphs[i].Kind;
@@ -65,7 +64,7 @@ void insertInMiddle(Session& s, AnswerBox& b, const QString& key) {
   // The caret stays in the entry position of the glyph just typed.
   caretBehindGlyph(b, c + 1, c);
   redrawCaret(s);
-  focus();
+  focus(s);
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ void InsertKey(Session& s, const QString& key) {
   AnswerBox& b = box(s);
   b.Cursor = static_cast<std::int16_t>(std::clamp<int>(b.Cursor, 0, b.GlyphCount));
   if (blankStillPending(s)) return fillBlank(s, b, key);
-  if (b.GlyphCount >= MaxGlyphs) return focus();  // slot 50 holds the end entry state
+  if (b.GlyphCount >= MaxGlyphs) return focus(s);  // slot 50 holds the end entry state
   if (atEnd(b))
     append(s, b, key);
   else

@@ -7,7 +7,7 @@
 #include "answer/Caret.h"
 #include "editing/Editing.h"
 #include "editing/EditingCore.h"
-#include "records/Submit.h"
+#include "editing/PageActions.h"
 #include "ui/MessageBox.h"
 #include "ui/Session.h"
 #include "ui/WorksheetView.h"
@@ -74,16 +74,12 @@ void AnswerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
     const bool held = keys.ShiftHeld || keys.CtrlHeld;
     k->heldAtKeyDown = autoRepeat ? (k->heldAtKeyDown || held) : held;
   }
-  CaretState& caret = Caret(s);
-  if (caret.CaretActive) return;
-  caret.CaretActive = true;
-  worksheetView().selectBox(Answers(s).CurrentBox);
 }
 
 void AnswerKeyPress(Session& s, int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
-    SubmitAnswer(s, editingState(s).BlankPending);
+    WriteAnswer(s);
     return;
   }
   code = asciiKeyFor(code);
@@ -95,7 +91,7 @@ void AnswerKeyPress(Session& s, int index, int code) {
   if (code >= 'A' && code <= 'Z') code += 32;  // letters are always entered in lower case
   const QChar ch(static_cast<char16_t>(code));
   if (ch == QLatin1Char(' ')) return;
-  if (ch == QLatin1Char(',')) return editing::refuse(editing::CommaMessage);
+  if (ch == QLatin1Char(',')) return editing::refuse(s, editing::CommaMessage);
   if (ch == QLatin1Char('*'))
     InsertKey(s, QStringLiteral("×"));
   else if (ch == QLatin1Char('/'))

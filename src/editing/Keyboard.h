@@ -44,19 +44,21 @@ struct KeyboardState {
 
 class Session;
 
-// The keyboard's state of a session, and of the session in use.
+// The keyboard's state of a session.
 KeyboardState& keyboardState(Session& session);
-KeyboardState& keyboardState();
 
-// Every route takes the session whose answer boxes the key arrived in; the
-// forms without it work on the session in use.
+// Every route takes the session whose answer boxes the key arrived in.
 
 // The page's key preview (key down and key up): records ShiftHeld and CtrlHeld.
 void RecordKeyModifiers(Session& session, Qt::KeyboardModifiers modifiers);
 
 // Any key going down in box `index` (a Qt key code); remembers for the arrows
 // and Insert whether Shift or Ctrl was held, so that their release still acts
-// as Shift+arrow when Shift was let go first.
+// as Shift+arrow when Shift was let go first. The routes act on the current
+// box: `index` names the box the key arrived in, which the page has made
+// current before handing the key on (the first key after set-up activates
+// it there), so they do not need it. It stays in the routes' signatures
+// because every key handler of the page passes its box alike.
 void AnswerKeyDown(Session& session, int index, int qtKey = 0, bool autoRepeat = false);
 // One character code as a key press delivers it (Enter is 13).
 void AnswerKeyPress(Session& session, int index, int code);
@@ -73,8 +75,5 @@ void AnswerKeyUpEvent(Session& session, int index, const QKeyEvent& event);
 // release key up. Returns whether the event was a key event.
 bool AnswerKeyEvent(Session& session, int index, const QKeyEvent& event);
 
-// The routes on the session in use.
-void RecordKeyModifiers(Qt::KeyboardModifiers modifiers);
-bool AnswerKeyEvent(int index, const QKeyEvent& event);
 
 }  // namespace mk

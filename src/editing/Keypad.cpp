@@ -1,7 +1,7 @@
 #include "editing/Keypad.h"
 
 #include "editing/Editing.h"
-#include "records/Submit.h"
+#include "editing/PageActions.h"
 #include "ui/Session.h"
 
 namespace mk {
@@ -189,7 +189,7 @@ void perform(Session& s, const KeypadButton& button) {
     case KeypadAction::ClearAnswer:
       return ClearAnswer(s);
     case KeypadAction::Submit:
-      return SubmitAnswer(s, editingState(s).BlankPending);
+      return WriteAnswer(s);
   }
 }
 

@@ -60,13 +60,11 @@ inline constexpr int NormalKey = 39, DenominatorKey = 40, NumeratorKey = 41, Exp
 const std::vector<KeypadButton>& keypadButtons();
 
 // The click of button Command<command> in a session; unknown numbers do
-// nothing. The form without the session works on the session in use.
+// nothing.
 void KeypadCommand(Session& session, int command);
-void KeypadCommand(int command);
 
 // The click of the button with this caption. The exponent button has no
 // caption: it calls KeypadCommand(42) or ToggleExponent().
 void KeypadPressed(Session& session, const QString& caption);
-void KeypadPressed(const QString& caption);
 
 }  // namespace mk

@@ -22,7 +22,6 @@
 namespace mk {
 
 ExplanationState& explanationState(Session& s) { return s.part<ExplanationState>(); }
-ExplanationState& explanationState() { return explanationState(session()); }
 
 namespace {
 
@@ -110,9 +109,9 @@ void OpenExplanation(Session& s, const QString& name) {
   setScreenPointer(Pointer::Default);
 }
 
-void RefocusAnswerBox() {
+void RefocusAnswerBox(Session& s) {
   if (isExplanationIndexShown()) return;
-  worksheetView().focusCurrentBox();
+  s.view().focusCurrentBox();
   letPendingEventsRun();
 }
 

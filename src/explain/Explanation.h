@@ -27,7 +27,6 @@ struct ExplanationState {
   int LinkDepth = 0;                // links followed in linked viewers since the last from frmRtf1
 };
 ExplanationState& explanationState(Session& session);
-ExplanationState& explanationState();  // the session in use's
 constexpr int MaxLinkDepth = 20;
 
 // The viewers opened from linked viewers; a closed viewer leaves an empty slot.
@@ -44,7 +43,7 @@ void OpenExplanation(Session& session, const QString& name);
 
 // Gives the current answer box the keyboard focus again, unless the
 // explanation index is on screen.
-void RefocusAnswerBox();
+void RefocusAnswerBox(Session& session);
 
 // Where a followed link came from.
 enum class LinkSource { FirstViewer, LinkedViewer };

@@ -117,8 +117,8 @@ IndexSources programIndexSources(Session& session) {
   s.programNames = [] { return rtfNames(Platform::instance().programFolder()); };
   s.contentNames = [&places] { return rtfNames(places.ContentRoot); };
   s.lookupKey = [&map](const QString& f) { return LookupExplanationKey(map, f); };
-  s.confirmContent = [&places] {
-    RediscoverMedia(places);
+  s.confirmContent = [&session, &places] {
+    RediscoverMedia(session);
     return IsContentLabel(places.ContentLabel);
   };
   return s;

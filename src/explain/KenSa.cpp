@@ -69,7 +69,7 @@ void KenSa::BuildExplanationIndex() {
   const IndexBuild build = buildIndex(programIndexSources(m_session));
   if (build.contentRefused) {
     showMessage(QStringLiteral("正しい CD-ROM が入っていますか？"));
-    EndProgram();
+    EndProgram(m_session);
     return;
   }
   List1->addItems(build.items);

@@ -166,14 +166,15 @@ PrintResult printIntoPdf(const QString& target, const std::function<PrintResult(
 
 }  // namespace
 
-PrintResult printOrSaveAsPdf(const QString& what, const std::function<PrintResult()>& print) {
+PrintResult printOrSaveAsPdf(const QString& studentNumber, const QString& what,
+                             const std::function<PrintResult()>& print) {
   PrintResult result = print();
   if (result == PrintResult::NoPrinter) {
     const QString folder = pdfFallbackFolder();
     const QString target =
         folder.isEmpty()
             ? QString()
-            : freePath(folder, pdfFallbackFileName(locations().StudentNumber, what, printTime()));
+            : freePath(folder, pdfFallbackFileName(studentNumber, what, printTime()));
     result = target.isEmpty() ? PrintResult::FileError : printIntoPdf(target, print);
     if (result == PrintResult::Printed) {
       showMessage(QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +

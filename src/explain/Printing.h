@@ -67,7 +67,8 @@ QString pdfFallbackFileName(const QString& studentNumber, const QString& what,
 // missing; an existing file is never replaced: "_2", "_3" ... is added) and
 // the student is told where the file went. `what` names the printout in the
 // file name. The current printer is left as it was.
-PrintResult printOrSaveAsPdf(const QString& what, const std::function<PrintResult()>& print);
+PrintResult printOrSaveAsPdf(const QString& studentNumber, const QString& what,
+                             const std::function<PrintResult()>& print);
 
 // The time a printout carries: the platform's clock.
 QDateTime printTime();

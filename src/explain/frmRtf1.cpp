@@ -9,6 +9,7 @@
 #include "explain/ExplainWidgets.h"
 #include "explain/Explanation.h"
 #include "explain/RtfView.h"
+#include "startup/Locations.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
 
@@ -50,7 +51,7 @@ void frmRtf1::Command1_Click() {
   setButtonColour(Command2, ButtonUnlit);
   letPendingEventsRun();
   // The printer error 482 passes silently; without a printer the document goes into a PDF file.
-  printOrSaveAsPdf(explanationState(m_session).LastExplanation.section(u'.', 0, 0),
+  printOrSaveAsPdf(locations(m_session).StudentNumber, explanationState(m_session).LastExplanation.section(u'.', 0, 0),
                    [this] { return RichTextBox1->printContents(); });
   setButtonColour(Command1, ButtonUnlit);
   letPendingEventsRun();
@@ -74,7 +75,7 @@ void frmRtf1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
   ViewerClosed(this);
   CloseLinkedViews(m_session);
-  RefocusAnswerBox();
+  RefocusAnswerBox(m_session);
   letPendingEventsRun();
 }
 

@@ -5,6 +5,7 @@
 #include "explain/ExplainWidgets.h"
 #include "explain/Explanation.h"
 #include "explain/RtfView.h"
+#include "startup/Locations.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
 
@@ -46,7 +47,7 @@ void frmRtf2::Command1_Click() {
   // The printer error 482 passes silently; without a printer the document goes into a PDF file.
   // The PDF is named by the document shown, as the main viewer's is.
   const QString shown = RichTextBox1->documentName();
-  printOrSaveAsPdf(shown.isEmpty() ? QStringLiteral("説明") : shown,
+  printOrSaveAsPdf(locations(m_session).StudentNumber, shown.isEmpty() ? QStringLiteral("説明") : shown,
                    [this] { return RichTextBox1->printContents(); });
 }
 

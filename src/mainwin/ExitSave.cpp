@@ -40,10 +40,10 @@ struct ExitState {
 ExitState& exitState(Session& s) { return s.part<ExitState>(); }
 QPointer<frmDataLSave> g_progress;
 
-void colourExitButton(const QColor& colour) { worksheetView().setExitButtonColour(colour); }
+void colourExitButton(Session& s, const QColor& colour) { s.view().setExitButtonColour(colour); }
 
-MediumAnswer checkDataMedium(Locations& places) {
-  const MediumAnswer answer = AskForDataMedium(places, FloppyQuestion);
+MediumAnswer checkDataMedium(Session& s) {
+  const MediumAnswer answer = AskForDataMedium(s, FloppyQuestion);
   if (answer == MediumAnswer::Missed) showMessage(NotSavedMessage);
   return answer;
 }
@@ -111,7 +111,7 @@ void closeOtherWindows(Session& s) {
   for (QWidget* window : std::initializer_list<QWidget*>{explanationViewer(), defaultLinkedViewer(),
                                                          explanationIndex()})
     if (window) window->close();
-  worksheetView().closePage();
+  s.view().closePage();
   closeSplash();
   if (g_progress) g_progress->close();
   closeAllCorrectNotice();
@@ -128,14 +128,14 @@ CloseDecision QueryUnloadMain(Session& s) {
   // A second request while the first one asks or copies is the same closing.
   if (state.closing) return CloseDecision::Cancel;
   state.closing = true;
-  colourExitButton(ExitLitColour);
+  colourExitButton(s, ExitLitColour);
   state.outcome = SaveOutcome::Cancelled;
   if (showMessage(Question, MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes) {
-    colourExitButton(ExitGreyColour);
+    colourExitButton(s, ExitGreyColour);
     state.closing = false;
     return CloseDecision::Cancel;
   }
-  switch (checkDataMedium(locations(s))) {
+  switch (checkDataMedium(s)) {
     case MediumAnswer::Cancelled:
       state.closing = false;  // 終了 stays lit, as the question is still open for the student
       return CloseDecision::Cancel;
@@ -147,7 +147,7 @@ CloseDecision QueryUnloadMain(Session& s) {
       break;
   }
   closeOtherWindows(s);
-  colourExitButton(ExitGreyColour);
+  colourExitButton(s, ExitGreyColour);
   state.closing = false;
   return CloseDecision::Close;
 }

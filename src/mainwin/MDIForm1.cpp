@@ -85,7 +85,7 @@ void MDIForm1::Form_Load() {
   Records(m_session).ProgressStep[0] = 1;
   explanationState(m_session).LastExplanation.clear();
   m_view = std::make_unique<MainWindowView>(*this);
-  m_installedView = std::make_unique<InstalledView>(*m_view);
+  m_installedView = std::make_unique<InstalledView>(m_session, *m_view);
   unsetCursor();
   Timer1.setInterval(CaretBlinkMilliseconds);
 }

@@ -1,3 +1,4 @@
+#include "editing/PageActions.h"
 #include "mainwin/PageCommands.h"
 
 #include "answer/AnswerModel.h"
@@ -17,7 +18,7 @@
 namespace mk {
 
 void Command1_Click(Session& s) {
-  WorksheetView& view = worksheetView();
+  WorksheetView& view = s.view();
   setScreenPointer(Pointer::Hourglass);
   Caret(s).CaretActive = false;
   letPendingEventsRun();
@@ -29,8 +30,8 @@ void Command1_Click(Session& s) {
   // Every step goes on after a failed one: a page that could not be prepared
   // still shows what it has.
   PreparePage(s);
-  worksheetView().showAnswerBoxes(Answers(s).LastBox);
-  RestoreAnswers(s);
+  s.view().showAnswerBoxes(Answers(s).LastBox);
+  ShowRestoredAnswers(s);
   setScreenPointer(Pointer::Default);
   Caret(s).CaretActive = true;
 }

@@ -24,7 +24,7 @@ namespace {
 // border that the mouse lit on a problem, both put back when printing ends.
 class PrintLook {
  public:
-  explicit PrintLook(QWidget& page) : m_caret(session()) {
+  PrintLook(Session& s, QWidget& page) : m_caret(s) {
     for (auto* area : page.findChildren<page::LinkArea*>()) {
       if (!area->hasBorder()) continue;
       area->setBorder(false);
@@ -61,7 +61,7 @@ double drawHeader(QPainter& painter, QPrinter& printer, const QString& text) {
 
 // The page drawn by its own widgets, so that its texts reach the printer as
 // text; the answer boxes draw their pictures inside their single border.
-PrintResult renderPage(QWidget& page, const QString& header) {
+PrintResult renderPage(Session& s, QWidget& page, const QString& header) {
   QPainter painter;
   if (const PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
   QPrinter& printer = currentPrinter();
@@ -74,7 +74,7 @@ PrintResult renderPage(QWidget& page, const QString& header) {
   // first, its texts and lines are replayed onto the paper as they were drawn.
   QPicture picture;
   {
-    const PrintLook look(page);
+    const PrintLook look(s, page);
     page.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
   }
   painter.translate(0, shift);
@@ -94,15 +94,15 @@ QString pageHeader(const QString& studentNumber, const QString& name, int page,
          QStringLiteral("　ミクタ 正負の数 P") + QString::number(page);
 }
 
-PagePrintOutcome PrintWorksheetPage(QWidget* page) {
+PagePrintOutcome PrintWorksheetPage(Session& s, QWidget* page) {
   if (!page || !page->isVisible()) return PagePrintOutcome::PageHidden;
-  const int pageNumber = Answers().CurrentPage;
-  const Locations& places = locations();
+  const int pageNumber = Answers(s).CurrentPage;
+  const Locations& places = locations(s);
   const QString header = pageHeader(
       places.StudentNumber, nameFromRosterBeside(places.StudentFolder, places.StudentNumber),
       pageNumber, printTime());
-  const PrintResult result = printOrSaveAsPdf(QStringLiteral("P") + QString::number(pageNumber),
-                                              [&] { return renderPage(*page, header); });
+  const PrintResult result = printOrSaveAsPdf(places.StudentNumber, QStringLiteral("P") + QString::number(pageNumber),
+                                              [&] { return renderPage(s, *page, header); });
   return result == PrintResult::Printed ? PagePrintOutcome::Printed : PagePrintOutcome::Failed;
 }
 

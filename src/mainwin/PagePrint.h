@@ -9,6 +9,8 @@ class QWidget;
 
 namespace mk {
 
+class Session;
+
 enum class PagePrintOutcome { PageHidden, Printed, Failed };
 
 // "ページ印刷" (pri1): nothing when the page is not visible; otherwise its
@@ -17,7 +19,7 @@ enum class PagePrintOutcome { PageHidden, Printed, Failed };
 // border, under a header line that tells whose printout it is. Without a
 // printer it goes into a PDF file (printOrSaveAsPdf); a failure is told as
 // "印刷失敗です。Err no=" + number.
-PagePrintOutcome PrintWorksheetPage(QWidget* page);
+PagePrintOutcome PrintWorksheetPage(Session& session, QWidget* page);
 
 // The header line of a printed page: "生徒番号 " + number and the name from
 // the teacher's roster beside the student folders (left out when there is

@@ -1,3 +1,4 @@
+#include "editing/PageActions.h"
 #include "mainwin/Program.h"
 
 #include <QPointer>
@@ -39,9 +40,9 @@ void connectButtons(MDIForm1& w) {
 
 void connectMenus(MDIForm1& w) {
   Session& session = w.worksheetSession();
-  QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetAllAnswers(session); });
+  QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetPage(session); });
   QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
-  QObject::connect(w.pri1, &QAction::triggered, &w, [&w] { PrintWorksheetPage(w.page()); });
+  QObject::connect(w.pri1, &QAction::triggered, &w, [&session, &w] { PrintWorksheetPage(session, w.page()); });
   QObject::connect(w.subKensaku2, &QAction::triggered, &w,
                    [&session] { ShowExplanationIndex(session); });
   QObject::connect(w.ver11, &QAction::triggered, &w, [&w] {

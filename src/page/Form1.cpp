@@ -1,3 +1,4 @@
+#include "editing/PageActions.h"
 #include "page/Form1.h"
 
 #include <QAccessible>
@@ -214,7 +215,7 @@ void Form1::Picture1_Click(int index) {
   AnswerModel& model = Answers(m_session);
   Caret(m_session).CaretActive = true;
   StartProgressAt(m_session, index);
-  WorksheetView& view = worksheetView();
+  WorksheetView& view = m_session.view();
   if (view.mainWindowVisible()) view.showFractionButtons(model.Boxes[index].FractionsAllowed);
   if (index != model.CurrentBox) {
     EraseCaret(m_session);
@@ -254,7 +255,7 @@ void Form1::boxHovered(int index) {
 }
 
 void Form1::boxGotFocus(int index) {
-  worksheetView().showFractionButtons(Answers(m_session).Boxes[index].FractionsAllowed);
+  m_session.view().showFractionButtons(Answers(m_session).Boxes[index].FractionsAllowed);
 }
 
 void Form1::boxKeyDown(int index, QKeyEvent* event) {
@@ -262,7 +263,7 @@ void Form1::boxKeyDown(int index, QKeyEvent* event) {
   // other key, so a student without a mouse reaches 1ページ, 経過, 初期化,
   // printing and the index this way.
   if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier) {
-    worksheetView().openMenus();
+    m_session.view().openMenus();
     return;
   }
   // The first key after the page was set up activates the current box, as a

@@ -9,8 +9,6 @@
 
 namespace mk {
 
-Verdict JudgeAnswer(int box) { return JudgeAnswer(session(), box); }
-void SetMark(int box, bool shown) { SetMark(session(), box, shown); }
 
 Verdict JudgeAnswer(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
@@ -26,7 +24,7 @@ Verdict JudgeAnswer(Session& s, int box) {
 void SetMark(Session& s, int box, bool shown) {
   if (box < 0 || box >= BoxCount) return;
   Records(s).MarkShown[box] = shown;
-  worksheetView().showMark(box, shown);
+  s.view().showMark(box, shown);
 }
 
 bool AllMarksShown(Session& s) {

@@ -13,11 +13,9 @@ class Session;
 // the common error notice "エラーです" when a plain number is too large for
 // single precision (it then counts as 0).
 Verdict JudgeAnswer(Session& session, int box);
-Verdict JudgeAnswer(int box);  // in the session in use
 
 // Shows or hides the mark of `box` (0..23), through the page when it is wired.
 void SetMark(Session& session, int box, bool shown);
-void SetMark(int box, bool shown);  // in the session in use
 // True when the marks of boxes 0..LastBox are all shown.
 bool AllMarksShown(Session& session);
 

@@ -60,19 +60,11 @@ PrepareResult loadAnswerKey(RecordsState& r, const Locations& places) {
       // The key holds at most ten alternatives of a box.
       if (a > MaxAlternatives) return PrepareResult::Abandoned;
       const QString path = findContentDataFile(places, keyFileName(k, a, count));
-      if (path.isEmpty()) {
-        showMessage(NoKeyMessage);
-        EndProgram();
-        return PrepareResult::KeyMissing;
-      }
+      if (path.isEmpty()) return PrepareResult::KeyMissing;
       const GlyphFileRead key = readGlyphFile(path);
       // A key that does not read completely would judge every answer wrong:
       // it is as good as missing.
-      if (!key.complete || key.glyphs.empty()) {
-        showMessage(NoKeyMessage);
-        EndProgram();
-        return PrepareResult::KeyMissing;
-      }
+      if (!key.complete || key.glyphs.empty()) return PrepareResult::KeyMissing;
       r.AnswerKey[k][a] = key.glyphs;
     }
   }
@@ -109,9 +101,8 @@ void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs) {
   }
 }
 
-void CloseMainWindow() { worksheetView().closeMainWindow(); }
+void CloseMainWindow(Session& s) { s.view().closeMainWindow(); }
 
-bool SavePageDataWork() { return SavePageDataWork(session()); }
 
 bool SavePageDataWork(Session& s) {
   const QString root = locations(s).UserRoot;
@@ -124,9 +115,8 @@ bool SavePageDataWork(Session& s) {
 }
 
 PrepareResult PreparePage(Session& s) {
-  worksheetView().placePage();
+  s.view().placePage();
   setUpEmptyBoxes(s);
-  worksheetView().focusBox(0);
 
   const QString path = choosePageDataFile(locations(s));
   const PageDataRead data = path.isEmpty() ? PageDataRead{} : readPageDataFile(path);
@@ -134,7 +124,7 @@ PrepareResult PreparePage(Session& s) {
   // no key: it is treated as missing.
   if (!data.complete()) {
     showMessage(NoPageDataMessage);
-    CloseMainWindow();
+    CloseMainWindow(s);
     setScreenPointer(Pointer::Default);
     return PrepareResult::NoPageData;
   }
@@ -142,6 +132,10 @@ PrepareResult PreparePage(Session& s) {
   for (std::size_t k = 0; k < data.records.size(); ++k) r.PageData[k] = data.records[k];
 
   const PrepareResult keys = loadAnswerKey(r, locations(s));
+  if (keys == PrepareResult::KeyMissing) {
+    showMessage(NoKeyMessage);
+    EndProgram(s);
+  }
   if (keys != PrepareResult::Prepared) return keys;
   for (int i = 0; i < PageBoxCount; ++i) SetMark(s, i, false);
   return PrepareResult::Prepared;

@@ -23,12 +23,11 @@ enum class PrepareResult {
 PrepareResult PreparePage(Session& session);
 
 // Asks the main window to close; its closing sequence asks the student first.
-void CloseMainWindow();
+void CloseMainWindow(Session& s);
 
 // Writes the page data of boxes 0..LastBox to the work copy and marks it
 // changed for the exit. False when it could not be written.
 [[nodiscard]] bool SavePageDataWork(Session& session);
-[[nodiscard]] bool SavePageDataWork();  // the session in use's
 
 // Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
 // their number; the slots after them are emptied (Text "", FontSize 16, normal

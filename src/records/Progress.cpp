@@ -2,9 +2,6 @@
 
 #include <limits>
 
-#include "answer/Caret.h"
-#include "answer/Drawing.h"
-#include "answer/Layout.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
 #include "records/Marks.h"
@@ -12,22 +9,19 @@
 #include "records/RecordPaths.h"
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
-#include "ui/Screen.h"
 #include "ui/WorksheetView.h"
 
 namespace mk {
 
 namespace {
 
-void colourButton(const QColor& colour) { worksheetView().setProgressButtonColour(colour); }
-
 // "経過 3 / 5": the answer on screen and how many the box holds, so the
 // student sees where the history ends. Before the first answer is shown the
 // button reads "経過 0" alone.
-void captionButton(int step, int count = 0) {
+void captionButton(Session& s, int step, int count = 0) {
   QString caption = ProgressCaption + QLatin1Char(' ') + QString::number(step);
   if (step > 0) caption += QStringLiteral(" / ") + QString::number(count);
-  worksheetView().setProgressButtonCaption(caption);
+  s.view().setProgressButtonCaption(caption);
 }
 
 // Loads record s of box b when it exists and can be read. A record that exists
@@ -35,7 +29,7 @@ void captionButton(int step, int count = 0) {
 bool loadStep(Session& s, int b, int step) {
   const int count = AnswerCount(s)[b][WorksheetPage];
   if (count < step) return false;
-  captionButton(step, count);
+  captionButton(s, step, count);
   const QString path = findRecord(locations(s), b, step);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);
@@ -44,37 +38,25 @@ bool loadStep(Session& s, int b, int step) {
   return true;
 }
 
-// Judges the record just shown, as its submission judged it.
-void judgeShown(Session& s, int b) {
-  LayoutCurrentBox(s);
-  DrawCurrentBox(s);
-  SetMark(s, b, JudgeAnswer(s, b) == Verdict::Right);
-}
-
 }  // namespace
 
 void StartProgressAt(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
   Records(s).ProgressStep[box] = 1;
-  captionButton(0);
+  captionButton(s, 0);
 }
 
-void ShowProgressStep(Session& s) {
-  colourButton(ProgressRunningColour);
-  letPendingEventsRun();
-  if (isPageVisible()) {
-    Caret(s).CaretActive = false;
-    const int b = Answers(s).CurrentBox;
-    if (b < 0 || b >= BoxCount) return;
-    std::int16_t& step = Records(s).ProgressStep[b];
-    const bool shown = loadStep(s, b, step);
-    if (step < std::numeric_limits<std::int16_t>::max()) ++step;
-    if (shown) judgeShown(s, b);
-    Caret(s).CaretActive = true;
-    worksheetView().focusBox(b);
-  }
-  colourButton(ProgressRestingColour);
-  letPendingEventsRun();
+ProgressStep StepProgress(Session& s) {
+  ProgressStep result;
+  const int b = Answers(s).CurrentBox;
+  if (b < 0 || b >= BoxCount) return result;
+  result.box = b;
+  std::int16_t& step = Records(s).ProgressStep[b];
+  result.shown = loadStep(s, b, step);
+  if (step < std::numeric_limits<std::int16_t>::max()) ++step;
+  // The record shown is judged as its submission judged it.
+  if (result.shown) SetMark(s, b, JudgeAnswer(s, b) == Verdict::Right);
+  return result;
 }
 
 }  // namespace mk

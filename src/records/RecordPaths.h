@@ -52,7 +52,6 @@ void NoteRecordWritten(RecordsState& records, int box, int n);
 
 QString pageDataFileName();                           // "DK15_1.dat"
 QString workCopyPath(const QString& userRoot);        // userRoot + "/KVOTemp/DK15_1.dat"
-QString workCopyPath();                               // the session in use's
 QString savedCopyPath(const QString& studentFolder);  // studentFolder + "/data/DK15_1.dat"
 
 // The key file name of alternative a of a box with `alternativeCount`

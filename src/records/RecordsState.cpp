@@ -5,6 +5,5 @@
 namespace mk {
 
 RecordsState& Records(Session& s) { return s.part<RecordsState>(); }
-RecordsState& Records() { return Records(session()); }
 
 }  // namespace mk

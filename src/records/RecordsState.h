@@ -60,8 +60,7 @@ struct RecordsState {
 
 class Session;
 
-// The records of a session, and of the session in use.
+// The records of a session.
 RecordsState& Records(Session& session);
-RecordsState& Records();
 
 }  // namespace mk

@@ -1,8 +1,5 @@
 #include "records/Reset.h"
 
-#include "answer/BoxSurface.h"
-#include "answer/Caret.h"
-#include "answer/Drawing.h"
 #include "records/Marks.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
@@ -13,11 +10,11 @@
 
 namespace mk {
 
-void ResetAllAnswers(Session& s) {
-  if (!isPageVisible()) return;
+bool ResetAllAnswers(Session& s) {
+  if (!s.view().pageVisible()) return false;
   if (showMessage(QString::fromUtf16(ResetQuestion), MsgButtons::YesNo, MsgIcon::Warning) !=
       MsgResult::Yes)
-    return;
+    return false;
   AnswerModel& m = Answers(s);
   m.CurrentPage = 1;
   m.LastBox = PageLastBox;
@@ -39,14 +36,9 @@ void ResetAllAnswers(Session& s) {
   // Not writable: as the page data above.
   (void)SaveAnswerCounts(AnswerCount(s), places, places.UserRoot);
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(m, b);
-  Caret(s).CaretDrawX = m.Boxes[0].BoxStartX;
-  Caret(s).CaretDrawY = m.Boxes[0].BoxBaseY;
-  for (int b = 0; b <= PageLastBox; ++b) {
-    SetMark(s, b, false);
-    boxSurface(s, b).clear();
-  }
+  for (int b = 0; b <= PageLastBox; ++b) SetMark(s, b, false);
   PreparePage(s);
-  worksheetView().focusBox(0);
+  return true;
 }
 
 }  // namespace mk

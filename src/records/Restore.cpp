@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "answer/Caret.h"
-#include "answer/Drawing.h"
-#include "answer/Layout.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
 #include "records/Marks.h"
@@ -31,13 +28,11 @@ const QString CdQuestion = QStringLiteral("正しい　CD-ROM が入っていま
 const QString CannotWriteMessage = QStringLiteral("あなたの答のデータの書き込みなどができません。");
 const QString DataMediumConfirmed = QStringLiteral("KVO");
 
-void focusBox(int box) { worksheetView().focusBox(box); }
-
-void showAnswerBoxes(Session& s) { worksheetView().showAnswerBoxes(Answers(s).LastBox); }
+void showAnswerBoxes(Session& s) { s.view().showAnswerBoxes(Answers(s).LastBox); }
 
 // False when the student cancelled; true when confirmed or after three tries.
-bool confirmDataMedium(Locations& places) {
-  if (AskForDataMedium(places, FloppyQuestion) != MediumAnswer::Cancelled) return true;
+bool confirmDataMedium(Session& s) {
+  if (AskForDataMedium(s, FloppyQuestion) != MediumAnswer::Cancelled) return true;
   showMessage(CannotWriteMessage);
   return false;
 }
@@ -70,7 +65,7 @@ void MergeSavedMarks(Session& s) {
   RecordsState& r = Records(s);
   Locations& places = locations(s);
   r.FlagsUnread.fill(false);
-  if (!confirmDataMedium(places)) return;
+  if (!confirmDataMedium(s)) return;
   const QString saved = savedCopyPath(places.StudentFolder);
   if (!IsUsableFolder(places.StudentFolder) || !QFileInfo(saved).isFile()) return;
   // Only the flags come from the saved copy; the alternatives stay as the
@@ -117,22 +112,20 @@ void ReconcileAnswerCounts(Session& s, CountFileState state) {
   if (changed) (void)SaveAnswerCounts(AnswerCount(s), places, places.UserRoot);
 }
 
-RestoreResult RestoreAnswers(Session& s) {
-  if (!isPageVisible()) {
-    letPendingEventsRun();
-    return RestoreResult::PageHidden;
+RestoreOutcome RestoreAnswers(Session& s) {
+  RestoreOutcome outcome;
+  if (!s.view().pageVisible()) {
+    outcome.result = RestoreResult::PageHidden;
+    return outcome;
   }
   AnswerModel& m = Answers(s);
-  Caret(s).CaretActive = false;
   int first = -1;  // the first box that is unanswered or wrong
   for (int j = 0; j <= m.LastBox && j < BoxCount; ++j) {
     if (!loadRecord(s, j, AnswerCount(s)[j][WorksheetPage])) {
       if (first == -1) first = j;
       continue;
     }
-    m.CurrentBox = static_cast<std::int16_t>(j);
-    LayoutCurrentBox(s);
-    DrawCurrentBox(s);
+    outcome.loaded.push_back(j);
     const Verdict verdict = JudgeAnswer(s, j);
     SetMark(s, j, verdict == Verdict::Right);
     if (Records(s).FlagsUnread[j]) {
@@ -143,32 +136,25 @@ RestoreResult RestoreAnswers(Session& s) {
     if (verdict != Verdict::Right && first == -1) first = j;
   }
   m.CurrentBox = static_cast<std::int16_t>(first == -1 || first > m.LastBox ? 0 : first);
+  outcome.currentBox = m.CurrentBox;
   rewriteRebuiltFlags(s);
-  Caret(s).CaretActive = true;
-  focusBox(m.CurrentBox);
-  letPendingEventsRun();
-  return RestoreResult::Restored;
+  return outcome;
 }
 
-namespace {
-
-enum class FirstStep { Restored, Closing, Ending };
-
-// The media checks, the preparation, the merge and the restore.
-FirstStep restoreOnce(Session& s) {
+FirstStep PrepareFirstRestore(Session& s) {
   RecordsState& r = Records(s);
   Locations& places = locations(s);
-  RediscoverMedia(places);
+  RediscoverMedia(s);
   if (!IsContentLabel(places.ContentLabel)) {
     showMessage(CdQuestion);
     r.FirstRestoreDone = true;
-    CloseMainWindow();
+    CloseMainWindow(s);
     return FirstStep::Closing;
   }
   if (places.DataMediumMark != DataMediumConfirmed) {
     showMessage(FloppyQuestion);
     r.FirstRestoreDone = true;
-    CloseMainWindow();
+    CloseMainWindow(s);
     return FirstStep::Closing;
   }
   closeSplash();
@@ -191,28 +177,7 @@ FirstStep restoreOnce(Session& s) {
   setScreenPointer(Pointer::Default);
   showAnswerBoxes(s);
   ReconcileAnswerCounts(s, LoadAnswerCounts(AnswerCount(s), places));
-  RestoreAnswers(s);
-  letPendingEventsRun();
-  r.FirstRestoreDone = true;
   return FirstStep::Restored;
-}
-
-}  // namespace
-
-bool FirstRestore(Session& s) {
-  if (!isPageVisible()) return false;
-  if (!Records(s).FirstRestoreDone) {
-    // While the main window's closing sequence asks, the timer keeps ticking;
-    // a program that is ending needs no more ticks.
-    const FirstStep step = restoreOnce(s);
-    if (step == FirstStep::Closing) return false;
-    if (step == FirstStep::Ending) return true;
-  }
-  Caret(s).CaretActive = true;
-  CaretTick(s);
-  worksheetView().startCaretTimer();
-  if (AllMarksShown(s)) worksheetView().showAllCorrectNotice();
-  return true;
 }
 
 }  // namespace mk

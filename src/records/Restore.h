@@ -2,6 +2,8 @@
 // Bringing the page back: the student's saved marks, the latest answer of
 // every box judged again, and the first display of the page after start-up.
 
+#include <vector>
+
 #include "startup/StatusFiles.h"
 
 namespace mk {
@@ -23,16 +25,27 @@ void ReconcileAnswerCounts(Session& session, CountFileState state);
 
 enum class RestoreResult { Restored, PageHidden };
 
-// Loads, lays out, draws and judges the latest answer record of every box, as
-// its submission judged it; marks the right ones; makes the first box that is
-// unanswered or wrong current (box 0 when all are right).
-RestoreResult RestoreAnswers(Session& session);
+struct RestoreOutcome {
+  RestoreResult result = RestoreResult::Restored;
+  std::vector<int> loaded;  // the boxes whose latest answer was loaded, in order
+  int currentBox = 0;       // the box made current
+};
 
-// One tick of the page's restore timer. The first time the page is visible it
-// checks the media, closes the splash, prepares the page, merges the saved
-// marks, loads the answer counts and restores; then it starts the caret and
-// opens the all-correct notice when every mark shows. Returns true when the
-// page's timer is to stop.
-bool FirstRestore(Session& session);
+// Loads and judges the latest answer record of every box, as its submission
+// judged it; marks the right ones; makes the first box that is unanswered or
+// wrong current (box 0 when all are right). Nothing is drawn: the caller shows
+// the boxes loaded.
+RestoreOutcome RestoreAnswers(Session& session);
+
+enum class FirstStep {
+  Restored,  // prepared: the answers are to be restored and shown
+  Closing,   // a medium was missing: the main window was asked to close
+  Ending,    // the page could not be prepared: the program ends
+};
+
+// The first restore of a run, up to the answers: checks the media, closes the
+// splash, prepares the page, merges the saved marks and loads the answer
+// counts. FirstRestoreDone is set when it did not get through.
+FirstStep PrepareFirstRestore(Session& session);
 
 }  // namespace mk

@@ -3,9 +3,6 @@
 #include <QFileInfo>
 #include <limits>
 
-#include "answer/Caret.h"
-#include "answer/Drawing.h"
-#include "answer/Layout.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
 #include "records/Marks.h"
@@ -22,8 +19,6 @@
 namespace mk {
 
 namespace {
-
-void focusBox(int box) { worksheetView().focusBox(box); }
 
 GlyphList answerGlyphs(const AnswerBox& b) {
   GlyphList glyphs;
@@ -62,65 +57,50 @@ bool blankWaitsIn(const AnswerBox& box, bool blankPending) {
   return blankPending && box.blankBeforeCursor();
 }
 
-void moveToNextBox(Session& s, int b) {
-  AnswerModel& m = Answers(s);
-  if (b < m.LastBox) {
-    m.CurrentBox = static_cast<std::int16_t>(b + 1);
-    focusBox(m.CurrentBox);
-  }
-  const int c = m.CurrentBox;
-  AnswerBox& box = m.Boxes[c];
-  if (box.GlyphCount > 0) {
-    LayoutCurrentBox(s);
-    DrawCurrentBox(s);
-  }
-  Caret(s).CaretDrawX = box.CaretX[box.Cursor];
-  Caret(s).CaretDrawY = box.CaretY[box.Cursor];
-  focusBox(c);
-  focusBox(m.CurrentBox);
-}
-
 }  // namespace
 
-void SubmitAnswer(bool blankPending) { SubmitAnswer(session(), blankPending); }
 
-void SubmitAnswer(Session& s, bool blankPending) {
-  if (!isPageVisible()) return;
+SubmitResult SubmitAnswer(Session& s, bool blankPending) {
+  SubmitResult result;
+  if (!s.view().pageVisible()) return result;
   AnswerModel& m = Answers(s);
   m.CurrentPage = 1;
   const int b = m.CurrentBox;
-  if (b < 0 || b > m.LastBox || b >= BoxCount) return;
+  if (b < 0 || b > m.LastBox || b >= BoxCount) return result;
+  result.box = b;
   if (blankWaitsIn(m.Boxes[b], blankPending)) {
     showMessage(QString::fromUtf16(BlankPendingMessage));
-    focusBox(b);
-    return;
+    result.outcome = SubmitOutcome::BlankPending;
+    return result;
   }
   // An answer that could not be written is not lost silently: the student is
   // told, and the answer stays in the box with its mark and count unchanged.
   if (!writeNextRecord(s, b)) {
     showMessage(RecordNotWrittenMessage, MsgButtons::Ok, MsgIcon::Exclamation);
-    focusBox(b);
-    return;
+    result.outcome = SubmitOutcome::NotWritten;
+    return result;
   }
   // A count file that could not be written is rebuilt from the records at the
   // next start; the record itself is safe.
   (void)SaveAnswerCounts(AnswerCount(s), locations(s), locations(s).UserRoot);
 
   PageDataRecord& data = Records(s).PageData[b];
-  if (JudgeAnswer(s, b) == Verdict::Right) {
-    SetMark(s, b, true);
-    data.Correct = true;
-    data.Answered = true;
-  } else {
-    // Correct keeps its value: the box was answered right at least once.
-    data.Answered = true;
-    SetMark(s, b, false);
+  result.verdict = JudgeAnswer(s, b);
+  // Correct keeps its value when the answer is wrong: the box was answered
+  // right at least once.
+  if (result.verdict == Verdict::Right) data.Correct = true;
+  data.Answered = true;
+  SetMark(s, b, result.verdict == Verdict::Right);
+  if (!SavePageDataWork(s)) {
+    result.outcome = SubmitOutcome::PageDataNotSaved;
+    return result;
   }
-  if (!SavePageDataWork(s)) return;
-
-  EraseCaret(s);
-  moveToNextBox(s, b);
-  if (AllMarksShown(s)) worksheetView().showAllCorrectNotice();
+  // The next box becomes current; the last box stays current.
+  if (b < m.LastBox) m.CurrentBox = static_cast<std::int16_t>(b + 1);
+  result.outcome = SubmitOutcome::Judged;
+  result.nextBox = m.CurrentBox;
+  result.allCorrect = AllMarksShown(s);
+  return result;
 }
 
 }  // namespace mk

@@ -1,19 +1,36 @@
 #pragma once
-// "書き込み": submitting the answer of the current box.
+// "書き込み": submitting the answer of the current box. The records decide
+// what happened; the editing layer that asked shows it (caret, drawing, focus).
+
+#include "records/Judge.h"
 
 namespace mk {
 
 class Session;
 
+enum class SubmitOutcome {
+  NotShown,          // the page is hidden, or no box is current: nothing happened
+  BlankPending,      // refused: a deleted character's blank is still to fill
+  NotWritten,        // the record could not be written; the student was told
+  PageDataNotSaved,  // written and judged, but the page data work copy was not
+  Judged,            // written, judged, and the next box is current
+};
+
+struct SubmitResult {
+  SubmitOutcome outcome = SubmitOutcome::NotShown;
+  int box = -1;                    // the box submitted
+  Verdict verdict = Verdict::Wrong;  // its answer's verdict, once judged
+  int nextBox = -1;                // the box current after a judged answer
+  bool allCorrect = false;         // every mark of the page shows now
+};
+
 // Writes the answer of the session's current box as the next numbered answer
-// record, saves the answer counts in the work area, judges the answer by the exact rule, shows or
-// hides its mark, writes the page data work copy and moves on to the next box
-// (box 23 stays current). Opens the all-correct notice when every mark shows.
-// Refused, with a message, while a deletion left a blank to fill: editing says
-// whether its blank is pending, and the box shows whether the blank is still
-// there.
-void SubmitAnswer(Session& session, bool blankPending);
-void SubmitAnswer(bool blankPending);  // in the session in use
+// record, saves the answer counts in the work area, judges the answer by the
+// exact rule, shows or hides its mark, writes the page data work copy and
+// makes the next box current (box 23 stays current). Refused, with a message,
+// while a deletion left a blank to fill: editing says whether its blank is
+// pending, and the box shows whether the blank is still there.
+SubmitResult SubmitAnswer(Session& session, bool blankPending);
 
 inline constexpr const char16_t* BlankPendingMessage =
     u"いま消した部分に、何か数・文字などを、先に入力してください。";

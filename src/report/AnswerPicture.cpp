@@ -9,6 +9,7 @@
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
+#include "ui/Session.h"
 
 namespace mk::report {
 
@@ -30,9 +31,13 @@ QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
   // denominator above and below the box: it is drawn in a box of full height.
   const int heightTwips =
       holdsFraction(glyphs) ? std::max(place.height, FrameHeight) : place.height;
-  SetupBoxGeometry(ScratchBox, place.width, heightTwips);
-  EmptyBox(ScratchBox);
-  AnswerBox& board = Answers().Boxes[ScratchBox];
+  // A worksheet of its own, which nothing else sees: the picture is drawn by
+  // the page's own layout and drawing, in its spare box.
+  Session scratch;
+  AnswerModel& model = Answers(scratch);
+  SetupBoxGeometry(model, ScratchBox, place.width, heightTwips);
+  EmptyBox(model, ScratchBox);
+  AnswerBox& board = model.Boxes[ScratchBox];
   const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
   for (int i = 0; i < count; ++i) {
     board.Glyphs[i].Text = glyphs[i].Text;
@@ -50,13 +55,11 @@ QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
   const double pixelsPerUnit = place.width / TwipsPerPixel * zoom / scale.unitsWide;
   const QSize pixels(static_cast<int>(std::lround(unitsWide * pixelsPerUnit)),
                      static_cast<int>(std::lround(heightTwips / TwipsPerPixel * zoom)));
-  BoxSurface& surface = boxSurface(ScratchBox);
+  BoxSurface& surface = boxSurface(scratch, ScratchBox);
   surface.setGeometry(pixels, 1.0, unitsWide, scale.top, scale.unitsHigh);
   surface.setLogicalDpi(96.0 * zoom);
-  drawBox(ScratchBox);
+  drawBox(scratch, ScratchBox);
   QImage picture = surface.image().copy();
-  EmptyBox(ScratchBox);
-  surface.clear();
 
   QPainter painter(&picture);
   painter.setPen(Qt::black);

@@ -10,7 +10,6 @@
 namespace mk {
 
 Locations& locations(Session& s) { return s.part<Locations>(); }
-Locations& locations() { return locations(session()); }
 
 const QString& UnusableFolder() {
   static const QString value = QString(QChar(0)) + QStringLiteral("no usable folder");

@@ -20,9 +20,8 @@ struct Locations {
 
 class Session;
 
-// The locations of a session, and of the session in use.
+// The locations of a session.
 Locations& locations(Session& session);
-Locations& locations();
 
 // The folders below a work area and a student's folder: "kaitou" holds the
 // answer records and the count file, "KVOTemp" (work area only) the page

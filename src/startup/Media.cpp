@@ -44,8 +44,9 @@ void scanContentDrives(Locations& loc) {
 }
 
 // The content part of the scan; `hourglass` shows the busy pointer during it.
-void findContent(Locations& loc, bool hourglass) {
-  if (!usesContentDisc(ReadInstallMode(loc))) {
+void findContent(Session& s, bool hourglass) {
+  Locations& loc = locations(s);
+  if (!usesContentDisc(ReadInstallMode(s))) {
     useProgramContent(loc);
     return;
   }
@@ -65,7 +66,8 @@ QString InstallModeFromFields(const QString& content, const QString& data) {
   return QString();
 }
 
-QString ReadInstallMode(Locations& loc) {
+QString ReadInstallMode(Session& s) {
+  Locations& loc = locations(s);
   const QFileInfo file(
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\CDFD.dat")));
   if (!file.isFile() || file.isHidden()) {
@@ -74,7 +76,7 @@ QString ReadInstallMode(Locations& loc) {
                        "この「ミクタ」を一度アンインストールしてから、その後、"
                        "再度インストールして見てください。"));
     loc.InstallMode.clear();
-    EndProgram();
+    EndProgram(s);
     return loc.InstallMode;
   }
   const std::optional<QStringList> lines = readTextLines(file.filePath(), ContentFile);
@@ -89,10 +91,11 @@ bool IsContentLabel(const QString& label) {
          label == QLatin1String("ROLKAM");
 }
 
-void FindContentDisc(Locations& loc) { findContent(loc, false); }
+void FindContentDisc(Session& s) { findContent(s, false); }
 
-void FindDataFloppy(Locations& loc) {
-  if (!usesDataFloppy(ReadInstallMode(loc))) {
+void FindDataFloppy(Session& s) {
+  Locations& loc = locations(s);
+  if (!usesDataFloppy(ReadInstallMode(s))) {
     loc.StudentFolder = StudentFolderOnDisk(loc);
     loc.DataMediumMark = QStringLiteral("KVO");
     return;
@@ -109,13 +112,14 @@ void FindDataFloppy(Locations& loc) {
   setScreenPointer(Pointer::Default);
 }
 
-void RediscoverMedia(Locations& loc) {
+void RediscoverMedia(Session& s) {
+  Locations& loc = locations(s);
   loc.ContentRoot.clear();
   loc.ContentLabel.clear();
   loc.StudentFolder.clear();
   loc.DataMediumMark.clear();
-  findContent(loc, true);
-  FindDataFloppy(loc);
+  findContent(s, true);
+  FindDataFloppy(s);
 }
 
 MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
@@ -130,8 +134,9 @@ MediumAnswer AskForMedium(const std::function<void()>& find, const std::function
   return MediumAnswer::Missed;
 }
 
-MediumAnswer AskForDataMedium(Locations& places, const QString& question) {
-  return AskForMedium([&places] { RediscoverMedia(places); },
+MediumAnswer AskForDataMedium(Session& s, const QString& question) {
+  Locations& places = locations(s);
+  return AskForMedium([&s] { RediscoverMedia(s); },
                       [&places] { return places.DataMediumMark == QLatin1String("KVO"); },
                       question);
 }

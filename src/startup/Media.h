@@ -7,6 +7,7 @@
 
 namespace mk {
 
+class Session;
 struct Locations;
 
 // ("Yes","Yes") -> "YY", ("No","Yes") -> "NY", ("No","No") -> "NN",
@@ -16,7 +17,7 @@ QString InstallModeFromFields(const QString& content, const QString& data);
 // Reads program folder + "/data/CDFD.dat" into InstallMode and gives it. When
 // the file is missing the user is told to reinstall and the program ends
 // (EndProgram); an unreadable file gives "".
-QString ReadInstallMode(Locations& places);
+QString ReadInstallMode(Session& s);
 
 // True exactly for "RolkaXm", "ROLKAXM" and "ROLKAM".
 bool IsContentLabel(const QString& label);
@@ -24,17 +25,17 @@ bool IsContentLabel(const QString& label);
 // Sets ContentRoot and ContentLabel: the program folder's "CDROM" when no disc
 // is used, otherwise the first CD-ROM drive whose label IsContentLabel (or the
 // last drive and label examined).
-void FindContentDisc(Locations& places);
+void FindContentDisc(Session& s);
 
 // Sets StudentFolder and DataMediumMark: the student's folder under UserRoot
 // when no floppy is used, otherwise the first removable drive labelled "KVO"
 // (DataMediumMark "KVO") or the last one examined with its label.
-void FindDataFloppy(Locations& places);
+void FindDataFloppy(Session& s);
 
 // Clears ContentRoot, ContentLabel, StudentFolder and DataMediumMark and runs
 // both scans again. The content disc is confirmed when IsContentLabel(ContentLabel),
 // the data medium when DataMediumMark is "KVO".
-void RediscoverMedia(Locations& places);
+void RediscoverMedia(Session& s);
 
 // How asking for a medium ended.
 enum class MediumAnswer { Confirmed, Cancelled, Missed };
@@ -51,6 +52,6 @@ MediumAnswer AskForMedium(const std::function<void()>& find, const std::function
 // The same for the student's data medium once the page is up (the first
 // restore and the closing): each try scans both media again into `places`;
 // the medium is there when DataMediumMark is "KVO".
-MediumAnswer AskForDataMedium(Locations& places, const QString& question);
+MediumAnswer AskForDataMedium(Session& s, const QString& question);
 
 }  // namespace mk

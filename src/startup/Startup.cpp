@@ -70,20 +70,20 @@ void showStudentNumberDialog(Locations& places) {
 
 bool settleMedia(Session& s) {
   Locations& loc = locations(s);
-  const QString mode = ReadInstallMode(loc);
+  const QString mode = ReadInstallMode(s);
   if (startupState(s).endRequested) return false;
   if (usesContentDisc(mode)) {
     if (!confirmMedium(
-            s, [&loc] { FindContentDisc(loc); },
+            s, [&s] { FindContentDisc(s); },
             [&loc] { return IsContentLabel(loc.ContentLabel); },
             QStringLiteral("正しい　CD-ROM が入っていますか・？")))
       return false;
   } else {
-    FindContentDisc(loc);  // the program folder's "CDROM" stands for the disc
+    FindContentDisc(s);  // the program folder's "CDROM" stands for the disc
   }
   if (usesDataFloppy(mode))
     return confirmMedium(
-        s, [&loc] { FindDataFloppy(loc); },
+        s, [&s] { FindDataFloppy(s); },
         [&loc] { return loc.DataMediumMark == QLatin1String("KVO"); },
         QStringLiteral("正しい　フロッピ-デイスク が入っていますか・？"));
   prepareStudentFolder(loc);
@@ -145,7 +145,6 @@ StartupOutcome runMain(Session& s) {
 }  // namespace
 
 StartupState& startupState(Session& s) { return s.part<StartupState>(); }
-StartupState& startupState() { return startupState(session()); }
 
 StartupOutcome Main(Session& s) {
   startupState(s) = {true, false, QDateTime::currentDateTime()};
@@ -188,9 +187,9 @@ bool FindUserRoot(Locations& places) {
   return false;
 }
 
-void EndProgram() {
-  if (startupState().runningMain) {
-    startupState().endRequested = true;  // Main returns and the process ends cleanly
+void EndProgram(Session& s) {
+  if (startupState(s).runningMain) {
+    startupState(s).endRequested = true;  // Main returns and the process ends cleanly
     return;
   }
   if (EndProgramHook) {

@@ -57,7 +57,7 @@ bool FindUserRoot(Locations& places);
 // Called when the program must end at once (install configuration missing).
 // Unset, the process exits.
 inline std::function<void()> EndProgramHook;
-void EndProgram();
+void EndProgram(Session& s);
 
 // Reads the explanation map (ReadExplanationMap); tells the user when its
 // file is missing.

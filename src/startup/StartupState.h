@@ -16,8 +16,7 @@ struct StartupState {
 
 class Session;
 
-// The start-up's state of a session, and of the session in use.
+// The start-up's state of a session.
 StartupState& startupState(Session& session);
-StartupState& startupState();
 
 }  // namespace mk

@@ -27,9 +27,7 @@ QString numberField(int value) {
 }  // namespace
 
 AnswerCountTable& AnswerCount(Session& s) { return s.part<AnswerCountTable>(); }
-AnswerCountTable& AnswerCount() { return AnswerCount(session()); }
 ExplanationTable& ExplanationMap(Session& s) { return s.part<ExplanationTable>(); }
-ExplanationTable& ExplanationMap() { return ExplanationMap(session()); }
 
 void ClearAnswerCounts(AnswerCountTable& counts) {
   for (auto& box : counts) box.fill(0);
@@ -78,10 +76,6 @@ QString AnswerCountLine(int page, int box, int count) {
   return numberField(page) + numberField(box) + numberField(count);
 }
 
-bool SaveAnswerCounts(const QString& target) {
-  return SaveAnswerCounts(AnswerCount(), locations(), target);
-}
-
 bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
                       const QString& target) {
   if (!IsUsableFolder(target)) return false;
@@ -110,20 +104,12 @@ bool ReadExplanationMap(ExplanationTable& map) {
   return true;
 }
 
-QString LookupExplanationFile(const QString& key) {
-  return LookupExplanationFile(ExplanationMap(), key);
-}
-
 QString LookupExplanationFile(const ExplanationTable& map, const QString& key) {
   for (const ExplanationEntry& entry : map) {
     if (entry.Key.isEmpty()) break;
     if (entry.Key == key) return entry.FileName;
   }
   return QString();
-}
-
-QString LookupExplanationKey(const QString& fileName) {
-  return LookupExplanationKey(ExplanationMap(), fileName);
 }
 
 QString LookupExplanationKey(const ExplanationTable& map, const QString& fileName) {

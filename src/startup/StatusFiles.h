@@ -24,9 +24,8 @@ using AnswerCountTable = std::array<std::array<std::int16_t, AnswerCountPages>, 
 
 class Session;
 
-// The answer counts of a session, and of the session in use.
+// The answer counts of a session.
 AnswerCountTable& AnswerCount(Session& session);
-AnswerCountTable& AnswerCount();
 
 struct ExplanationEntry {
   QString Key;       // the name an explanation is requested by, with ".rtf"
@@ -34,9 +33,8 @@ struct ExplanationEntry {
 };
 using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
 
-// The explanation map of a session, and of the session in use.
+// The explanation map of a session.
 ExplanationTable& ExplanationMap(Session& session);
-ExplanationTable& ExplanationMap();
 
 // Sets every count to 0.
 void ClearAnswerCounts(AnswerCountTable& counts);
@@ -69,7 +67,6 @@ CountFileState LoadAnswerCounts(AnswerCountTable& counts, const Locations& place
 // elsewhere nothing is written without it. False when nothing was written.
 [[nodiscard]] bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
                                     const QString& target);
-[[nodiscard]] bool SaveAnswerCounts(const QString& target);  // the session in use's
 
 // The text of one line of the answer count file (without CR LF).
 QString AnswerCountLine(int page, int box, int count);
@@ -82,11 +79,9 @@ QString AnswerCountLine(int page, int box, int count);
 // FileName of the first entry whose Key equals `key` (case-sensitive); "" when
 // none comes before the first empty Key.
 QString LookupExplanationFile(const ExplanationTable& map, const QString& key);
-QString LookupExplanationFile(const QString& key);  // in the session in use's map
 
 // Key of the first entry whose FileName equals `fileName`; "" when none comes
 // before the first empty FileName.
 QString LookupExplanationKey(const ExplanationTable& map, const QString& fileName);
-QString LookupExplanationKey(const QString& fileName);  // in the session in use's map
 
 }  // namespace mk

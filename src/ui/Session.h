@@ -8,10 +8,13 @@
 //
 // main() makes the program's one session, keeps it for the whole run and hands
 // it to the start-up and the main window, which pass it down to what they
-// call. The accessors and operations without a session work on the session in
-// use: the last one made that has not ended (a test makes a fresh one for each
-// case instead of resetting what it touched). Before any is made a
-// process-wide session stands in.
+// call. Nothing reaches a session any other way: a function may touch exactly
+// the sessions it is given, so two sessions (a test's, the class report's
+// answer pictures) live side by side without knowing of each other.
+//
+// The session also holds the view of its worksheet: what the logic asks of the
+// windows goes to the view the page has set, and to a view that does nothing
+// before it has (or in a test that sets none).
 
 #include <cstddef>
 #include <memory>
@@ -19,12 +22,11 @@
 
 namespace mk {
 
+class WorksheetView;
+
 class Session {
  public:
-  // Installed for its lifetime; the session in use before comes back after
-  // (sessions may end in any order).
-  Session();
-  ~Session();
+  Session() = default;
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -37,11 +39,14 @@ class Session {
     return *static_cast<Part*>(held.get());
   }
 
- private:
-  struct Standing {};  // the process-wide stand-in, which installs nothing
-  explicit Session(Standing) {}
-  friend Session& session();
+  // The windows that show this worksheet (ui/WorksheetView.h).
+  WorksheetView& view();
+  // The page's view from now on; nullptr goes back to the view that does
+  // nothing. The view must outlive its time here: InstalledView sees to it.
+  void setView(WorksheetView* view) { m_view = view; }
+  WorksheetView* installedView() const { return m_view; }
 
+ private:
   template <typename Part>
   static std::size_t slotOf() {
     static const std::size_t slot = nextSlot();
@@ -50,11 +55,7 @@ class Session {
   static std::size_t nextSlot();
 
   std::vector<std::shared_ptr<void>> m_parts;
-  Session* m_previous = nullptr;
-  bool m_installed = false;
+  WorksheetView* m_view = nullptr;
 };
-
-// The session in use.
-Session& session();
 
 }  // namespace mk

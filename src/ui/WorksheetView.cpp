@@ -2,19 +2,8 @@
 
 namespace mk {
 
-namespace {
-
-WorksheetView* s_installed = nullptr;
-
-}  // namespace
-
-WorksheetView& worksheetView() {
-  static WorksheetView none;
-  return s_installed ? *s_installed : none;
-}
-
-InstalledView::InstalledView(WorksheetView& view) : m_previous(s_installed) { s_installed = &view; }
-
-InstalledView::~InstalledView() { s_installed = m_previous; }
+// Until the page sets its view, a session's worksheet is shown nowhere: a view
+// of its own that does nothing (and remembers the caret's timer) answers.
+WorksheetView& Session::view() { return m_view ? *m_view : part<WorksheetView>(); }
 
 }  // namespace mk

@@ -2,12 +2,15 @@
 // What the worksheet's logic (the answer boxes, the editing, the records and
 // the explanations) asks of the windows that show it: marks, focus, the caret's
 // timer, the main window's buttons. The lower folders call the view; the
-// windows implement it. The program installs its view once, when the main
-// window is made; tests install their own. With none installed every call does
-// nothing, so the logic runs (and is tested) without any window.
+// windows implement it. Each session holds its view (Session::view()): the
+// main window sets its own once it is made, tests set theirs. Before any is
+// set every call does nothing, so the logic runs (and is tested) without any
+// window.
 
 #include <QColor>
 #include <QString>
+
+#include "ui/Session.h"
 
 namespace mk {
 
@@ -68,19 +71,20 @@ class WorksheetView {
   bool m_caretTimerRunning = true;
 };
 
-// The view in use: the installed one, else one that does nothing.
-WorksheetView& worksheetView();
-
-// Installs a view for the lifetime of this object; the one installed before
+// Sets a session's view for the lifetime of this object; the one set before
 // comes back after it.
 class InstalledView {
  public:
-  explicit InstalledView(WorksheetView& view);
-  ~InstalledView();
+  InstalledView(Session& session, WorksheetView& view)
+      : m_session(session), m_previous(session.installedView()) {
+    session.setView(&view);
+  }
+  ~InstalledView() { m_session.setView(m_previous); }
   InstalledView(const InstalledView&) = delete;
   InstalledView& operator=(const InstalledView&) = delete;
 
  private:
+  Session& m_session;
   WorksheetView* m_previous;
 };
 

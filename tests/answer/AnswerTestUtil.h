@@ -19,13 +19,13 @@ inline constexpr PositionKind Nor = PositionKind::Normal;
 inline constexpr PositionKind Num = PositionKind::Numerator;
 inline constexpr PositionKind Den = PositionKind::Denominator;
 
-// Sets up box `index` of the program's model at the given size, empties it and
+// Sets up box `index` of the session's model at the given size, empties it and
 // fills it with `glyphs` (cursor at the end).
-inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips,
+inline AnswerBox& fillBox(Session& session, int index, int widthTwips, int heightTwips,
                           const std::vector<G>& glyphs) {
-  SetupBoxGeometry(index, widthTwips, heightTwips);
-  EmptyBox(index);
-  AnswerBox& box = Answers().Boxes[index];
+  SetupBoxGeometry(Answers(session), index, widthTwips, heightTwips);
+  EmptyBox(Answers(session), index);
+  AnswerBox& box = Answers(session).Boxes[index];
   int i = 0;
   for (const G& g : glyphs) {
     box.Glyphs[i].Text = QString::fromUtf8(g.text);
@@ -39,8 +39,8 @@ inline AnswerBox& fillBox(int index, int widthTwips, int heightTwips,
 }
 
 // A box 1575 × 855 twips (boxes 19..22): BoxStartX 15, BoxBaseY −24.
-inline AnswerBox& fractionBox(const std::vector<G>& glyphs) {
-  return fillBox(19, 1575, 855, glyphs);
+inline AnswerBox& fractionBox(Session& session, const std::vector<G>& glyphs) {
+  return fillBox(session, 19, 1575, 855, glyphs);
 }
 
 }  // namespace mk::test

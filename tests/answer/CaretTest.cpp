@@ -28,12 +28,13 @@ const QColor White(Qt::white);
 class CaretTest : public testing::Test {
  protected:
   Session m_session;  // a fresh worksheet for each test
+  Session& session() { return m_session; }
 
   void SetUp() override {
-    AnswerBox& box = test::fractionBox({{"-"}, {"3", Den}, {"2", Num}});
+    AnswerBox& box = test::fractionBox(session(), {{"-"}, {"3", Den}, {"2", Num}});
     layoutBox(box);
-    Answers().CurrentBox = 19;
-    Caret().CaretActive = true;
+    Answers(session()).CurrentBox = 19;
+    Caret(session()).CaretActive = true;
     m_view.timerRunning = [this] { return m_timer; };
     m_view.onStopCaretTimer = [this] {
       m_timer = false;
@@ -47,11 +48,11 @@ class CaretTest : public testing::Test {
       m_colours.push_back({n, d, u});
     };
     m_view.onSetExponentPicture = [this](const QString& file) { m_pictures << file; };
-    boxSurface(19).setOperationLog(&m_ops);
+    boxSurface(session(), 19).setOperationLog(&m_ops);
   }
-  void TearDown() override { boxSurface(19).setOperationLog(nullptr); }
+  void TearDown() override { boxSurface(session(), 19).setOperationLog(nullptr); }
 
-  AnswerBox& box() { return Answers().Boxes[19]; }
+  AnswerBox& box() { return Answers(session()).Boxes[19]; }
 
   // The caret lines drawn since the last call, as (colour, x, top, bottom).
   std::vector<std::tuple<QColor, double, double, double>> takeLines() {
@@ -70,7 +71,7 @@ class CaretTest : public testing::Test {
     QString programFolder() const override { return QStringLiteral("prog"); }
   } m_platform;
   PlatformOverride m_platformOverride{m_platform};
-  test::FakeView m_view;
+  test::FakeView m_view{m_session};
   bool m_timer = true;
   QStringList m_events;
   QStringList m_pictures;
@@ -79,39 +80,39 @@ class CaretTest : public testing::Test {
 };
 
 TEST_F(CaretTest, InactiveCaretLeavesEverythingUntouched) {
-  Caret().CaretActive = false;
-  Caret().CaretShownX = 3;
-  CaretTick();
-  RefreshCaret();
+  Caret(session()).CaretActive = false;
+  Caret(session()).CaretShownX = 3;
+  CaretTick(session());
+  RefreshCaret(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_TRUE(m_colours.empty());
   EXPECT_TRUE(m_pictures.empty());
-  EXPECT_EQ(Caret().CaretDrawHeight, 0);
-  EXPECT_EQ(Caret().ModePictureHeight, 0);
-  EXPECT_FALSE(Caret().ModeShownY.has_value());
-  EXPECT_FALSE(Caret().CaretHidden);
+  EXPECT_EQ(Caret(session()).CaretDrawHeight, 0);
+  EXPECT_EQ(Caret(session()).ModePictureHeight, 0);
+  EXPECT_FALSE(Caret(session()).ModeShownY.has_value());
+  EXPECT_FALSE(Caret(session()).CaretHidden);
 }
 
 TEST_F(CaretTest, TicksAlternatelyHideAndShow) {
-  CaretTick();  // starts shown (never drawn): the first tick erases the empty place
+  CaretTick(session());  // starts shown (never drawn): the first tick erases the empty place
   auto l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(std::get<0>(l[0]), White);
-  EXPECT_TRUE(Caret().CaretHidden);
+  EXPECT_TRUE(Caret(session()).CaretHidden);
 
-  CaretTick();
+  CaretTick(session());
   l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], std::make_tuple(Blue, 67.0, -57.0, -7.0));
-  EXPECT_FALSE(Caret().CaretHidden);
-  EXPECT_EQ(Caret().CaretShownX, 67);
+  EXPECT_FALSE(Caret(session()).CaretHidden);
+  EXPECT_EQ(Caret(session()).CaretShownX, 67);
 
   box().Cursor = 0;  // the erase uses where it was shown, not where it is now
-  CaretTick();
+  CaretTick(session());
   l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], std::make_tuple(White, 67.0, -57.0, -7.0));
-  CaretTick();
+  CaretTick(session());
   l = takeLines();
   EXPECT_EQ(l[0], std::make_tuple(Blue, 15.0, -24.0, 26.0));
 }
@@ -119,42 +120,42 @@ TEST_F(CaretTest, TicksAlternatelyHideAndShow) {
 TEST_F(CaretTest, RefreshShowsTheCaretAtOnceWhateverThePhase) {
   for (bool hiddenBefore : {false, true}) {
     SCOPED_TRACE(hiddenBefore);
-    Caret().CaretHidden = hiddenBefore;
+    Caret(session()).CaretHidden = hiddenBefore;
     m_events.clear();
-    RefreshCaret();
+    RefreshCaret(session());
     EXPECT_EQ(m_events, QStringList({"stop", "start"}));
     const auto l = takeLines();
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(std::get<0>(l[0]), White);
     EXPECT_EQ(l[1], std::make_tuple(Blue, 67.0, -57.0, -7.0));
-    EXPECT_FALSE(Caret().CaretHidden);
+    EXPECT_FALSE(Caret(session()).CaretHidden);
   }
 }
 
 TEST_F(CaretTest, RefreshWorksBeforeTheTimerIsHandedOver) {
   m_view.timerRunning = nullptr;  // no window timer: the view remembers what the caret asked
-  Caret().CaretHidden = false;
-  RefreshCaret();
-  EXPECT_FALSE(Caret().CaretHidden);
+  Caret(session()).CaretHidden = false;
+  RefreshCaret(session());
+  EXPECT_FALSE(Caret(session()).CaretHidden);
   EXPECT_EQ(std::get<0>(takeLines().back()), Blue);
 }
 
 TEST_F(CaretTest, StoppedTimerKeepsTheCaretHidden) {
   m_timer = false;
-  Caret().CaretHidden = true;
-  CaretTick();
-  CaretTick();
+  Caret(session()).CaretHidden = true;
+  CaretTick(session());
+  CaretTick(session());
   for (const auto& line : takeLines()) EXPECT_EQ(std::get<0>(line), White);
-  EXPECT_TRUE(Caret().CaretHidden);
+  EXPECT_TRUE(Caret(session()).CaretHidden);
 }
 
 TEST_F(CaretTest, HiddenPageUpdatesTheIndicatorButDrawsNothing) {
   m_view.visible = false;
-  CaretTick();
+  CaretTick(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(m_colours.size(), 1u);
   EXPECT_EQ(m_pictures.size(), 1u);
-  EXPECT_FALSE(Caret().CaretHidden);
+  EXPECT_FALSE(Caret(session()).CaretHidden);
 }
 
 TEST_F(CaretTest, IndicatorLightsThePositionOfTheCaret) {
@@ -175,17 +176,17 @@ TEST_F(CaretTest, IndicatorLightsThePositionOfTheCaret) {
     m_colours.clear();
     box().Cursor = 0;
     box().CaretY[0] = r.y;
-    CaretTick();
+    CaretTick(session());
     ASSERT_EQ(m_colours.size(), 1u);
     EXPECT_EQ(m_colours[0], r.colours);
-    CaretTick();  // the same y does not colour again
+    CaretTick(session());  // the same y does not colour again
     EXPECT_EQ(m_colours.size(), 1u);
   }
   m_colours.clear();
   box().CaretY[0] = 3;  // a y that names no position: the buttons stay as they are
-  CaretTick();
+  CaretTick(session());
   EXPECT_TRUE(m_colours.empty());
-  EXPECT_EQ(Caret().ModeShownY, 3);
+  EXPECT_EQ(Caret(session()).ModeShownY, 3);
 }
 
 TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
@@ -199,9 +200,9 @@ TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
   };
   for (const auto& [height, pictures] : steps) {
     box().CaretHeight[0] = height;
-    CaretTick();
+    CaretTick(session());
     EXPECT_EQ(m_pictures, pictures);
-    EXPECT_EQ(Caret().ModePictureHeight, height);
+    EXPECT_EQ(Caret(session()).ModePictureHeight, height);
   }
 }
 
@@ -211,16 +212,16 @@ TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
 TEST_F(CaretTest, CursorBeyondTheSlotsReadsTheLastSlot) {
   box().Cursor = 900;
   box().CaretX[MaxGlyphs] = 7;
-  CaretTick();
-  EXPECT_EQ(Caret().CaretDrawX, 7);
+  CaretTick(session());
+  EXPECT_EQ(Caret(session()).CaretDrawX, 7);
 }
 #endif
 
 TEST_F(CaretTest, EraseDrawsWhiteWhereTheCaretWasShown) {
-  Caret().CaretShownX = 30;
-  Caret().CaretShownY = 12;
-  Caret().CaretShownHeight = 50;
-  EraseCaret();
+  Caret(session()).CaretShownX = 30;
+  Caret(session()).CaretShownY = 12;
+  Caret(session()).CaretShownHeight = 50;
+  EraseCaret(session());
   const auto l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], std::make_tuple(White, 30.0, 12.0, 62.0));

@@ -26,20 +26,21 @@ const QColor Black(Qt::black);
 class DrawingTest : public testing::Test {
  protected:
   Session m_session;  // a fresh worksheet for each test
+  Session& session() { return m_session; }
 
   void SetUp() override {
-    m_view.emplace();
-    boxSurface(19).setOperationLog(&m_ops);
+    m_view.emplace(session());
+    boxSurface(session(), 19).setOperationLog(&m_ops);
   }
   void TearDown() override {
-    boxSurface(19).setOperationLog(nullptr);
+    boxSurface(session(), 19).setOperationLog(nullptr);
     m_view.reset();
   }
 
   AnswerBox& typed(const std::vector<test::G>& glyphs) {
-    AnswerBox& box = test::fractionBox(glyphs);
+    AnswerBox& box = test::fractionBox(session(), glyphs);
     layoutBox(box);
-    Answers().CurrentBox = 19;
+    Answers(session()).CurrentBox = 19;
     return box;
   }
 
@@ -79,7 +80,7 @@ TEST(GlyphColour, DigitsAndLettersBlackEverythingElseBlue) {
 
 TEST_F(DrawingTest, WorkedExamplePrintsAndDrawsTheBarUnderBothParts) {
   typed({{"-"}, {"3", Den}, {"2", Num}});
-  drawBox(19);
+  drawBox(session(), 19);
   ASSERT_FALSE(m_ops.empty());
   EXPECT_EQ(m_ops.front().type, Type::Clear);
   const auto t = texts();
@@ -113,7 +114,7 @@ TEST_F(DrawingTest, WorkedExamplePrintsAndDrawsTheBarUnderBothParts) {
 
 TEST_F(DrawingTest, WideSignsShiftLeftAndABarPrintsAsComma) {
   typed({{"2"}, {"×"}, {"|"}, {"÷", Nor, true}, {"{"}, {"≧"}, {"角"}});
-  drawBox(19);
+  drawBox(session(), 19);
   const auto t = texts();
   ASSERT_EQ(t.size(), 7u);
   const struct {
@@ -137,10 +138,10 @@ TEST_F(DrawingTest, WideSignsShiftLeftAndABarPrintsAsComma) {
 
 TEST_F(DrawingTest, ExponentInANumeratorDrawsItsOwnBarPiece) {
   typed({{"5", Den}, {"x", Num}, {"2", Num, true}});
-  drawBox(19);
+  drawBox(session(), 19);
   const auto l = lines();
   ASSERT_EQ(l.size(), 6u);
-  const Glyph& e = Answers().Boxes[19].Glyphs[2];
+  const Glyph& e = Answers(session()).Boxes[19].Glyphs[2];
   EXPECT_EQ(l[4].x, e.X);
   EXPECT_EQ(l[4].x2, e.X + 16);
 }
@@ -148,28 +149,28 @@ TEST_F(DrawingTest, ExponentInANumeratorDrawsItsOwnBarPiece) {
 TEST_F(DrawingTest, EmptyGlyphTextPrintsNothing) {
   AnswerBox& box = typed({{"1"}, {"2"}});
   box.Glyphs[1].Text.clear();
-  drawBox(19);
+  drawBox(session(), 19);
   EXPECT_EQ(texts().size(), 1u);
 }
 
 TEST_F(DrawingTest, CurrentBoxLayoutAsksForTheFocus) {
-  test::fractionBox({{"1"}});
-  Answers().CurrentBox = 19;
-  Answers().Boxes[3].FractionNo = 5;
+  test::fractionBox(session(), {{"1"}});
+  Answers(session()).CurrentBox = 19;
+  Answers(session()).Boxes[3].FractionNo = 5;
   int focusCalls = 0;
   m_view->onFocusCurrentBox = [&] { ++focusCalls; };
-  LayoutCurrentBox();
+  LayoutCurrentBox(session());
   EXPECT_EQ(focusCalls, 1);
-  EXPECT_EQ(Answers().Boxes[19].CaretX[1], 41);
-  EXPECT_EQ(Answers().Boxes[3].FractionNo, 0);
+  EXPECT_EQ(Answers(session()).Boxes[19].CaretX[1], 41);
+  EXPECT_EQ(Answers(session()).Boxes[3].FractionNo, 0);
 }
 
 TEST_F(DrawingTest, CurrentBoxDrawsThenShowsTheCaretAndAsksForFocus) {
   typed({{"-"}, {"3", Den}, {"2", Num}});
-  Caret().CaretActive = true;
+  Caret(session()).CaretActive = true;
   int focus = 0;
   m_view->onFocusCurrentBox = [&] { ++focus; };
-  DrawCurrentBox();
+  DrawCurrentBox(session());
   EXPECT_EQ(focus, 1);
   ASSERT_GE(m_ops.size(), 2u);
   const SurfaceOp& caret = m_ops.back();
@@ -178,29 +179,29 @@ TEST_F(DrawingTest, CurrentBoxDrawsThenShowsTheCaretAndAsksForFocus) {
   EXPECT_EQ(caret.x, 67);
   EXPECT_EQ(caret.y, -57);
   EXPECT_EQ(caret.y2, -7);
-  EXPECT_FALSE(Caret().CaretHidden);
+  EXPECT_FALSE(Caret(session()).CaretHidden);
 }
 
 TEST_F(DrawingTest, NothingIsDrawnWhilePageIsHidden) {
   typed({{"1"}});
-  Caret().CaretActive = true;
-  Caret().CaretHidden = true;
+  Caret(session()).CaretActive = true;
+  Caret(session()).CaretHidden = true;
   m_view->visible = false;
   int stops = 0;
   m_view->onStopCaretTimer = [&] { ++stops; };
-  DrawCurrentBox();
+  DrawCurrentBox(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(stops, 0);
-  EXPECT_TRUE(Caret().CaretHidden);
+  EXPECT_TRUE(Caret(session()).CaretHidden);
 
   m_view.reset();  // with no page installed, the page counts as hidden
-  DrawCurrentBox();
+  DrawCurrentBox(session());
   EXPECT_TRUE(m_ops.empty());
 }
 
 TEST_F(DrawingTest, OutOfRangeBoxIsIgnored) {
-  drawBox(-1);
-  drawBox(BoxCount);
+  drawBox(session(), -1);
+  drawBox(session(), BoxCount);
   EXPECT_TRUE(m_ops.empty());
 }
 

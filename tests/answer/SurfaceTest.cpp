@@ -12,6 +12,7 @@
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
 #include "support/FakeView.h"
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 namespace mk {
@@ -30,6 +31,8 @@ std::optional<QRect> inkBounds(const QImage& image) {
 class SurfaceTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
+  Session& session() { return m_session; }
+  Session m_session;
 };
 
 TEST_F(SurfaceTest, WhiteLineOverABlueOneLeavesNoTrace) {
@@ -220,21 +223,21 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
   };
   const QString dir = QCoreApplication::applicationDirPath() + "/answer-renders";
   QDir().mkpath(dir);
-  test::FakeView shownPage;
+  test::FakeView shownPage(session());
   constexpr double dpr = 2.0;
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
-    AnswerBox& box = test::fillBox(sample.box, sample.width, sample.height, sample.glyphs);
+    AnswerBox& box = test::fillBox(session(), sample.box, sample.width, sample.height, sample.glyphs);
     const BoxScale scale = boxScale(box);
     const QSize logical(twipsToPixelsX(sample.width), twipsToPixelsY(sample.height));
-    boxSurface(sample.box)
+    boxSurface(session(), sample.box)
         .setGeometry(logical * dpr, dpr, scale.unitsWide, scale.top, scale.unitsHigh);
-    Answers().CurrentBox = static_cast<std::int16_t>(sample.box);
-    Caret() = CaretState{};
-    Caret().CaretActive = true;
-    LayoutCurrentBox();
-    DrawCurrentBox();
-    QImage framed = boxSurface(sample.box).image().copy();
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(sample.box);
+    Caret(session()) = CaretState{};
+    Caret(session()).CaretActive = true;
+    LayoutCurrentBox(session());
+    DrawCurrentBox(session());
+    QImage framed = boxSurface(session(), sample.box).image().copy();
     QPainter frame(&framed);
     frame.setPen(Qt::gray);
     frame.drawRect(
@@ -242,7 +245,7 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
     frame.end();
     EXPECT_TRUE(framed.save(dir + "/" + sample.file + ".png"));
   }
-  Caret() = CaretState{};
+  Caret(session()) = CaretState{};
 }
 
 }  // namespace

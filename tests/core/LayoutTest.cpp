@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "answer/AnswerTestUtil.h"
+#include "support/TestSupport.h"
 #include "answer/BoxSetup.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
@@ -16,7 +17,10 @@ using test::fractionBox;
 using test::Nor;
 using test::Num;
 
-TEST(BoxGeometry, ScalesStartAndBaseBySize) {
+using BoxGeometry = test::WorksheetTest;
+using Layout = test::WorksheetTest;
+
+TEST_F(BoxGeometry, ScalesStartAndBaseBySize) {
   struct Row {
     const char* name;
     int width, height;
@@ -34,8 +38,8 @@ TEST(BoxGeometry, ScalesStartAndBaseBySize) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    SetupBoxGeometry(5, r.width, r.height);
-    const AnswerBox& box = Answers().Boxes[5];
+    SetupBoxGeometry(Answers(session()), 5, r.width, r.height);
+    const AnswerBox& box = Answers(session()).Boxes[5];
     EXPECT_EQ(box.BoxStartX, r.startX);
     EXPECT_EQ(box.BoxBaseY, r.baseY);
     EXPECT_EQ(box.FractionsAllowed, r.fractions);
@@ -43,10 +47,10 @@ TEST(BoxGeometry, ScalesStartAndBaseBySize) {
     EXPECT_EQ(s.unitsWide, r.unitsWide);
     EXPECT_EQ(s.unitsHigh, r.unitsHigh);
   }
-  SetupBoxGeometry(5, 1215, 555);
-  EXPECT_NEAR(boxScale(Answers().Boxes[5]).top, -45.44, 0.01);
-  SetupBoxGeometry(5, 1575, 855);
-  EXPECT_DOUBLE_EQ(boxScale(Answers().Boxes[5]).top, -70.0);
+  SetupBoxGeometry(Answers(session()), 5, 1215, 555);
+  EXPECT_NEAR(boxScale(Answers(session()).Boxes[5]).top, -45.44, 0.01);
+  SetupBoxGeometry(Answers(session()), 5, 1575, 855);
+  EXPECT_DOUBLE_EQ(boxScale(Answers(session()).Boxes[5]).top, -70.0);
 }
 
 TEST(BoxGeometry, RoundsHalvesToEven) {
@@ -57,20 +61,20 @@ TEST(BoxGeometry, RoundsHalvesToEven) {
   EXPECT_EQ(roundHalfEven(4.51), 5);
 }
 
-TEST(BoxGeometry, EveryPageBoxHasRoomForItsKindOfAnswer) {
+TEST_F(BoxGeometry, EveryPageBoxHasRoomForItsKindOfAnswer) {
   for (int i = 0; i < PageBoxCount; ++i) {
     SCOPED_TRACE(i);
-    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
-    EXPECT_EQ(Answers().Boxes[i].FractionsAllowed, i >= 19);
+    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+    EXPECT_EQ(Answers(session()).Boxes[i].FractionsAllowed, i >= 19);
   }
 }
 
-TEST(BoxGeometry, EmptyBoxClearsEverySlotAndPutsTheCaretAtTheStart) {
-  AnswerBox& box = fractionBox({{"7"}, {"2", Nor, true}});
+TEST_F(BoxGeometry, EmptyBoxClearsEverySlotAndPutsTheCaretAtTheStart) {
+  AnswerBox& box = fractionBox(session(), {{"7"}, {"2", Nor, true}});
   box.Glyphs[30].Text = "x";
   box.Glyphs[30].Kind = Num;
   box.Glyphs[30].FontSize = 10;
-  EmptyBox(19);
+  EmptyBox(Answers(session()), 19);
   EXPECT_EQ(box.GlyphCount, 0);
   EXPECT_EQ(box.Cursor, 0);
   for (const Glyph& g : box.Glyphs) {
@@ -84,11 +88,11 @@ TEST(BoxGeometry, EmptyBoxClearsEverySlotAndPutsTheCaretAtTheStart) {
   EXPECT_EQ(box.CaretHeight[0], 50);
 }
 
-TEST(BoxGeometry, OutOfRangeBoxesAreIgnored) {
-  SetupBoxGeometry(-1, 1000, 1000);
-  SetupBoxGeometry(BoxCount, 1000, 1000);
-  EmptyBox(-1);
-  EmptyBox(BoxCount);
+TEST_F(BoxGeometry, OutOfRangeBoxesAreIgnored) {
+  SetupBoxGeometry(Answers(session()), -1, 1000, 1000);
+  SetupBoxGeometry(Answers(session()), BoxCount, 1000, 1000);
+  EmptyBox(Answers(session()), -1);
+  EmptyBox(Answers(session()), BoxCount);
   SUCCEED();
 }
 
@@ -137,8 +141,8 @@ void expectPlaces(const AnswerBox& box, const std::vector<Place>& places) {
   }
 }
 
-TEST(Layout, EmptyBoxPutsTheCaretOnTheNormalLine) {
-  AnswerBox& box = fractionBox({});
+TEST_F(Layout, EmptyBoxPutsTheCaretOnTheNormalLine) {
+  AnswerBox& box = fractionBox(session(), {});
   box.Glyphs[0].Kind = Num;  // a stale entry state is reset
   box.Glyphs[0].Exponent = true;
   layoutBox(box);
@@ -150,8 +154,8 @@ TEST(Layout, EmptyBoxPutsTheCaretOnTheNormalLine) {
   EXPECT_EQ(box.FractionNo, 0);
 }
 
-TEST(Layout, MinusTwoThirdsWorkedExample) {
-  AnswerBox& box = fractionBox({{"-"}, {"3", Den}, {"2", Num}});
+TEST_F(Layout, MinusTwoThirdsWorkedExample) {
+  AnswerBox& box = fractionBox(session(), {{"-"}, {"3", Den}, {"2", Num}});
   layoutBox(box);
   expectPlaces(box, {{15, -24, 26, 50, 16}, {41, 12, 26, 50, 16}, {41, -57, 26, 50, 16}});
   const FractionData& f = box.Fractions[0];
@@ -184,7 +188,7 @@ TEST(Layout, MinusTwoThirdsWorkedExample) {
   EXPECT_EQ(box.CaretX[4], 101);
 }
 
-TEST(Layout, FractionsCentreTheNarrowerPart) {
+TEST_F(Layout, FractionsCentreTheNarrowerPart) {
   struct Row {
     const char* name;
     std::vector<test::G> glyphs;  // owned: a row outlives the braces that built it
@@ -205,7 +209,7 @@ TEST(Layout, FractionsCentreTheNarrowerPart) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    AnswerBox& box = fractionBox(r.glyphs);
+    AnswerBox& box = fractionBox(session(), r.glyphs);
     layoutBox(box);
     for (size_t i = 0; i < r.xs.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "glyph " << i);
@@ -216,11 +220,11 @@ TEST(Layout, FractionsCentreTheNarrowerPart) {
   }
 }
 
-TEST(Layout, NumeratorAndDenominatorShareACentre) {
+TEST_F(Layout, NumeratorAndDenominatorShareACentre) {
   for (int den = 1; den <= 4; ++den) {
     for (int num = 1; num <= 4; ++num) {
       SCOPED_TRACE(testing::Message() << num << " over " << den);
-      AnswerBox& box = fractionBox({{"-"}});
+      AnswerBox& box = fractionBox(session(), {{"-"}});
       for (int i = 0; i < den; ++i) box.Glyphs[1 + i] = Glyph{"9", Den};
       for (int i = 0; i < num; ++i) box.Glyphs[1 + den + i] = Glyph{"8", Num};
       box.GlyphCount = static_cast<std::int16_t>(1 + den + num);
@@ -233,9 +237,9 @@ TEST(Layout, NumeratorAndDenominatorShareACentre) {
   }
 }
 
-TEST(Layout, ExponentsAndOperators) {
+TEST_F(Layout, ExponentsAndOperators) {
   // x² × 3 ÷ 2, with "×" raised as an exponent at the end.
-  AnswerBox& box = fillBox(9, 1215, 555,
+  AnswerBox& box = fillBox(session(), 9, 1215, 555,
                            {{"x"}, {"2", Nor, true}, {"×"}, {"3"}, {"÷"}, {"2"}, {"×", Nor, true}});
   layoutBox(box);
   expectPlaces(box, {{14, -19, 26, 50, 16},
@@ -251,18 +255,18 @@ TEST(Layout, ExponentsAndOperators) {
   EXPECT_TRUE(box.Glyphs[7].Exponent);
 }
 
-TEST(Layout, FirstGlyphIsOrdinaryEvenWhenMarkedExponent) {
-  AnswerBox& box = fractionBox({{"2", Nor, true}, {"×", Den, true}});
+TEST_F(Layout, FirstGlyphIsOrdinaryEvenWhenMarkedExponent) {
+  AnswerBox& box = fractionBox(session(), {{"2", Nor, true}, {"×", Den, true}});
   layoutBox(box);
   expectPlaces(box, {{15, -24, 26, 50, 16}, {41, 7, 16, 32, 10}});
-  AnswerBox& den = fractionBox({{"2", Den, true}, {"×", Num}});
+  AnswerBox& den = fractionBox(session(), {{"2", Den, true}, {"×", Num}});
   layoutBox(den);
   expectPlaces(den, {{15, 12, 26, 50, 16}, {15, -57, 26, 50, 14}});
 }
 
-TEST(Layout, ExponentRightAfterAFractionSkipsTheGap) {
+TEST_F(Layout, ExponentRightAfterAFractionSkipsTheGap) {
   // (2/3)² : the exponent follows the numerator directly; the fraction closes.
-  AnswerBox& box = fractionBox({{"3", Den}, {"2", Num}, {"2", Nor, true}, {"+"}});
+  AnswerBox& box = fractionBox(session(), {{"3", Den}, {"2", Num}, {"2", Nor, true}, {"+"}});
   layoutBox(box);
   expectPlaces(
       box,
@@ -270,9 +274,9 @@ TEST(Layout, ExponentRightAfterAFractionSkipsTheGap) {
   EXPECT_EQ(box.FractionNo, 1);
 }
 
-TEST(Layout, TwoFractionsGetNumbersZeroAndOne) {
+TEST_F(Layout, TwoFractionsGetNumbersZeroAndOne) {
   AnswerBox& box =
-      fillBox(23, 2055, 855, {{"3", Den}, {"1", Num}, {"+"}, {"5", Den}, {"2", Num}, {"1", Num}});
+      fillBox(session(), 23, 2055, 855, {{"3", Den}, {"1", Num}, {"+"}, {"5", Den}, {"2", Num}, {"1", Num}});
   layoutBox(box);
   EXPECT_EQ(box.Glyphs[2].X, 17 + 26 + 8);
   EXPECT_EQ(box.FractionNo, 1);
@@ -286,8 +290,8 @@ TEST(Layout, TwoFractionsGetNumbersZeroAndOne) {
   EXPECT_EQ(box.CaretX[6], 77 + 52);
 }
 
-TEST(Layout, DenominatorWithoutNumeratorDoesNotCloseAFraction) {
-  AnswerBox& box = fractionBox({{"3", Den}, {"+"}, {"5", Den}, {"2", Num}});
+TEST_F(Layout, DenominatorWithoutNumeratorDoesNotCloseAFraction) {
+  AnswerBox& box = fractionBox(session(), {{"3", Den}, {"+"}, {"5", Den}, {"2", Num}});
   layoutBox(box);
   EXPECT_EQ(box.Glyphs[1].X, 41);  // no gap
   EXPECT_EQ(box.Glyphs[2].X, 67);
@@ -296,14 +300,14 @@ TEST(Layout, DenominatorWithoutNumeratorDoesNotCloseAFraction) {
   EXPECT_EQ(box.FractionNo, 0);
 }
 
-TEST(Layout, GapGoesBeyondTheFurthestRightEnd) {
+TEST_F(Layout, GapGoesBeyondTheFurthestRightEnd) {
   // A wide denominator under a narrow numerator: the gap counts from the denominator.
-  AnswerBox& box = fractionBox({{"1", Den}, {"0", Den}, {"0", Den}, {"7", Num}, {"+"}});
+  AnswerBox& box = fractionBox(session(), {{"1", Den}, {"0", Den}, {"0", Den}, {"7", Num}, {"+"}});
   layoutBox(box);
   EXPECT_EQ(box.Glyphs[4].X, 15 + 78 + 8);
 }
 
-TEST(Layout, DamagedContentNeverLeavesTheArrays) {
+TEST_F(Layout, DamagedContentNeverLeavesTheArrays) {
   struct Row {
     const char* name;
     std::function<void(AnswerBox&)> damage;
@@ -359,7 +363,7 @@ TEST(Layout, DamagedContentNeverLeavesTheArrays) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    AnswerBox& box = fractionBox({});
+    AnswerBox& box = fractionBox(session(), {});
     r.damage(box);
     layoutBox(box);
     const int count = std::clamp<int>(box.GlyphCount, 0, MaxGlyphs);
@@ -369,16 +373,16 @@ TEST(Layout, DamagedContentNeverLeavesTheArrays) {
   }
 }
 
-TEST(Layout, NumeratorWithoutDenominatorStaysWhereItFlowed) {
-  AnswerBox& box = fractionBox({{"-"}, {"2", Num}, {"+"}});
+TEST_F(Layout, NumeratorWithoutDenominatorStaysWhereItFlowed) {
+  AnswerBox& box = fractionBox(session(), {{"-"}, {"2", Num}, {"+"}});
   layoutBox(box);
   EXPECT_EQ(box.Glyphs[1].X, 41);
   EXPECT_EQ(box.Glyphs[1].Y, -57);
   EXPECT_EQ(box.Glyphs[2].X, 75);
 }
 
-TEST(Layout, SixteenFractionsCloseToFractionNumberSixteen) {
-  AnswerBox& box = fractionBox({});
+TEST_F(Layout, SixteenFractionsCloseToFractionNumberSixteen) {
+  AnswerBox& box = fractionBox(session(), {});
   for (int i = 0; i < 48; i += 3) {
     box.Glyphs[i] = Glyph{"3", Den};
     box.Glyphs[i + 1] = Glyph{"1", Num};

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <optional>
-
 #include "answer/AnswerModel.h"
 #include "startup/Locations.h"
 #include "ui/Session.h"
@@ -9,34 +7,29 @@
 namespace mk {
 namespace {
 
-TEST(Session, EachSessionHasItsOwnStateAndTheOneBeforeComesBack) {
-  Session outer;
-  Answers().CurrentBox = 7;
-  locations().StudentNumber = QStringLiteral("5");
+TEST(Session, SessionsSideBySideKeepTheirOwnState) {
+  Session first;
+  Answers(first).CurrentBox = 7;
+  locations(first).StudentNumber = QStringLiteral("5");
   {
-    Session inner;
-    EXPECT_EQ(&session(), &inner);
-    EXPECT_EQ(Answers().CurrentBox, 0);  // as a new run starts it
-    EXPECT_TRUE(locations().StudentNumber.isEmpty());
-    Answers().CurrentBox = 3;
+    Session second;
+    EXPECT_EQ(Answers(second).CurrentBox, 0);  // as a new run starts it
+    EXPECT_TRUE(locations(second).StudentNumber.isEmpty());
+    Answers(second).CurrentBox = 3;
+    locations(second).StudentNumber = QStringLiteral("6");
+    EXPECT_EQ(Answers(first).CurrentBox, 7);
   }
-  EXPECT_EQ(&session(), &outer);
-  EXPECT_EQ(Answers().CurrentBox, 7);
-  EXPECT_EQ(locations().StudentNumber, QStringLiteral("5"));
+  // The second one's end takes nothing of the first with it.
+  EXPECT_EQ(Answers(first).CurrentBox, 7);
+  EXPECT_EQ(locations(first).StudentNumber, QStringLiteral("5"));
 }
 
-TEST(Session, OneThatEndsOutOfTurnNeverComesBack) {
-  Session& before = session();
-  std::optional<Session> first, second, third;
-  first.emplace();
-  second.emplace();
-  third.emplace();
-  second.reset();  // ends while the third is in use
-  EXPECT_EQ(&session(), &*third);
-  third.reset();
-  EXPECT_EQ(&session(), &*first);
-  first.reset();
-  EXPECT_EQ(&session(), &before);
+TEST(Session, APartIsMadeOnceAndKeptForTheSessionsLife) {
+  Session s;
+  AnswerModel& model = Answers(s);
+  model.LastBox = 11;
+  EXPECT_EQ(&Answers(s), &model);
+  EXPECT_EQ(Answers(s).LastBox, 11);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "answer/AnswerTestUtil.h"
+#include "support/TestSupport.h"
 #include "answer/SpokenAnswer.h"
 
 namespace mk::test {
@@ -14,7 +15,9 @@ struct SpokenCase {
   const char* spoken;
 };
 
-TEST(SpokenAnswer, ReadsAnAnswerAsATeacherWould) {
+using SpokenAnswer = test::WorksheetTest;
+
+TEST_F(SpokenAnswer, ReadsAnAnswerAsATeacherWould) {
   const std::vector<SpokenCase> cases = {
       {"empty box", {}, ""},
       {"a signed number", {{"-"}, {"1"}, {"3"}}, "マイナス 13"},
@@ -39,13 +42,13 @@ TEST(SpokenAnswer, ReadsAnAnswerAsATeacherWould) {
   };
   for (const SpokenCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const AnswerBox& box = fillBox(0, 3012, 855, c.glyphs);
+    const AnswerBox& box = fillBox(session(), 0, 3012, 855, c.glyphs);
     EXPECT_EQ(spokenAnswer(box), QString::fromUtf8(c.spoken));
   }
 }
 
-TEST(SpokenAnswer, ReadsNoGlyphBeyondTheCount) {
-  AnswerBox& box = fillBox(0, 3012, 855, {{"7"}, {"8"}});
+TEST_F(SpokenAnswer, ReadsNoGlyphBeyondTheCount) {
+  AnswerBox& box = fillBox(session(), 0, 3012, 855, {{"7"}, {"8"}});
   box.GlyphCount = 1;
   EXPECT_EQ(spokenAnswer(box), QStringLiteral("7"));
 }

@@ -15,6 +15,7 @@
 #include "startup/Locations.h"
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
+#include "ui/Session.h"
 
 namespace mk {
 namespace {
@@ -33,16 +34,17 @@ void put(const QString& path, const QByteArray& bytes) {
 
 class WorkAreaTest : public ::testing::Test {
  protected:
+  Session& session() { return m_session; }
+  Session m_session;
+
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    saved = locations();
     root = dir.filePath(QStringLiteral("KvoSoft1"));
     QDir().mkpath(root);
-    Locations& loc = locations();
+    Locations& loc = locations(session());
     loc.UserRoot = root;
     loc.InstallMode = QStringLiteral("NN");
   }
-  void TearDown() override { locations() = saved; }
 
   // The student folder tree under the root, as start-up makes it.
   QString studentFolder(const QString& number) {
@@ -63,7 +65,7 @@ class WorkAreaTest : public ::testing::Test {
   }
 
   void startAs(const QString& number, const QString& folder) {
-    Locations& loc = locations();
+    Locations& loc = locations(session());
     loc.StudentNumber = number;
     loc.StudentFolder = folder;
     loc.DataMediumMark = QStringLiteral("KVO");
@@ -71,7 +73,6 @@ class WorkAreaTest : public ::testing::Test {
 
   QTemporaryDir dir;
   QString root;
-  Locations saved;
 };
 
 TEST_F(WorkAreaTest, MarkerRoundTripsAnyStudentNumber) {
@@ -180,7 +181,7 @@ TEST_F(WorkAreaTest, EveryCarryKeepsWhenEachAnswerWasWritten) {
     age(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat"));
     if (row.recovery) {
       startAs(number, row.folder);
-      ASSERT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+      ASSERT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
     } else {
       ASSERT_EQ(CarryWorkArea(root, row.folder, {}, Carry::Move), 0);
     }
@@ -214,7 +215,7 @@ TEST_F(WorkAreaTest, LeftoverOfTheSameStudentIsCarriedBeforeTheNewRun) {
   const QString folder = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
   EXPECT_TRUE(readAll(folder + QStringLiteral("/kaitou/YKNo_15.dat")).contains(" 1  3  1 "));
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
@@ -225,7 +226,7 @@ TEST_F(WorkAreaTest, LeftoverOfAnotherStudentOnDiskGoesToThatStudentsFolder) {
   const QString first = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("8"), studentFolder(QStringLiteral("8")));
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d8/kaitou/Yk15_1_3_1.dat")));
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
@@ -239,7 +240,7 @@ TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns
   QDir().mkpath(floppyB + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyB + QStringLiteral("/data"));
   startAs(QStringLiteral("8"), floppyB);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::KeptAside);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::KeptAside);
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(floppyB + QStringLiteral("/kaitou")).isEmpty());
   ASSERT_EQ(KeptWorkAreas(root, QStringLiteral("7")).size(), 1);
@@ -250,7 +251,7 @@ TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns
   QDir().mkpath(floppyA + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyA + QStringLiteral("/data"));
   startAs(QStringLiteral("7"), floppyA);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_EQ(readAll(floppyA + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "7's answer\r\n");
   EXPECT_TRUE(QFileInfo::exists(floppyA + QStringLiteral("/data/DK15_1.dat")));
   EXPECT_TRUE(KeptWorkAreas(root, QStringLiteral("7")).isEmpty());
@@ -261,7 +262,7 @@ TEST_F(WorkAreaTest, OnlyUnchangedCopiesLeftAreDeletedAsTheExitWould) {
   ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Clean);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Clean);
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d7/data/DK15_1.dat")));
 }
@@ -270,7 +271,7 @@ TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
   put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), "whose?\r\n");
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::KeptAsideUnclaimed)
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::KeptAsideUnclaimed)
       << "announced at the start";
   EXPECT_TRUE(ListWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
@@ -286,7 +287,7 @@ TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
   put(root + QStringLiteral("/kaitou/Yk15_1_5_3.dat"), "9,futuu,False\r\n");
   ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
   const std::optional<QStringList> lines =
       readTextLines(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
   ASSERT_TRUE(lines);

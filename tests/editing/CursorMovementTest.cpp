@@ -85,7 +85,7 @@ TEST_F(EditingTest, ArrowsChangeToTheNeighbouringBox) {
     select(row.box);
     run(QString::fromUtf8(row.script));
     EXPECT_EQ(selected, row.selected);
-    EXPECT_EQ(Answers().CurrentBox, row.currentBox);
+    EXPECT_EQ(Answers(session()).CurrentBox, row.currentBox);
     EXPECT_EQ(invariantProblem(current()), QString());
   }
 }
@@ -95,7 +95,7 @@ TEST_F(EditingTest, EachBoxKeepsItsCursorAcrossChanges) {
   run("1 2 3 ← ←");
   select(6);
   run("←");  // empty box 6: back to box 5
-  EXPECT_EQ(Answers().CurrentBox, 5);
+  EXPECT_EQ(Answers(session()).CurrentBox, 5);
   EXPECT_EQ(current().Cursor, 1);
 }
 
@@ -104,7 +104,7 @@ TEST_F(EditingTest, StaleHalfStepNeverPutsTheCursorOutsideTheAnswer) {
   run("5 ← ←");  // box 20 left with its cursor at 0
   select(19);
   run("分母 3 分子 2 ← ← ← ← → →");  // a right half step into cursor 1
-  ASSERT_TRUE(editingState().RightHalfStep);
+  ASSERT_TRUE(editingState(session()).RightHalfStep);
   select(20);  // the flag survives the change of box
   run("←");
   EXPECT_EQ(current().Cursor, 0);

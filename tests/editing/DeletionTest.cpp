@@ -89,7 +89,7 @@ TEST_F(EditingTest, ClearAnswerAsksForLongerAnswers) {
       EXPECT_EQ(m.icon, MsgIcon::Exclamation);
     }
     EXPECT_EQ(hiddenMarks, row.hidden);
-    EXPECT_FALSE(editingState().BlankPending);
+    EXPECT_FALSE(editingState(session()).BlankPending);
     EXPECT_EQ(invariantProblem(current()), QString());
   }
 }
@@ -121,26 +121,26 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
     SCOPED_TRACE(row.name);
     select(5);
     run("x 指数 2 ← １字消し");
-    ASSERT_TRUE(editingState().BlankPending);
+    ASSERT_TRUE(editingState(session()).BlankPending);
     // "経過" loads an earlier record over the answer with the blank.
-    loadGlyphsIntoBox(Answers(), 5,
+    loadGlyphsIntoBox(Answers(session()), 5,
                       {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
-    LayoutCurrentBox();
+    LayoutCurrentBox(session());
     rescript();
     run(row.script);
     EXPECT_EQ(describe(current()), QString::fromUtf8(row.glyphs));
     EXPECT_EQ(script->texts(), QStringList());
-    EXPECT_FALSE(editingState().BlankPending);
-    EmptyBox(5);
-    ResetEditingState();
+    EXPECT_FALSE(editingState(session()).BlankPending);
+    EmptyBox(Answers(session()), 5);
+    editingState(session()) = EditingState{};
   }
   // After a reset the page starts at box 0; another box may be chosen.
   select(5);
   run("x 指数 2 ← １字消し");
-  emptyBoxCompletely(Answers(), 5);
+  emptyBoxCompletely(Answers(session()), 5);
   select(0);
   rescript();
-  EXPECT_TRUE(MaySelectBox(6));
+  EXPECT_TRUE(MaySelectBox(session(), 6));
   EXPECT_EQ(script->texts(), QStringList());
 }
 

@@ -20,11 +20,11 @@
 namespace mk::test {
 
 void EditingTest::SetUp() {
-  session.emplace();  // a fresh worksheet
-  AnswerModel& model = Answers();
+  m_session.emplace();  // a fresh worksheet
+  AnswerModel& model = Answers(session());
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
-    EmptyBox(i);
+    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+    EmptyBox(Answers(session()), i);
   }
   model.CurrentPage = 1;
   model.CurrentBox = 0;
@@ -32,8 +32,8 @@ void EditingTest::SetUp() {
   rescript();
   selected.clear();
   hiddenMarks.clear();
-  Caret().CaretActive = true;
-  view.emplace();
+  Caret(session()).CaretActive = true;
+  view.emplace(session());
   view->onSelectBox = [this](int index) {
     selected.push_back(index);
     select(index);
@@ -49,13 +49,13 @@ void EditingTest::SetUp() {
     userFolder.emplace(QStringLiteral("/dev/shm/mk-editing-XXXXXX"));
   else
     userFolder.emplace();
-  Locations& loc = locations();
+  Locations& loc = locations(session());
   loc.UserRoot = userFolder->filePath(QStringLiteral("user"));
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = userFolder->filePath(QStringLiteral("user/d7"));
 }
 
-int EditingTest::submittedRecords(int box) { return AnswerCount()[box][WorksheetPage]; }
+int EditingTest::submittedRecords(int box) { return AnswerCount(session())[box][WorksheetPage]; }
 
 void EditingTest::rescript(std::vector<MsgResult> answers) {
   script.reset();
@@ -65,13 +65,13 @@ void EditingTest::rescript(std::vector<MsgResult> answers) {
 void EditingTest::TearDown() {
   view.reset();
   userFolder.reset();
-  session.reset();
+  m_session.reset();
 }
 
 void EditingTest::select(int box) {
-  AnswerModel& model = Answers();
+  AnswerModel& model = Answers(session());
   model.CurrentBox = static_cast<std::int16_t>(box);
-  LayoutCurrentBox();
+  LayoutCurrentBox(session());
   AnswerBox& b = model.current();
   if (b.Cursor == 0) {
     b.CaretX[0] = b.BoxStartX;
@@ -83,15 +83,15 @@ void EditingTest::select(int box) {
 void EditingTest::run(const QString& text) {
   for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (token == QStringLiteral("指数")) {
-      KeypadCommand(42);
+      KeypadCommand(session(), 42);
       continue;
     }
     const bool captioned = std::any_of(keypadButtons().begin(), keypadButtons().end(),
                                        [&](const KeypadButton& b) { return b.caption == token; });
     if (captioned) {
-      KeypadPressed(token);
+      KeypadPressed(session(), token);
     } else {
-      InsertKey(token);
+      InsertKey(session(), token);
     }
   }
 }
@@ -171,7 +171,7 @@ QString EditingTest::invariantProblem(const AnswerBox& b) {
   if (b.Cursor == b.GlyphCount &&
       entryPosition(end.Kind, end.Exponent) != *positionFromCaretY(b.CaretY[b.Cursor], b.BoxBaseY))
     return QStringLiteral("end slot entry differs from the caret");
-  if (editingState().BlankPending &&
+  if (editingState(session()).BlankPending &&
       (b.Cursor == 0 || b.Glyphs[b.Cursor - 1].Text != QStringLiteral(" ")))
     return QStringLiteral("blank pending but no blank in front of the cursor");
   return QString();

@@ -69,16 +69,17 @@ class EditingTest : public ::testing::Test {
   void run(const QString& script);
   void runCase(const ScriptCase& c);
 
-  static AnswerBox& current() { return Answers().current(); }
+  AnswerBox& current() { return Answers(session()).current(); }
   static QString describe(const AnswerBox& b);
   static QString entryAtCursor(const AnswerBox& b);
   // Empty when the box keeps every rule of the answer model; else the rule broken.
-  static QString invariantProblem(const AnswerBox& b);
+  QString invariantProblem(const AnswerBox& b);
 
   // The answers of `box` submitted so far (its answer count).
-  static int submittedRecords(int box);
+  int submittedRecords(int box);
 
-  std::optional<Session> session;         // the worksheet's state, fresh for each test
+  Session& session() { return *m_session; }
+  std::optional<Session> m_session;         // the worksheet's state, fresh for each test
   std::unique_ptr<MessageScript> script;  // answers every message box; reset by rescript()
   std::optional<FakeView> view;           // the page: shown, its selections and marks recorded
   std::optional<QTemporaryDir> userFolder;

@@ -119,10 +119,10 @@ TEST_F(EditingTest, EntryOperationsDoNothingWhileThePageIsHidden) {
   select(19);
   run("分母 3");
   view->visible = false;
-  EnterNormal();
-  EnterNumerator();
-  ToggleExponent();
-  EnterDenominator();
+  EnterNormal(session());
+  EnterNumerator(session());
+  ToggleExponent(session());
+  EnterDenominator(session());
   EXPECT_EQ(entryAtCursor(current()), QStringLiteral("den"));
   EXPECT_TRUE(script->texts().isEmpty());
 }

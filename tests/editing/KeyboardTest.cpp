@@ -25,11 +25,11 @@ class KeyboardTest : public EditingTest {
   void stroke(int box, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
               const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    RecordKeyModifiers(press.modifiers());
-    AnswerKeyEvent(box, press);
+    RecordKeyModifiers(session(), press.modifiers());
+    AnswerKeyEvent(session(), box, press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    RecordKeyModifiers(release.modifiers());
-    AnswerKeyEvent(box, release);
+    RecordKeyModifiers(session(), release.modifiers());
+    AnswerKeyEvent(session(), box, release);
   }
   // The same stroke handed to the routes of `worksheet`, as its page does.
   static void stroke(Session& worksheet, int box, int key, const QString& text) {
@@ -92,9 +92,9 @@ TEST_F(KeyboardTest, EnterSubmitsTheAnswer) {
   type(5, QStringLiteral("3"));
   stroke(5, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(submittedRecords(5), 1);
-  EXPECT_EQ(describe(Answers().Boxes[5]), QStringLiteral("3"));
+  EXPECT_EQ(describe(Answers(session()).Boxes[5]), QStringLiteral("3"));
   // The submission moved on to the next box; the keypad's Enter submits too.
-  ASSERT_EQ(Answers().CurrentBox, 6);
+  ASSERT_EQ(Answers(session()).CurrentBox, 6);
   stroke(6, Qt::Key_Enter, Qt::KeypadModifier, QStringLiteral("\r"));
   EXPECT_EQ(submittedRecords(6), 1);
 }
@@ -159,7 +159,7 @@ TEST_F(KeyboardTest, HeldArrowMovesOnceWhenReleased) {
   type(5, QStringLiteral("123"));
   for (int i = 0; i < 3; ++i) {
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
-    AnswerKeyEvent(5, repeat);
+    AnswerKeyEvent(session(), 5, repeat);
   }
   EXPECT_EQ(current().Cursor, 3);
   stroke(5, Qt::Key_Left);
@@ -168,9 +168,9 @@ TEST_F(KeyboardTest, HeldArrowMovesOnceWhenReleased) {
 
 TEST_F(KeyboardTest, FirstKeyAfterSetUpActivatesTheBoxFirst) {
   select(5);
-  Caret().CaretActive = false;
+  Caret(session()).CaretActive = false;
   type(5, QStringLiteral("7"));
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_TRUE(Caret(session()).CaretActive);
   EXPECT_EQ(selected, std::vector<int>{5});
   EXPECT_EQ(describe(current()), QStringLiteral("7"));
   type(5, QStringLiteral("8"));
@@ -182,7 +182,7 @@ TEST_F(KeyboardTest, KeysReachTheRecordOfTheWorksheetTheyAreGivenTo) {
   // handed to the fixture's page must still write the fixture's answer, into
   // the fixture's student folder, and leave the other worksheet as it was.
   select(5);
-  Session& page = *session;
+  Session& page = session();
   std::optional<Session> other(std::in_place);
   locations(*other).UserRoot = userFolder->filePath(QStringLiteral("other"));
   // A glyph typed and taken back again (Backspace empties a one-glyph answer).

@@ -96,21 +96,21 @@ class PageAnswersTest : public EditingTest {
  protected:
   void keyStroke(int box, int key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    RecordKeyModifiers(press.modifiers());
-    AnswerKeyEvent(box, press);
+    RecordKeyModifiers(session(), press.modifiers());
+    AnswerKeyEvent(session(), box, press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    RecordKeyModifiers(release.modifiers());
-    AnswerKeyEvent(box, release);
+    RecordKeyModifiers(session(), release.modifiers());
+    AnswerKeyEvent(session(), box, release);
   }
   void withKeypad(const std::vector<Want>& glyphs) {
     for (const auto& [steps, text] : plan(glyphs)) {
       for (Step s : steps) {
-        if (s == Step::Exponent) KeypadCommand(42);
-        if (s == Step::Normal) KeypadPressed(QStringLiteral("普通"));
-        if (s == Step::Denominator) KeypadPressed(QStringLiteral("分母"));
-        if (s == Step::Numerator) KeypadPressed(QStringLiteral("分子"));
+        if (s == Step::Exponent) KeypadCommand(session(), 42);
+        if (s == Step::Normal) KeypadPressed(session(), QStringLiteral("普通"));
+        if (s == Step::Denominator) KeypadPressed(session(), QStringLiteral("分母"));
+        if (s == Step::Numerator) KeypadPressed(session(), QStringLiteral("分子"));
       }
-      KeypadPressed(text);
+      KeypadPressed(session(), text);
     }
   }
   void withKeyboard(int box, const std::vector<Want>& glyphs) {

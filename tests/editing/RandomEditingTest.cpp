@@ -46,19 +46,19 @@ class RandomEditingTest : public EditingTest {
   void step(std::mt19937& rng, bool fractions) {
     int roll = static_cast<int>(rng() % 100);
     if (fractions && roll < 30) roll = 60;
-    const AnswerModel& model = Answers();
+    const AnswerModel& model = Answers(session());
     if (roll < 25) {
       std::vector<int> inserting;
       for (const KeypadButton& b : keypadButtons())
         if (b.action == KeypadAction::Insert) inserting.push_back(b.command);
-      KeypadCommand(inserting[rng() % inserting.size()]);
+      KeypadCommand(session(), inserting[rng() % inserting.size()]);
     } else if (roll < 55) {
       // The editing buttons; 全消し is rare and its question mostly answered No.
       static const int editing[] = {54, 55, 53, 56, 39, 40, 41, 42, 45, 45, 45, 46};
       const int command = editing[rng() % std::size(editing)];
       if (command == 46 && rng() % 4) return;
       script->answerNext(rng() % 3 ? MsgResult::No : MsgResult::Yes);
-      KeypadCommand(command);
+      KeypadCommand(session(), command);
     } else if (roll < 65) {
       // A whole fraction at once, to reach the limits of a box.
       run(QStringLiteral("分母 1 分子 2 普通 +"));
@@ -67,22 +67,23 @@ class RandomEditingTest : public EditingTest {
       const QString text = QString::fromLatin1(k.text);
       for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, k.key, k.mods, text);
-        RecordKeyModifiers(event.modifiers());
-        AnswerKeyEvent(model.CurrentBox, event);
+        RecordKeyModifiers(session(), event.modifiers());
+        AnswerKeyEvent(session(), model.CurrentBox, event);
       }
     } else {
       // A click on another box, mostly one that allows fractions.
       const int box = rng() % 3 ? 19 + static_cast<int>(rng() % 5) : static_cast<int>(rng() % 19);
-      if (MaySelectBox(box)) select(box);
+      if (MaySelectBox(session(), box)) select(box);
     }
   }
 };
 
 // Every submitted answer goes through the record writer and reader that
 // submission and restore use: what comes back must be exactly what was typed.
-void checkRecordRoundTrip(int box, unsigned seed, int step) {
-  const AnswerBox& b = Answers().Boxes[box];
-  const QString path = recordPath(locations().UserRoot, box, AnswerCount()[box][WorksheetPage]);
+void checkRecordRoundTrip(Session& session_, int box, unsigned seed, int step) {
+  auto session = [&]() -> Session& { return session_; };
+  const AnswerBox& b = Answers(session()).Boxes[box];
+  const QString path = recordPath(locations(session()).UserRoot, box, AnswerCount(session())[box][WorksheetPage]);
   const GlyphFileRead back = readGlyphFile(path);
   EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
   ASSERT_EQ(back.glyphs.size(), static_cast<std::size_t>(b.GlyphCount))
@@ -101,18 +102,18 @@ TEST_F(RandomEditingTest, InvariantsHoldAfterEveryStep) {
     std::mt19937 rng(seed);
     select(19 + static_cast<int>(seed % 5));
     for (int n = 0; n < 400; ++n) {
-      const int box = Answers().CurrentBox;
+      const int box = Answers(session()).CurrentBox;
       const int submitted = submittedRecords(box);
       step(rng, seed % 3 == 0);
       if (submittedRecords(box) != submitted) {
-        checkRecordRoundTrip(box, seed, n);
+        checkRecordRoundTrip(session(), box, seed, n);
         ++roundTrips;
       }
       for (int box = 0; box <= PageLastBox; ++box) {
-        const QString problem = invariantProblem(Answers().Boxes[box]);
-        if (box != Answers().CurrentBox && problem.startsWith(QStringLiteral("blank"))) continue;
+        const QString problem = invariantProblem(Answers(session()).Boxes[box]);
+        if (box != Answers(session()).CurrentBox && problem.startsWith(QStringLiteral("blank"))) continue;
         ASSERT_EQ(problem, QString()) << "seed " << seed << " step " << n << " box " << box << ": "
-                                      << describe(Answers().Boxes[box]).toStdString();
+                                      << describe(Answers(session()).Boxes[box]).toStdString();
       }
     }
   }

@@ -110,8 +110,8 @@ bool hasPicture(const QTextBlock& block) {
 class ExplanationContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = ExplanationMap();
-    for (ExplanationEntry& entry : ExplanationMap()) entry = {};
+    saved_ = ExplanationMap(session());
+    for (ExplanationEntry& entry : ExplanationMap(session())) entry = {};
     const QString mapPath = resolvePath(programFolder(), u"\\data\\KvoData1.dat"_s);
     const std::optional<QStringList> lines = readTextLines(mapPath);
     ASSERT_TRUE(lines) << "the explanation map cannot be read";
@@ -119,8 +119,8 @@ class ExplanationContent : public ::testing::Test {
     ASSERT_EQ(fields.size() % 2, 0) << "a key without its file name";
     ASSERT_LE(fields.size() / 2, ExplanationMapSize);
     for (qsizetype i = 0; i < fields.size(); i += 2) {
-      ExplanationMap()[i / 2] = {fields[i], fields[i + 1]};
-      pairs_.push_back(ExplanationMap()[i / 2]);
+      ExplanationMap(session())[i / 2] = {fields[i], fields[i + 1]};
+      pairs_.push_back(ExplanationMap(session())[i / 2]);
     }
     for (const QString& name : QDir(kvofile()).entryList({u"*.rtf"_s}, QDir::Files)) {
       std::unique_ptr<QTextDocument> doc = readRtfFile(kvofile() + u'/' + name, &info_[name]);
@@ -128,11 +128,11 @@ class ExplanationContent : public ::testing::Test {
       docs_[name] = std::move(doc);
     }
   }
-  void TearDown() override { ExplanationMap() = saved_; }
+  void TearDown() override { ExplanationMap(session()) = saved_; }
 
   // The file a request name opens from the program folder, or "".
-  QString resolve(const QString& request) const {
-    const QString file = LookupExplanationFile(request);
+  QString resolve(const QString& request) {
+    const QString file = LookupExplanationFile(ExplanationMap(session()), request);
     if (file.isEmpty()) return {};
     const QString path = resolvePath(programFolder(), u"\\Kvofile\\"_s + file);
     return QFileInfo(path).isFile() ? QFileInfo(path).fileName() : QString();
@@ -233,7 +233,7 @@ TEST_F(ExplanationContent, EveryDocumentIsReachableFromThePageOrTheIndex) {
   for (int n = 1; n <= ProblemExplanations; ++n) queue << resolve(u"F15_1_%1.rtf"_s.arg(n));
   int listed = 0;
   for (const auto& [name, doc] : docs_) {
-    const QString key = LookupExplanationKey(name);
+    const QString key = LookupExplanationKey(ExplanationMap(session()), name);
     if (!listedInIndex(key)) continue;
     queue << name;
     ++listed;
@@ -252,7 +252,7 @@ TEST_F(ExplanationContent, EveryDocumentIsReachableFromThePageOrTheIndex) {
 TEST_F(ExplanationContent, IndexListsConceptsAndHidesProblems) {
   for (const auto& [name, doc] : docs_) {
     SCOPED_TRACE(name.toStdString());
-    const QString key = LookupExplanationKey(name);
+    const QString key = LookupExplanationKey(ExplanationMap(session()), name);
     ASSERT_FALSE(key.isEmpty()) << "a document without a map entry";
     EXPECT_EQ(listedInIndex(key), !key.startsWith(u"F15_"_s));
   }

@@ -15,6 +15,7 @@
 #include "startup/StatusFiles.h"
 #include "ui/Files.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk::test {
 
@@ -50,18 +51,21 @@ inline QByteArray linkedRtf(const QString& text) {
 
 class TempProgram {
  public:
+  // The worksheet whose explanations the program shows.
+  Session& session() { return m_session; }
+
   TempProgram() : m_platform(m_dir.path()), m_override(m_platform) {
     QDir(m_dir.path()).mkpath("Kvofile");
     QDir(m_dir.path()).mkpath("CDROM/Kvofile");
     QDir(m_dir.path()).mkpath("data");
     EXPECT_TRUE(writeFileAtomic(path("data/CDFD.dat"), "\"No\",\"No\"\r\n"));
-    locations().ContentRoot = path("CDROM");
-    locations().ContentLabel = "ROLKAXM";
+    locations(session()).ContentRoot = path("CDROM");
+    locations(session()).ContentLabel = "ROLKAXM";
     clearMap();
-    explanationState().RequestedExplanation.clear();
-    explanationState().LastExplanation.clear();
-    explanationState().LinkDepth = 0;
-    explanationState().LinkedViewCount = 0;
+    explanationState(session()).RequestedExplanation.clear();
+    explanationState(session()).LastExplanation.clear();
+    explanationState(session()).LinkDepth = 0;
+    explanationState(session()).LinkedViewCount = 0;
     usePdfOutput(path("out.pdf"));
   }
   ~TempProgram() {
@@ -74,7 +78,7 @@ class TempProgram {
   // Adds a map entry (key with ".rtf") and, unless `folder` is empty, its file.
   void addDocument(const QString& key, const QString& file, const QString& text,
                    const QString& folder = "Kvofile") {
-    ExplanationMap()[m_next++] = {key, file};
+    ExplanationMap(session())[m_next++] = {key, file};
     if (!folder.isEmpty()) EXPECT_TRUE(writeFileAtomic(path(folder + "/" + file), linkedRtf(text)));
   }
   void addFileOnly(const QString& file, const QString& folder = "Kvofile") {
@@ -82,7 +86,8 @@ class TempProgram {
   }
 
  private:
-  static void clearMap() { ExplanationMap().fill({}); }
+  void clearMap() { ExplanationMap(session()).fill({}); }
+  Session m_session;
   QTemporaryDir m_dir;
   FolderPlatform m_platform;
   PlatformOverride m_override;

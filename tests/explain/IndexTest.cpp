@@ -143,6 +143,7 @@ class IndexWindow : public ::testing::Test {
     test::flushDeletes();
   }
   test::TempProgram program;
+  Session& session() { return program.session(); }
   MessageScript messages;
 };
 
@@ -179,7 +180,7 @@ TEST_F(IndexWindow, ListsSortedTitlesAndOpensTheChosenOne) {
   QApplication::sendEvent(index->List1, &press);
   QApplication::sendEvent(index->List1, &enter);
   ASSERT_NE(explanationViewer(), nullptr);
-  EXPECT_EQ(explanationState().RequestedExplanation, u"符号.rtf"_s);
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, u"符号.rtf"_s);
   EXPECT_TRUE(
       explanationViewer()->RichTextBox1->document()->toPlainText().contains(u"符号の説明"_s));
 
@@ -215,7 +216,7 @@ TEST_F(IndexWindow, DoubleClickOpensTheTitleOnceWithoutAQuestion) {
   mouse(QEvent::MouseButtonDblClick);
   mouse(QEvent::MouseButtonRelease);
   ASSERT_NE(explanationViewer(), nullptr);
-  EXPECT_EQ(explanationState().RequestedExplanation, u"絶対値.rtf"_s);
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, u"絶対値.rtf"_s);
   EXPECT_TRUE(messages.texts().isEmpty());
 
   // One click later on the same title: the question of the same explanation.

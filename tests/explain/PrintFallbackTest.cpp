@@ -40,17 +40,19 @@ class PrintFallback : public ::testing::Test {
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
     program.addDocument("F15_1_13.rtf", "F15_1_13.rtf", u"分数の説明です。"_s);
-    locations().StudentNumber = u"12"_s;
+    locations(session()).StudentNumber = u"12"_s;
     usePdfOutput(QString());  // no printer installed and no PDF file chosen
   }
   void TearDown() override {
     if (explanationViewer()) explanationViewer()->close();
     test::flushDeletes();
-    locations().StudentNumber.clear();
+    locations(session()).StudentNumber.clear();
   }
   QString folder() const { return program.path(u"Documents/ミクタ印刷"_s); }
 
   test::TempProgram program;
+
+  Session& session() { return program.session(); }
   DocumentsPlatform platform{program.path(""), program.path("Documents")};
   PlatformOverride platformOverride{platform};
   MessageScript messages;
@@ -83,7 +85,7 @@ TEST_F(PrintFallback, ALinkedViewersPdfIsNamedAfterItsDocument) {
 }
 
 TEST_F(PrintFallback, AFailureOtherThanNoPrinterIsToldAsBefore) {
-  const PrintResult result = printOrSaveAsPdf(u"F15_1_13"_s, [] { return PrintResult::FileError; });
+  const PrintResult result = printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s, [] { return PrintResult::FileError; });
   EXPECT_EQ(result, PrintResult::FileError);
   EXPECT_EQ(messages.texts(), QStringList{u"印刷失敗です。Err no=486"_s});
   EXPECT_FALSE(QFileInfo::exists(folder()));
@@ -91,7 +93,7 @@ TEST_F(PrintFallback, AFailureOtherThanNoPrinterIsToldAsBefore) {
 
 TEST_F(PrintFallback, APrintoutThatFailsIntoTheFileLeavesNothingBehind) {
   int runs = 0;
-  const PrintResult result = printOrSaveAsPdf(u"F15_1_13"_s, [&] {
+  const PrintResult result = printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s, [&] {
     ++runs;
     // No printer the first time; the file cannot be written the second time.
     return runs == 1 ? PrintResult::NoPrinter : PrintResult::FileError;

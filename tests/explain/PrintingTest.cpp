@@ -20,6 +20,7 @@ class Printing : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
   test::TempProgram program;  // prints into its "out.pdf"
+  Session& session() { return program.session(); }
   MessageScript messages;
 };
 

@@ -78,6 +78,7 @@ class Search : public ::testing::Test {
   Kensa2* search = nullptr;
   MessageScript messages;
   test::TempProgram program;
+  Session& session() { return program.session(); }
 };
 
 TEST_F(Search, StateMachine) {
@@ -163,7 +164,7 @@ TEST_F(Search, HitOpensTheExplanationOfTheSelectedTitle) {
   step("enter");
   ASSERT_EQ(index->List1->currentRow(), 4);
   search->Command6[0]->click();
-  EXPECT_EQ(explanationState().RequestedExplanation, u"cab.rtf"_s);
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, u"cab.rtf"_s);
   ASSERT_NE(explanationViewer(), nullptr);
   EXPECT_EQ(buttonColour(search->Command5), ButtonLit);
 

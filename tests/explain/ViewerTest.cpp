@@ -41,6 +41,8 @@ class Viewers : public ::testing::Test {
   static QString shownText(RtfView* view) { return view->document()->toPlainText(); }
 
   test::TempProgram program;
+
+  Session& session() { return program.session(); }
   MessageScript messages;
 };
 
@@ -65,8 +67,8 @@ TEST_F(Viewers, OpenShowsTheDocumentAndAsksBeforeShowingTheSameAgain) {
   EXPECT_EQ(viewer->windowTitle(), u" 説明"_s);
   EXPECT_TRUE(shownText(viewer->RichTextBox1).contains(u"問題１の説明。"_s));
   EXPECT_TRUE(viewer->RichTextBox1->isReadOnly());
-  EXPECT_EQ(explanationState().LastExplanation, u"F15_1_1.rtf"_s);
-  EXPECT_FALSE(explanationState().ExplanationLoading);
+  EXPECT_EQ(explanationState(session()).LastExplanation, u"F15_1_1.rtf"_s);
+  EXPECT_FALSE(explanationState(session()).ExplanationLoading);
   EXPECT_TRUE(messages.shown().empty());
 
   viewer->RichTextBox1->setPlainText("changed");
@@ -120,16 +122,16 @@ TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing)
   ASSERT_NE(linked, nullptr);
   EXPECT_TRUE(linked->isVisible());
   EXPECT_TRUE(shownText(linked->RichTextBox1).startsWith(u"絶対値の説明。"_s));
-  EXPECT_EQ(explanationState().RequestedExplanation, u"絶対値.rtf"_s);
-  EXPECT_EQ(explanationState().LastExplanation, u"F15_1_1.rtf"_s);  // links never change it
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, u"絶対値.rtf"_s);
+  EXPECT_EQ(explanationState(session()).LastExplanation, u"F15_1_1.rtf"_s);  // links never change it
   EXPECT_EQ(linked->pos(), QPoint(twipsToPixelsX(50), twipsToPixelsY(400)));
   EXPECT_FALSE(view->textCursor().hasSelection());
-  EXPECT_EQ(explanationState().LinkDepth, 0);
+  EXPECT_EQ(explanationState(session()).LinkDepth, 0);
 
   // A link in the linked viewer stacks one more viewer.
   test::clickWord(linked->RichTextBox1, u"数直線"_s);
-  EXPECT_EQ(explanationState().LinkDepth, 1);
-  EXPECT_EQ(explanationState().LinkedViewCount, 1);
+  EXPECT_EQ(explanationState(session()).LinkDepth, 1);
+  EXPECT_EQ(explanationState(session()).LinkedViewCount, 1);
   ASSERT_EQ(LinkedViews().size(), 1u);
   ASSERT_TRUE(LinkedViews()[0]);
   EXPECT_TRUE(shownText(LinkedViews()[0]->RichTextBox1).startsWith(u"数直線の説明。"_s));
@@ -157,7 +159,7 @@ TEST_F(Viewers, EnterOnACaretInALinkFollowsIt) {
   caretOn(u"絶対値"_s);
   enter();
   ASSERT_NE(defaultLinkedViewer(), nullptr);
-  EXPECT_EQ(explanationState().RequestedExplanation, u"絶対値.rtf"_s);
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, u"絶対値.rtf"_s);
   EXPECT_TRUE(messages.shown().empty());
 }
 
@@ -187,11 +189,11 @@ TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
   for (int i = 1; i <= 20; ++i) {
     SCOPED_TRACE(i);
     FollowLink(session(), LinkSource::LinkedViewer, i % 2 ? u"数直線"_s : u"絶対値"_s);
-    EXPECT_EQ(explanationState().LinkDepth, i);
+    EXPECT_EQ(explanationState(session()).LinkDepth, i);
     if (i % 5 == 0) LinkedViews()[std::size_t(i - 1)]->Command2_Click();  // "一つもどる"
   }
   EXPECT_TRUE(messages.shown().empty());
-  EXPECT_EQ(explanationState().LinkedViewCount, 20);
+  EXPECT_EQ(explanationState(session()).LinkedViewCount, 20);
   test::flushDeletes();
   int open = 0;
   for (auto& view : LinkedViews()) open += view ? 1 : 0;
@@ -199,14 +201,14 @@ TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
 
   FollowLink(session(), LinkSource::LinkedViewer, u"数直線"_s);
   EXPECT_EQ(messages.texts(), QStringList{kDepthMessage});
-  EXPECT_EQ(explanationState().LinkDepth, 20);
-  EXPECT_EQ(explanationState().LinkedViewCount, 20);
+  EXPECT_EQ(explanationState(session()).LinkDepth, 20);
+  EXPECT_EQ(explanationState(session()).LinkedViewCount, 20);
 
   // A link from the first viewer starts over with the default viewer alone.
   FollowLink(session(), LinkSource::FirstViewer, u"数直線"_s);
   test::flushDeletes();
-  EXPECT_EQ(explanationState().LinkDepth, 0);
-  EXPECT_EQ(explanationState().LinkedViewCount, 0);
+  EXPECT_EQ(explanationState(session()).LinkDepth, 0);
+  EXPECT_EQ(explanationState(session()).LinkedViewCount, 0);
   for (auto& view : LinkedViews()) EXPECT_FALSE(view);
   ASSERT_NE(defaultLinkedViewer(), nullptr);
   EXPECT_TRUE(defaultLinkedViewer()->isVisible());
@@ -214,7 +216,7 @@ TEST_F(Viewers, TwentyLinksDeepThenTheLimitEvenAfterGoingBack) {
 
 TEST_F(Viewers, EndDisplayClosesEveryLinkedViewerAndClosingTheViewerRefocuses) {
   int refocused = 0;
-  test::FakeView page;
+  test::FakeView page(session());
   page.onFocusCurrentBox = [&] { ++refocused; };
   OpenExplanation(session(), "F15_1_1.rtf");
   FollowLink(session(), LinkSource::FirstViewer, u"絶対値"_s);

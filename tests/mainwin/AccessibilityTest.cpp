@@ -24,8 +24,8 @@ class MainWindowAccessibility : public testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
-    session.emplace();  // a fresh worksheet
-    window = std::make_unique<MDIForm1>(*session);
+    m_session.emplace();  // a fresh worksheet
+    window = std::make_unique<MDIForm1>(*m_session);
     // The windows alone: no first restore of a student's answers.
     window->page()->Timer1.setInterval(0);
     window->show();
@@ -36,7 +36,8 @@ class MainWindowAccessibility : public testing::Test {
     QPushButton* b = window->button(command);
     return b ? QAccessible::queryAccessibleInterface(b) : nullptr;
   }
-  std::optional<Session> session;
+  Session& session() { return *m_session; }
+  std::optional<Session> m_session;
   std::unique_ptr<MDIForm1> window;
 };
 
@@ -67,7 +68,7 @@ TEST_F(MainWindowAccessibility, ButtonsWithoutACaptionAreNamedInWords) {
 }
 
 TEST_F(MainWindowAccessibility, TheProgressButtonsNameFollowsItsCaption) {
-  worksheetView().setProgressButtonCaption(QStringLiteral("次へ"));
+  session().view().setProgressButtonCaption(QStringLiteral("次へ"));
   EXPECT_EQ(accessible(5)->text(QAccessible::Name), QStringLiteral("次へ"));
 }
 

@@ -28,6 +28,7 @@
 #include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "editing/PageActions.h"
 #include "ui/Session.h"
 #include "ui/WorksheetView.h"
 
@@ -85,12 +86,16 @@ inline QString markerOwner(const QString& userRoot) {
   return ReadWorkMarker(userRoot).value_or(WorkAreaOwner{}).StudentNumber;
 }
 
-// A fresh worksheet session, as a fresh process has it; it replaces the one
-// the last call made.
+// The scene's worksheet: the one session of the program run the scene plays,
+// made fresh for each run as a fresh process has it.
+inline std::optional<Session>& sceneSession() {
+  static std::optional<Session> scene;
+  return scene;
+}
+inline Session& session() { return *sceneSession(); }
 inline Session& freshProcess() {
-  static std::optional<Session> session;
-  session.reset();
-  return session.emplace();
+  sceneSession().reset();
+  return sceneSession().emplace();
 }
 
 // The scene's windows: the page counts as shown, and the all-correct notice
@@ -105,14 +110,13 @@ class SceneView final : public WorksheetView {
 // restore as its timer runs it. False when the start-up ended the program.
 inline bool startAndRestore(const QString& number) {
   freshProcess();
-  askStudentNumber = [number] { locations().StudentNumber = number; };
+  askStudentNumber = [number] { locations(session()).StudentNumber = number; };
   installWorkAreaSettling();
   const StartupOutcome outcome = Main(session());
   askStudentNumber = nullptr;
   if (outcome != StartupOutcome::Continue) return false;
-  // Installed once, for every scene of the test program.
   static SceneView view;
-  static InstalledView installed(view);
+  session().setView(&view);
   FirstRestore(session());
   closeSplash();
   return true;

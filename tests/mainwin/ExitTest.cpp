@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <optional>
 
+#include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
+#include "support/TestSupport.h"
 #include "mainwin/ExitSave.h"
 #include "mainwin/frmDataLSave.h"
 #include "records/PageData.h"
@@ -44,7 +46,7 @@ class ExitTest : public ::testing::Test {
     if (floppyMode) scene->platform.floppy = scene->floppy(QStringLiteral("floppyA"));
     platform = std::make_unique<PlatformOverride>(scene->platform);
     ASSERT_TRUE(startAndRestore(number));
-    view.emplace();
+    view.emplace(session());
     view->onSetExitButtonColour = [this](QColor c) { colours.push_back(c); };
     view->onShowAllCorrectNotice = &ShowAllCorrectNotice;
     qApp->installEventFilter(&counter);
@@ -56,8 +58,8 @@ class ExitTest : public ::testing::Test {
   }
 
   QString work(const QString& relative) const { return scene->userRoot() + "/" + relative; }
-  QString student(const QString& relative) const {
-    return locations().StudentFolder + "/" + relative;
+  QString student(const QString& relative) {
+    return locations(session()).StudentFolder + "/" + relative;
   }
   void submitted(int records) {
     for (int n = 1; n <= records; ++n)
@@ -196,9 +198,9 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
     writeBytes(student(QStringLiteral("kaitou/Yk15_1_0_%1.dat").arg(n)), "1,futuu,False\r\n");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  0  4 \r\n");
   writeBytes(student("data/DK15_1.dat"), "saved page data\r\n");
-  AnswerCount()[0][1] = 4;
+  AnswerCount(session())[0][1] = 4;
   writeBytes(work("kaitou/Yk15_1_0_5.dat"), "5,futuu,False\r\n");
-  ASSERT_TRUE(SavePageDataWork());
+  ASSERT_TRUE(SavePageDataWork(session()));
   const auto snapshot = [this] {
     QStringList files;
     for (const QString& f : {"kaitou/Yk15_1_0_1.dat", "kaitou/Yk15_1_0_4.dat", "kaitou/YKNo_15.dat",
@@ -208,7 +210,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
   };
   const QStringList before = snapshot();
   {
-    const QString folder = locations().StudentFolder;
+    const QString folder = locations(session()).StudentFolder;
     WriteFaultOverride full(
         [folder](const QString& path) { return path.startsWith(folder) ? ENOSPC : 0; });
     MessageScript script({MsgResult::Yes});
@@ -228,7 +230,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
   ASSERT_TRUE(startAndRestore(QStringLiteral("5")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_5.dat")), "5,futuu,False\r\n");
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), "1,futuu,False\r\n");
-  EXPECT_EQ(AnswerCount()[0][1], 5);
+  EXPECT_EQ(AnswerCount(session())[0][1], 5);
 }
 
 }  // namespace
@@ -239,6 +241,7 @@ namespace {
 
 // "1ページ" on a page already shown: prepared and restored again, the same
 // answers and marks come back and the explanations are put away.
+
 TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   QTemporaryDir dir;
   Scene scene(dir.path(), false);
@@ -246,22 +249,22 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   MessageScript script;
   ASSERT_TRUE(startAndRestore(QStringLiteral("6")));
   for (int box = 0; box < 3; ++box) {
-    loadGlyphsIntoBox(Answers(), box,
-                      box == 1 ? GlyphList{{QStringLiteral("8")}} : Records().AnswerKey[box][1]);
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
-    SubmitAnswer(false);
+    loadGlyphsIntoBox(Answers(session()), box,
+                      box == 1 ? GlyphList{{QStringLiteral("8")}} : Records(session()).AnswerKey[box][1]);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
+    WriteAnswer(session());
   }
-  const auto marks = Records().MarkShown;
+  const auto marks = Records(session()).MarkShown;
   const auto texts = [](int box) {
     QStringList list;
-    for (int i = 0; i < Answers().Boxes[box].GlyphCount; ++i)
-      list << Answers().Boxes[box].Glyphs[i].Text;
+    for (int i = 0; i < Answers(session()).Boxes[box].GlyphCount; ++i)
+      list << Answers(session()).Boxes[box].Glyphs[i].Text;
     return list;
   };
   const QStringList box2 = texts(2);
   ASSERT_FALSE(box2.isEmpty());
   std::vector<QString> calls;
-  FakeView page;
+  FakeView page(session());
   page.onSetPage1ButtonColour = [&](QColor c) {
     calls.push_back(c == Page1LitColour ? "lit" : "other colour");
   };
@@ -269,11 +272,11 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
 
   Command1_Click(session());
   EXPECT_EQ(calls, (std::vector<QString>{"lit", "show page"}));
-  EXPECT_EQ(Records().MarkShown, marks);
+  EXPECT_EQ(Records(session()).MarkShown, marks);
   EXPECT_EQ(texts(2), box2);
-  EXPECT_EQ(Answers().Boxes[1].Glyphs[0].Text, QStringLiteral("8"));
-  EXPECT_EQ(Answers().CurrentBox, 1);  // the first wrong box
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_EQ(Answers(session()).Boxes[1].Glyphs[0].Text, QStringLiteral("8"));
+  EXPECT_EQ(Answers(session()).CurrentBox, 1);  // the first wrong box
+  EXPECT_TRUE(Caret(session()).CaretActive);
   EXPECT_TRUE(script.texts().isEmpty());
 }
 

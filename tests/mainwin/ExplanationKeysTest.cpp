@@ -56,7 +56,9 @@ class ExplanationKeys : public ::testing::Test {
   }
 
   test::TempProgram program;
-  test::FakeView page;
+
+  Session& session() { return program.session(); }
+  test::FakeView page{program.session()};
   MessageScript messages;
 };
 
@@ -178,10 +180,10 @@ TEST_F(ExplanationKeys, ClickWithPressAndReleaseAtOneTimeFollowsTheLink) {
       QApplication::sendEvent(port, &event);
     }
     ASSERT_NE(defaultLinkedViewer(), nullptr);
-    EXPECT_EQ(explanationState().RequestedExplanation, u"絶対値.rtf"_s);
+    EXPECT_EQ(explanationState(session()).RequestedExplanation, u"絶対値.rtf"_s);
     CloseLinkedViews(session());
     explanationViewer()->close();
-    explanationState().LastExplanation.clear();
+    explanationState(session()).LastExplanation.clear();
     test::flushDeletes();
   }
 }

@@ -72,12 +72,12 @@ class KeyboardWidgetTest : public ::testing::Test {
     ASSERT_TRUE(dir->isValid());
     scene = std::make_unique<Scene>(dir->path(), false);
     platform = std::make_unique<PlatformOverride>(scene->platform);
-    Session& session = freshProcess();
+    Session& worksheet = freshProcess();
     script.reset();
     script = std::make_unique<MessageScript>();
-    askStudentNumber = [] { locations().StudentNumber = QStringLiteral("5"); };
-    installMainWindow(session);
-    ASSERT_EQ(Main(session), StartupOutcome::Continue);
+    askStudentNumber = [&worksheet] { locations(worksheet).StudentNumber = QStringLiteral("5"); };
+    installMainWindow(worksheet);
+    ASSERT_EQ(Main(worksheet), StartupOutcome::Continue);
     askStudentNumber = nullptr;
     loadMainWindow();
     window = mainWindow();
@@ -86,7 +86,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     ASSERT_TRUE(page->Timer1.fireForTest());
-    ASSERT_TRUE(Records().FirstRestoreDone);
+    ASSERT_TRUE(Records(session()).FirstRestoreDone);
     script.reset();
     script = std::make_unique<MessageScript>();  // only the messages of the keys
   }
@@ -99,7 +99,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     platform.reset();
     scene.reset();
     dir.reset();
-    ResetEditingState();
+    editingState(session()) = EditingState{};
   }
 
   void restartProgram() {
@@ -110,7 +110,7 @@ class KeyboardWidgetTest : public ::testing::Test {
   // A click on answer box `box`, as the student selects it.
   void clickBox(int box) {
     QTest::mouseClick(page->Picture1[box], Qt::LeftButton);
-    ASSERT_EQ(Answers().CurrentBox, box);
+    ASSERT_EQ(Answers(session()).CurrentBox, box);
   }
 
   // The strokes go to the widget with the keyboard focus, which must be an
@@ -133,7 +133,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     }
   }
 
-  QString record(int box, int n) const { return recordPath(locations().UserRoot, box, n); }
+  QString record(int box, int n) const { return recordPath(locations(session()).UserRoot, box, n); }
   bool markShown(int box) const { return !page->Label1[box]->isHidden(); }
 
   std::unique_ptr<QTemporaryDir> dir;
@@ -243,9 +243,9 @@ TEST_F(KeyboardWidgetTest, KeysTypedIntoTheFocusedBoxReachTheAnswer) {
     restartProgram();
     clickBox(row.box);
     strike(row.strokes);
-    EXPECT_EQ(Answers().CurrentBox, row.endBox);
+    EXPECT_EQ(Answers(session()).CurrentBox, row.endBox);
     EXPECT_EQ(QApplication::focusWidget(), page->Picture1[row.endBox]);
-    EXPECT_EQ(describe(Answers().Boxes[row.endBox]).toStdString(), row.glyphs);
+    EXPECT_EQ(describe(Answers(session()).Boxes[row.endBox]).toStdString(), row.glyphs);
     EXPECT_EQ(script->texts(), QStringList(row.messages.begin(), row.messages.end()));
   }
 }
@@ -270,7 +270,7 @@ TEST_F(KeyboardWidgetTest, BoxesTakeRawKeysWithAnInputMethodOn) {
   QApplication::sendEvent(page->Picture1[9], &release);
   // Through the window too, as the platform delivers keys to the focus.
   QTest::keyClick(window->windowHandle(), Qt::Key_Minus, Qt::NoModifier);
-  EXPECT_EQ(describe(Answers().Boxes[9]), QStringLiteral("5 -"));
+  EXPECT_EQ(describe(Answers(session()).Boxes[9]), QStringLiteral("5 -"));
 }
 
 // With the input method on, a Japanese keyboard gives full-width forms and
@@ -313,7 +313,7 @@ TEST_F(KeyboardWidgetTest, JapaneseInputReachesTheBoxAsTheKeysItStandsFor) {
           QApplication::sendEvent(target, &release);
         }
       }
-      EXPECT_EQ(describe(Answers().Boxes[9]).toStdString(), row.glyphs);
+      EXPECT_EQ(describe(Answers(session()).Boxes[9]).toStdString(), row.glyphs);
       EXPECT_EQ(script->texts(), QStringList(row.messages.begin(), row.messages.end()));
     }
   }
@@ -325,14 +325,14 @@ TEST_F(KeyboardWidgetTest, EnterSubmitsTheAnswerIntoANewRecordAndMovesOn) {
   EXPECT_TRUE(QFile::exists(record(9, 1)));
   EXPECT_FALSE(QFile::exists(record(9, 2)));
   EXPECT_TRUE(markShown(9));
-  EXPECT_EQ(Answers().CurrentBox, 10);
+  EXPECT_EQ(Answers(session()).CurrentBox, 10);
   EXPECT_EQ(QApplication::focusWidget(), page->Picture1[10]);
 
   // The keypad's Enter submits too, a wrong answer without the mark.
   strike({typed("13"), key(Qt::Key_Enter, Qt::KeypadModifier)});
   EXPECT_TRUE(QFile::exists(record(10, 1)));
   EXPECT_FALSE(markShown(10));
-  EXPECT_EQ(Answers().CurrentBox, 11);
+  EXPECT_EQ(Answers(session()).CurrentBox, 11);
   EXPECT_EQ(script->texts(), QStringList());
 }
 
@@ -408,7 +408,7 @@ TEST_F(KeyboardWidgetTest, MinusTwoThirdsTypedWithTheKeyboardAloneIsTheKeyAndMar
 
   clickBox(20);
   strike(typing.strokes);
-  EXPECT_EQ(describe(Answers().Boxes[20]), typing.glyphs);
+  EXPECT_EQ(describe(Answers(session()).Boxes[20]), typing.glyphs);
   strike({key(Qt::Key_Return)});
   EXPECT_TRUE(QFile::exists(record(20, 1)));
   EXPECT_TRUE(markShown(20));
@@ -467,11 +467,11 @@ TEST_F(KeyboardWidgetTest, ShiftArrowsCountWhenShiftWasHeldAtTheArrowsPressOrRel
     if (order.entersFraction) {
       stroke(Qt::Key_Up);
       strike({typed("3")});
-      EXPECT_EQ(describe(Answers().Boxes[19]), QStringLiteral("1 2/d 3/n"));
-      EXPECT_EQ(Answers().CurrentBox, 19);
+      EXPECT_EQ(describe(Answers(session()).Boxes[19]), QStringLiteral("1 2/d 3/n"));
+      EXPECT_EQ(Answers(session()).CurrentBox, 19);
     } else {
-      EXPECT_EQ(describe(Answers().Boxes[19]), QStringLiteral("1"));
-      EXPECT_EQ(describe(Answers().Boxes[20]), QStringLiteral("2"));
+      EXPECT_EQ(describe(Answers(session()).Boxes[19]), QStringLiteral("1"));
+      EXPECT_EQ(describe(Answers(session()).Boxes[20]), QStringLiteral("2"));
     }
     EXPECT_EQ(script->texts(), QStringList());
   }
@@ -504,7 +504,7 @@ TEST_F(KeyboardWidgetTest, EveryAcceptedFractionAndExponentAnswerTypesAndIsMarke
       const Typing typing = typingOf(notation);
       clickBox(box);
       strike(typing.strokes);
-      EXPECT_EQ(describe(Answers().Boxes[box]).toStdString(), typing.glyphs.toStdString());
+      EXPECT_EQ(describe(Answers(session()).Boxes[box]).toStdString(), typing.glyphs.toStdString());
       strike({key(Qt::Key_Return)});
       EXPECT_TRUE(markShown(box));
       EXPECT_EQ(script->texts(), QStringList());

@@ -9,7 +9,9 @@
 
 #include <map>
 
+#include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
+#include "support/TestSupport.h"
 #include "mainwin/ExitSave.h"
 #include "records/KeptAnswers.h"
 #include "records/PageData.h"
@@ -25,9 +27,9 @@ const QString ProgramFolderNotice = QStringLiteral(
     "先生に知らせてください。");
 
 void submit(int box, const GlyphList& glyphs) {
-  loadGlyphsIntoBox(Answers(), box, glyphs);
-  Answers().CurrentBox = static_cast<std::int16_t>(box);
-  SubmitAnswer(false);
+  loadGlyphsIntoBox(Answers(session()), box, glyphs);
+  Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
+  WriteAnswer(session());
 }
 
 void exitSaving() {
@@ -46,6 +48,7 @@ std::map<int, QByteArray> recordsOf(const QString& studentFolder, int box) {
   return records;
 }
 
+
 TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   QTemporaryDir dir;
   Scene scene(dir.path(), false);
@@ -53,7 +56,7 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   MessageScript script;
   ASSERT_TRUE(startAndRestore("12"));
   submit(0, {{QStringLiteral("9")}});
-  submit(0, Records().AnswerKey[0][1]);
+  submit(0, Records(session()).AnswerKey[0][1]);
   // The run is cut off and its marker is damaged: nobody can tell whose
   // answers its work area holds.
   writeBytes(scene.userRoot() + "/KvoWork.lst", "\xff\xfe?");
@@ -64,7 +67,7 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   ASSERT_TRUE(startAndRestore("12"));
   ASSERT_EQ(script.texts().size(), 1);
   EXPECT_TRUE(script.texts()[0].contains("だれの答かわからない"));
-  EXPECT_EQ(AnswerCount()[0][1], 0);
+  EXPECT_EQ(AnswerCount(session())[0][1], 0);
   // The student answers box 0 again: the same record names, other answers.
   submit(0, {{QStringLiteral("5")}});
   submit(0, {{QStringLiteral("6")}});
@@ -84,8 +87,8 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   EXPECT_EQ(recordsOf(folder, 0),
             (std::map<int, QByteArray>{
                 {1, own.at(1)}, {2, own.at(2)}, {3, lost.at(1)}, {4, lost.at(2)}}));
-  EXPECT_EQ(AnswerCount()[0][1], 4);
-  EXPECT_TRUE(Records().MarkShown[0]) << "the handed-back right answer is the latest";
+  EXPECT_EQ(AnswerCount(session())[0][1], 4);
+  EXPECT_TRUE(Records(session()).MarkShown[0]) << "the handed-back right answer is the latest";
   EXPECT_TRUE(KeptWorkAreas(scene.userRoot(), "12").isEmpty());
 }
 
@@ -127,10 +130,10 @@ TEST_P(ProgramFolderFallback, AnswersComeBackWhenDocumentsCanBeWrittenAgain) {
     ASSERT_TRUE(startAndRestore("12"));
     EXPECT_EQ(script.texts(), QStringList{ProgramFolderNotice});
   }
-  EXPECT_EQ(locations().UserRoot, scene.platform.program);
+  EXPECT_EQ(locations(session()).UserRoot, scene.platform.program);
   // Its folder there is new: the same record names as in Documents.
   submit(1, {{QStringLiteral("2")}});
-  submit(2, Records().AnswerKey[2][1]);
+  submit(2, Records(session()).AnswerKey[2][1]);
   exitSaving();
   const QString fallbackFolder = scene.platform.program + "/d12";
   ASSERT_EQ(recordsOf(fallbackFolder, 1).size(), 1u);
@@ -146,9 +149,9 @@ TEST_P(ProgramFolderFallback, AnswersComeBackWhenDocumentsCanBeWrittenAgain) {
   EXPECT_NE(recordsOf(folder, 1).at(1), second) << "the first answer is never replaced";
   EXPECT_EQ(recordsOf(folder, 1).at(2), second);
   EXPECT_EQ(recordsOf(folder, 2), (std::map<int, QByteArray>{{1, right}}));
-  EXPECT_EQ(AnswerCount()[1][1], 2);
-  EXPECT_EQ(AnswerCount()[2][1], 1);
-  EXPECT_TRUE(Records().MarkShown[2]);
+  EXPECT_EQ(AnswerCount(session())[1][1], 2);
+  EXPECT_EQ(AnswerCount(session())[2][1], 1);
+  EXPECT_TRUE(Records(session()).MarkShown[2]);
   EXPECT_FALSE(QFileInfo::exists(fallbackFolder)) << "what came back left the program folder";
   EXPECT_TRUE(QFileInfo::exists(scene.platform.program + "/data/DK15_1.dat"));
 }

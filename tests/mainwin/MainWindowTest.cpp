@@ -39,8 +39,8 @@ class MainWindowTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { installFontSubstitutions(); }
   void SetUp() override {
-    session.emplace();  // a fresh worksheet
-    window = std::make_unique<MDIForm1>(*session);
+    m_session.emplace();  // a fresh worksheet
+    window = std::make_unique<MDIForm1>(*m_session);
     // The windows alone: no first restore of a student's answers.
     window->page()->Timer1.setInterval(0);
     window->show();
@@ -48,7 +48,8 @@ class MainWindowTest : public testing::Test {
   }
   void TearDown() override { window.reset(); }
   QWidget* panel(PanelId id) { return window->panel(id); }
-  std::optional<Session> session;
+  Session& session() { return *m_session; }
+  std::optional<Session> m_session;
   std::unique_ptr<MDIForm1> window;
 };
 
@@ -237,7 +238,7 @@ TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {
 TEST_F(MainWindowTest, TheCaretDrivesTheTimerTheModeButtonsAndTheExponentPicture) {
   EXPECT_TRUE(window->Timer1.isRunning());
   EXPECT_EQ(window->Timer1.interval(), 500);
-  WorksheetView& view = worksheetView();
+  WorksheetView& view = session().view();
   view.stopCaretTimer();
   EXPECT_FALSE(view.caretTimerRunning());
   EXPECT_FALSE(window->Timer1.isRunning());
@@ -262,11 +263,11 @@ TEST_F(MainWindowTest, TimerTicksBlinkTheCaretInTheCurrentBox) {
   page::Form1* page = window->page();
   page->showAnswerBoxes(PageLastBox);
   page->Picture1_Click(9);
-  const bool hidden = Caret().CaretHidden;
+  const bool hidden = Caret(session()).CaretHidden;
   EXPECT_TRUE(window->Timer1.fireForTest());
-  EXPECT_NE(Caret().CaretHidden, hidden);
+  EXPECT_NE(Caret(session()).CaretHidden, hidden);
   EXPECT_TRUE(window->Timer1.fireForTest());
-  EXPECT_EQ(Caret().CaretHidden, hidden);
+  EXPECT_EQ(Caret(session()).CaretHidden, hidden);
 }
 
 TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
@@ -278,22 +279,22 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
   window->button(26)->click();  // "1"
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
   QApplication::sendEvent(page->Picture1[9], &press);
-  const AnswerBox& box = Answers().Boxes[9];
+  const AnswerBox& box = Answers(session()).Boxes[9];
   ASSERT_EQ(box.GlyphCount, 3);
   EXPECT_EQ(box.Glyphs[0].Text, QStringLiteral("-"));
   EXPECT_EQ(box.Glyphs[1].Text, QStringLiteral("1"));
   EXPECT_EQ(box.Glyphs[2].Text, QStringLiteral("a"));  // letters are entered in lower case
-  EXPECT_TRUE(keyboardState().ShiftHeld);
+  EXPECT_TRUE(keyboardState(session()).ShiftHeld);
 
-  const WorksheetView* installed = &worksheetView();
+  const WorksheetView* installed = &session().view();
   window.reset();  // the view that reaches the window goes with it
-  EXPECT_NE(&worksheetView(), installed);
+  EXPECT_NE(&session().view(), installed);
 }
 
-void fill(int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,
+void fill(Session& s, int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,
           std::initializer_list<int> exponents = {}) {
-  AnswerBox& b = Answers().Boxes[box];
-  EmptyBox(box);
+  AnswerBox& b = Answers(s).Boxes[box];
+  EmptyBox(Answers(s), box);
   int i = 0;
   for (const auto& [text, kind] : glyphs) {
     b.Glyphs[i].Text = QString::fromUtf8(text);
@@ -304,7 +305,7 @@ void fill(int box, std::initializer_list<std::pair<const char*, PositionKind>> g
   b.GlyphCount = static_cast<std::int16_t>(i);
   b.Cursor = b.GlyphCount;
   layoutBox(b);
-  drawBox(box);
+  drawBox(s, box);
 }
 
 // Renders the whole page with a few answers into an image for people to look
@@ -314,11 +315,11 @@ TEST_F(MainWindowTest, RendersThePageWithAnswersForLooking) {
                  U = PositionKind::Numerator;
   page::Form1* page = window->page();
   page->showAnswerBoxes(PageLastBox);
-  fill(0, {{"-", N}, {"4", N}});
-  fill(9, {{"3", N}});
-  fill(20, {{"-", N}, {"3", D}, {"2", U}});
-  fill(21, {{"-", N}, {"2", D}, {"1", U}});
-  fill(23, {{"2", N}, {"3", N}, {"×", N}, {"3", N}, {"2", N}}, {1, 4});
+  fill(session(), 0, {{"-", N}, {"4", N}});
+  fill(session(), 9, {{"3", N}});
+  fill(session(), 20, {{"-", N}, {"3", D}, {"2", U}});
+  fill(session(), 21, {{"-", N}, {"2", D}, {"1", U}});
+  fill(session(), 23, {{"2", N}, {"3", N}, {"×", N}, {"3", N}, {"2", N}}, {1, 4});
   page->showMark(9, true);
   page->showMark(20, true);
   const QImage image = page->grab().toImage();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
 #include "mainwin/frmAbout.h"
 #include "mainwin/frmMsg.h"
@@ -56,9 +57,9 @@ TEST_F(NoticeTest, TheTwentyFourthRightAnswerOpensTheNotice) {
     notice.Command1->click();
   };
   for (submitting = 0; submitting < 24; ++submitting) {
-    loadGlyphsIntoBox(Answers(), submitting, Records().AnswerKey[submitting][1]);
-    Answers().CurrentBox = static_cast<std::int16_t>(submitting);
-    SubmitAnswer(false);
+    loadGlyphsIntoBox(Answers(session()), submitting, Records(session()).AnswerKey[submitting][1]);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(submitting);
+    WriteAnswer(session());
   }
   EXPECT_EQ(openedAt, std::vector<int>{23});
   EXPECT_TRUE(script.texts().isEmpty());

@@ -76,13 +76,13 @@ class PrintTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     platform.documents = dir.filePath(QStringLiteral("Documents"));
-    locations().StudentNumber = QStringLiteral("12");
-    Answers() = AnswerModel{};
+    locations(session()).StudentNumber = QStringLiteral("12");
+    Answers(session()) = AnswerModel{};
     page = std::make_unique<page::Form1>(session());
     page->Timer1.setInterval(0);  // the page alone: no first restore
     for (int i = 0; i < PageBoxCount; ++i) {
-      SetupBoxGeometry(i, PageBoxes[i].width, PageBoxes[i].height);
-      EmptyBox(i);
+      SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+      EmptyBox(Answers(session()), i);
     }
     page->showAnswerBoxes(PageLastBox);
     page->show();
@@ -96,21 +96,21 @@ class PrintTest : public ::testing::Test {
   }
   void TearDown() override {
     page.reset();
-    locations().StudentNumber.clear();
-    Caret() = CaretState{};
+    locations(session()).StudentNumber.clear();
+    Caret(session()) = CaretState{};
     usePdfOutput(QString());
   }
 
   // The caret shown in box 0 as a blink of the main window's timer shows it.
   void showCaret() {
-    Answers().CurrentBox = 0;
-    CaretState& caret = Caret();
+    Answers(session()).CurrentBox = 0;
+    CaretState& caret = Caret(session());
     caret.CaretActive = true;
     caret.CaretHidden = false;
-    caret.CaretShownX = Answers().Boxes[0].CaretX[2];
-    caret.CaretShownY = Answers().Boxes[0].CaretY[2];
-    caret.CaretShownHeight = Answers().Boxes[0].CaretHeight[2];
-    boxSurface(0).drawCaret(caret.CaretShownX, caret.CaretShownY,
+    caret.CaretShownX = Answers(session()).Boxes[0].CaretX[2];
+    caret.CaretShownY = Answers(session()).Boxes[0].CaretY[2];
+    caret.CaretShownHeight = Answers(session()).Boxes[0].CaretHeight[2];
+    boxSurface(session(), 0).drawCaret(caret.CaretShownX, caret.CaretShownY,
                             caret.CaretShownY + caret.CaretShownHeight, CaretColour);
     QApplication::processEvents();
   }
@@ -118,10 +118,10 @@ class PrintTest : public ::testing::Test {
   QString fallbackFolder() const { return platform.documents + QStringLiteral("/ミクタ印刷"); }
 
   void answer(int box, const GlyphList& glyphs) {
-    loadGlyphsIntoBox(Answers(), box, glyphs);
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox();
-    drawBox(box);
+    loadGlyphsIntoBox(Answers(session()), box, glyphs);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
+    LayoutCurrentBox(session());
+    drawBox(session(), box);
   }
 
   std::vector<QImage> boxPictures() const {
@@ -130,6 +130,8 @@ class PrintTest : public ::testing::Test {
     return pictures;
   }
 
+  Session& session() { return m_session; }
+  Session m_session;
   QTemporaryDir dir;
   DocumentsPlatform platform;
   PlatformOverride platformOverride{platform};
@@ -144,7 +146,7 @@ TEST_F(PrintTest, PagePrintsItsProblemsAsTextAndLooksTheSameAfterwards) {
   const std::vector<QImage> before = boxPictures();
   MessageScript script;
 
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_TRUE(script.texts().isEmpty());
   const QString text = pdfText(pdf);
   for (const char* words : {"正の数・負の数", "絶対値を答えなさい", "○"})
@@ -158,8 +160,8 @@ TEST_F(PrintTest, HiddenPagePrintsNothing) {
   usePdfOutput(pdf);
   page->hide();
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::PageHidden);
-  EXPECT_EQ(PrintWorksheetPage(nullptr), PagePrintOutcome::PageHidden);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::PageHidden);
+  EXPECT_EQ(PrintWorksheetPage(session(), nullptr), PagePrintOutcome::PageHidden);
   EXPECT_FALSE(QFileInfo::exists(pdf));
   EXPECT_TRUE(script.texts().isEmpty());
 }
@@ -167,7 +169,7 @@ TEST_F(PrintTest, HiddenPagePrintsNothing) {
 TEST_F(PrintTest, AFileThatCannotBeWrittenIsToldWithItsNumber) {
   usePdfOutput(dir.filePath(QStringLiteral("no such folder/page.pdf")));
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Failed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
@@ -177,7 +179,7 @@ TEST_F(PrintTest, WithoutAPrinterThePageGoesIntoAPdfFileInTheDocumentsFolder) {
   usePdfOutput(QString());  // what Qt falls back to on a machine without printers
   MessageScript script;
 
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   const QString first = fallbackFolder() + QStringLiteral("/12_P1_2026-12-13_1804.pdf");
   EXPECT_EQ(script.texts(),
             QStringList{QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +
@@ -189,7 +191,7 @@ TEST_F(PrintTest, WithoutAPrinterThePageGoesIntoAPdfFileInTheDocumentsFolder) {
   EXPECT_EQ(text.count(u'\f'), 1);  // one page
 
   // The same minute again: the first file stays, the second gets its own name.
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_EQ(QDir(fallbackFolder()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{QStringLiteral("12_P1_2026-12-13_1804.pdf"),
                          QStringLiteral("12_P1_2026-12-13_1804_2.pdf")}));
@@ -202,14 +204,14 @@ TEST_F(PrintTest, WithoutAPrinterOrADocumentsFolderTheFailureIsTold) {
   ASSERT_TRUE(writeFileAtomic(platform.documents, "x"));
   usePdfOutput(QString());
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Failed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
 TEST_F(PrintTest, AWorkingPrinterGetsNoPdfFileAndNoMessage) {
   usePdfOutput(dir.filePath(QStringLiteral("printer.pdf")));  // stands in for a printer
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_TRUE(script.texts().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(fallbackFolder()));
 }
@@ -219,7 +221,7 @@ TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
     GTEST_SKIP() << "pdftoppm is not installed";
   const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
   usePdfOutput(plain);
-  ASSERT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  ASSERT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
 
   showCaret();
   page::LinkArea* lit = page->Label26[1];
@@ -227,7 +229,7 @@ TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
   ASSERT_TRUE(holdsColour(page->Picture1[0]->grab().toImage(), CaretColour));
   const QString busy = dir.filePath(QStringLiteral("busy.pdf"));
   usePdfOutput(busy);
-  ASSERT_EQ(PrintWorksheetPage(page.get()), PagePrintOutcome::Printed);
+  ASSERT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
 
   const QImage expected = pdfPicture(plain, dir.filePath(QStringLiteral("plain.png")));
   ASSERT_FALSE(expected.isNull());

@@ -8,7 +8,9 @@
 #include <QProcessEnvironment>
 #include <csignal>
 
+#include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
+#include "support/TestSupport.h"
 #include "records/PageData.h"
 #include "records/Submit.h"
 #include "records/WorkArea.h"
@@ -22,13 +24,14 @@ const QString First = QStringLiteral("21");
 const QString Second = QStringLiteral("22");
 
 void submit(int box, const GlyphList& glyphs) {
-  loadGlyphsIntoBox(Answers(), box, glyphs);
-  Answers().CurrentBox = static_cast<std::int16_t>(box);
-  SubmitAnswer(false);
+  loadGlyphsIntoBox(Answers(session()), box, glyphs);
+  Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
+  WriteAnswer(session());
 }
 
 // Run only as the child process: student 21 answers box 0 wrong and then
 // right, boxes 1..6 right and box 7 wrong, and the process is killed.
+
 TEST(RecoveryChild, SubmitsAndIsKilled) {
   const QString base = qEnvironmentVariable(ChildBase);
   if (base.isEmpty()) GTEST_SKIP() << "runs as the child of RecoveryTest only";
@@ -39,7 +42,7 @@ TEST(RecoveryChild, SubmitsAndIsKilled) {
   MessageScript script;
   ASSERT_TRUE(startAndRestore(First));
   submit(0, {{QStringLiteral("9")}});
-  for (int box = 0; box <= 6; ++box) submit(box, Records().AnswerKey[box][1]);
+  for (int box = 0; box <= 6; ++box) submit(box, Records(session()).AnswerKey[box][1]);
   submit(7, {{QStringLiteral("9")}, {QStringLiteral("9")}, {QStringLiteral("9")}});
   std::raise(SIGKILL);
 }
@@ -53,10 +56,10 @@ struct Restored {
 Restored restoredPage() {
   Restored r;
   for (int b = 0; b < 24; ++b) {
-    r.marks[b] = Records().MarkShown[b];
-    r.counts[b] = AnswerCount()[b][1];
+    r.marks[b] = Records(session()).MarkShown[b];
+    r.counts[b] = AnswerCount(session())[b][1];
   }
-  r.current = Answers().CurrentBox;
+  r.current = Answers(session()).CurrentBox;
   return r;
 }
 
@@ -102,9 +105,9 @@ TEST_P(RecoveryTest, KilledRunComesBackToItsStudentOnly) {
   std::array<int, 24> ownCounts{};
   ownCounts[0] = 1;
   EXPECT_EQ(other.counts, ownCounts);
-  ASSERT_EQ(Answers().Boxes[0].GlyphCount, 1);
-  EXPECT_EQ(Answers().Boxes[0].Glyphs[0].Text, QStringLiteral("5"));
-  for (int box = 1; box < 24; ++box) EXPECT_EQ(Answers().Boxes[box].GlyphCount, 0) << box;
+  ASSERT_EQ(Answers(session()).Boxes[0].GlyphCount, 1);
+  EXPECT_EQ(Answers(session()).Boxes[0].Glyphs[0].Text, QStringLiteral("5"));
+  for (int box = 1; box < 24; ++box) EXPECT_EQ(Answers(session()).Boxes[box].GlyphCount, 0) << box;
   EXPECT_EQ(fileBytes(secondFolder + "/kaitou/Yk15_1_0_1.dat"), "5,futuu,False\r\n");
   EXPECT_FALSE(QFileInfo::exists(secondFolder + "/kaitou/Yk15_1_0_2.dat"));
   EXPECT_EQ(markerOwner(scene.userRoot()), Second);
@@ -127,12 +130,12 @@ TEST_P(RecoveryTest, KilledRunComesBackToItsStudentOnly) {
   EXPECT_EQ(back.current, 7);
   for (int box = 0; box <= 6; ++box) {
     SCOPED_TRACE(box);
-    const AnswerBox& b = Answers().Boxes[box];
-    ASSERT_EQ(b.GlyphCount, static_cast<int>(Records().AnswerKey[box][1].size()));
+    const AnswerBox& b = Answers(session()).Boxes[box];
+    ASSERT_EQ(b.GlyphCount, static_cast<int>(Records(session()).AnswerKey[box][1].size()));
     for (int i = 0; i < b.GlyphCount; ++i)
-      EXPECT_EQ(b.Glyphs[i].Text, Records().AnswerKey[box][1][i].Text);
+      EXPECT_EQ(b.Glyphs[i].Text, Records(session()).AnswerKey[box][1][i].Text);
   }
-  EXPECT_EQ(Answers().Boxes[7].GlyphCount, 3);
+  EXPECT_EQ(Answers(session()).Boxes[7].GlyphCount, 3);
   EXPECT_TRUE(KeptWorkAreas(scene.userRoot(), First).isEmpty());
 }
 

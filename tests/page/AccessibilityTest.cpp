@@ -33,7 +33,7 @@ class PageAccessibility : public PageFixture {
 
   // Puts glyphs (text, kind, raised) into box `index` and draws it, as typing does.
   void type(int index, const std::vector<std::tuple<const char*, PositionKind, bool>>& glyphs) {
-    AnswerBox& box = Answers().Boxes[index];
+    AnswerBox& box = Answers(session()).Boxes[index];
     int i = 0;
     for (const auto& [text, kind, raised] : glyphs) {
       box.Glyphs[i].Text = QString::fromUtf8(text);
@@ -43,7 +43,7 @@ class PageAccessibility : public PageFixture {
     }
     box.GlyphCount = std::int16_t(i);
     box.Cursor = box.GlyphCount;
-    drawBox(index);
+    drawBox(session(), index);
     QApplication::processEvents();  // the name is renewed once the drawing is done
   }
 

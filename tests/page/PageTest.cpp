@@ -29,7 +29,7 @@ TEST_F(PageFixture, LoadHidesBoxesMarksAndPrintImagesAndTitlesThePage) {
   // The hand pointer is looked up in the folder the program runs in.
   const QString before = QDir::currentPath();
   QDir::setCurrent(QStringLiteral(MK_PROGRAM_DIR));
-  page::Form1 fresh(*session);
+  page::Form1 fresh(session());
   QDir::setCurrent(before);
   for (int i = 0; i < page::AnswerBoxCount; ++i) {
     SCOPED_TRACE(i);
@@ -145,20 +145,20 @@ TEST_F(PageFixture, SelectingABoxShowsTheFractionButtonsOnlyForTallBoxes) {
     sendClick(page->Picture1[row.box]);
     ASSERT_FALSE(calls.empty());
     for (bool shown : calls) EXPECT_EQ(shown, row.shown);
-    EXPECT_EQ(Answers().CurrentBox, row.box);
+    EXPECT_EQ(Answers(session()).CurrentBox, row.box);
   }
 }
 
 TEST_F(PageFixture, SelectingABoxStartsItsCaretAndResetsItsProgressStep) {
   QStringList captions;
   view->onSetProgressButtonCaption = [&](const QString& c) { captions << c; };
-  Records().ProgressStep[5] = 4;
-  Caret().CaretActive = false;
+  Records(session()).ProgressStep[5] = 4;
+  Caret(session()).CaretActive = false;
   page->Picture1_Click(5);
-  EXPECT_TRUE(Caret().CaretActive);
-  EXPECT_EQ(Records().ProgressStep[5], 1);
+  EXPECT_TRUE(Caret(session()).CaretActive);
+  EXPECT_EQ(Records(session()).ProgressStep[5], 1);
   EXPECT_EQ(captions, QStringList{"経過 0"});
-  const AnswerBox& box = Answers().Boxes[5];
+  const AnswerBox& box = Answers(session()).Boxes[5];
   EXPECT_EQ(box.CaretX[0], box.BoxStartX);
   EXPECT_EQ(box.CaretY[0], box.BoxBaseY);
   EXPECT_EQ(box.CaretHeight[0], 50);
@@ -170,42 +170,42 @@ bool isWhiteLine(const SurfaceOp& op) {
 
 TEST_F(PageFixture, AnotherBoxErasesTheOldCaretButTheCurrentBoxIsRedrawnWithoutErasing) {
   page->Picture1_Click(0);
-  Caret().CaretShownX = 15;
-  Caret().CaretShownY = -24;
-  Caret().CaretShownHeight = 50;
+  Caret(session()).CaretShownX = 15;
+  Caret(session()).CaretShownY = -24;
+  Caret(session()).CaretShownHeight = 50;
   std::vector<SurfaceOp> old, current;
-  boxSurface(0).setOperationLog(&old);
+  boxSurface(session(), 0).setOperationLog(&old);
   page->Picture1_Click(5);
-  boxSurface(0).setOperationLog(nullptr);
+  boxSurface(session(), 0).setOperationLog(nullptr);
   ASSERT_FALSE(old.empty());
   EXPECT_TRUE(isWhiteLine(old.front()));
   EXPECT_EQ(old.front().x, 15);
   EXPECT_EQ(old.front().y, -24);
   EXPECT_EQ(old.front().y2, 26);
 
-  boxSurface(5).setOperationLog(&current);
+  boxSurface(session(), 5).setOperationLog(&current);
   page->Picture1_Click(5);
-  boxSurface(5).setOperationLog(nullptr);
+  boxSurface(session(), 5).setOperationLog(nullptr);
   ASSERT_FALSE(current.empty());
   EXPECT_EQ(current.front().type, SurfaceOp::Type::Clear);  // redrawn, nothing erased first
-  EXPECT_EQ(Answers().CurrentBox, 5);
+  EXPECT_EQ(Answers(session()).CurrentBox, 5);
 }
 
 TEST_F(PageFixture, AClickOnAnotherBoxWaitsForAPendingBlank) {
   MessageScript script;
   page->Picture1_Click(2);
   // A one-character deletion left a blank in front of the cursor.
-  AnswerBox& two = Answers().Boxes[2];
+  AnswerBox& two = Answers(session()).Boxes[2];
   two.Glyphs[0].Text = QStringLiteral(" ");
   two.GlyphCount = 1;
   two.Cursor = 1;
-  editingState().BlankPending = true;
+  editingState(session()).BlankPending = true;
   sendClick(page->Picture1[7]);
-  EXPECT_EQ(Answers().CurrentBox, 2);
+  EXPECT_EQ(Answers(session()).CurrentBox, 2);
   EXPECT_EQ(script.shown().size(), 1u);
   sendClick(page->Picture1[2]);  // its own box may still be clicked
-  EXPECT_EQ(Answers().CurrentBox, 2);
-  ResetEditingState();
+  EXPECT_EQ(Answers(session()).CurrentBox, 2);
+  editingState(session()) = EditingState{};
 }
 
 TEST_F(PageFixture, BoxesHintAtSelectionExceptTheCurrentOne) {
@@ -220,9 +220,9 @@ TEST_F(PageFixture, BoxesHintAtSelectionExceptTheCurrentOne) {
 TEST_F(PageFixture, LinkAreasOpenTheirExplanationAndFrameTheHoveredOne) {
   MessageScript messages;  // without content no document opens, and nothing is said
   sendClick(page->Label26[16]);
-  EXPECT_EQ(explanationState().RequestedExplanation, QStringLiteral("F15_1_17.rtf"));
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, QStringLiteral("F15_1_17.rtf"));
   sendClick(page->Label26[2]);
-  EXPECT_EQ(explanationState().RequestedExplanation, QStringLiteral("F15_1_3.rtf"));
+  EXPECT_EQ(explanationState(session()).RequestedExplanation, QStringLiteral("F15_1_3.rtf"));
   EXPECT_TRUE(messages.texts().isEmpty());
 
   sendMouseMove(page->Label26[5]);
@@ -248,11 +248,11 @@ TEST_F(PageFixture, ThePageRecordsShiftAndCtrlOfEveryKeyBeforeTheBox) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    keyboardState().ShiftHeld = !row.shift;
-    keyboardState().CtrlHeld = !row.ctrl;
+    keyboardState(session()).ShiftHeld = !row.shift;
+    keyboardState(session()).CtrlHeld = !row.ctrl;
     sendKey(page->Picture1[9], row.type, Qt::Key_Up, row.mods);
-    EXPECT_EQ(keyboardState().ShiftHeld, row.shift);
-    EXPECT_EQ(keyboardState().CtrlHeld, row.ctrl);
+    EXPECT_EQ(keyboardState(session()).ShiftHeld, row.shift);
+    EXPECT_EQ(keyboardState(session()).CtrlHeld, row.ctrl);
   }
 }
 
@@ -267,7 +267,7 @@ TEST_F(PageFixture, TheBoxSeesTheShiftThePageRecordedAtTheArrowsPress) {
   sendKey(box, QEvent::KeyPress, Qt::Key_Down, Qt::ShiftModifier);
   sendKey(box, QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
   sendKey(box, QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
-  const AnswerBox& answer = Answers().Boxes[19];
+  const AnswerBox& answer = Answers(session()).Boxes[19];
   ASSERT_EQ(answer.GlyphCount, 2);
   EXPECT_EQ(answer.Glyphs[0].Kind, PositionKind::Normal);
   EXPECT_EQ(answer.Glyphs[1].Kind, PositionKind::Denominator);
@@ -276,7 +276,7 @@ TEST_F(PageFixture, TheBoxSeesTheShiftThePageRecordedAtTheArrowsPress) {
 TEST_F(PageFixture, KeysReachTheAnswerByKindAndOnce) {
   QWidget* box = page->Picture1[4];
   sendClick(box);
-  const AnswerBox& answer = Answers().Boxes[4];
+  const AnswerBox& answer = Answers(session()).Boxes[4];
   // A character is typed as it goes down, once.
   sendKey(box, QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
   ASSERT_EQ(answer.GlyphCount, 1);
@@ -293,15 +293,15 @@ TEST_F(PageFixture, KeysReachTheAnswerByKindAndOnce) {
 }
 
 TEST_F(PageFixture, TheFirstKeyAfterSetUpActivatesTheCurrentBox) {
-  Answers().CurrentBox = 7;
-  Records().ProgressStep[7] = 3;
-  Caret().CaretActive = false;
+  Answers(session()).CurrentBox = 7;
+  Records(session()).ProgressStep[7] = 3;
+  Caret(session()).CaretActive = false;
   sendKey(page->Picture1[7], QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, "1");
-  EXPECT_TRUE(Caret().CaretActive);
-  EXPECT_EQ(Records().ProgressStep[7], 1);  // selected as by a click
-  Records().ProgressStep[7] = 3;
+  EXPECT_TRUE(Caret(session()).CaretActive);
+  EXPECT_EQ(Records(session()).ProgressStep[7], 1);  // selected as by a click
+  Records(session()).ProgressStep[7] = 3;
   sendKey(page->Picture1[7], QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, "2");
-  EXPECT_EQ(Records().ProgressStep[7], 3);  // active already: no second selection
+  EXPECT_EQ(Records(session()).ProgressStep[7], 3);  // active already: no second selection
 }
 
 TEST_F(PageFixture, ThePageTimerRunsTheFirstRestoreUntilItIsDone) {
@@ -312,12 +312,12 @@ TEST_F(PageFixture, ThePageTimerRunsTheFirstRestoreUntilItIsDone) {
   EXPECT_TRUE(page->Timer1.isRunning());
   // Shown, with the answers brought back already: the caret starts, the timer stops.
   page->show();
-  Records().FirstRestoreDone = true;
-  Caret().CaretActive = false;
+  Records(session()).FirstRestoreDone = true;
+  Caret(session()).CaretActive = false;
   EXPECT_TRUE(page->Timer1.fireForTest());
   EXPECT_FALSE(page->Timer1.isRunning());
-  EXPECT_TRUE(Caret().CaretActive);
-  Records() = RecordsState{};
+  EXPECT_TRUE(Caret(session()).CaretActive);
+  Records(session()) = RecordsState{};
 }
 
 }  // namespace

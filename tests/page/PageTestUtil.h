@@ -48,7 +48,7 @@ inline void sendKey(QWidget* w, QEvent::Type type, int key, Qt::KeyboardModifier
 // The page's own view, with the main window's parts that the tests watch.
 class PageTestView : public page::PageView {
  public:
-  using PageView::PageView;
+  PageTestView(Session& session, page::Form1* page) : PageView(page), m_installed(session, *this) {}
 
   std::function<void(bool shown)> onShowFractionButtons;
   std::function<void(const QString&)> onSetProgressButtonCaption;
@@ -61,7 +61,7 @@ class PageTestView : public page::PageView {
   }
 
  private:
-  InstalledView m_installed{*this};
+  InstalledView m_installed;
 };
 
 // The page shown with every box visible, in a clean answer model, with its own
@@ -71,11 +71,11 @@ class PageFixture : public ::testing::Test {
   static void SetUpTestSuite() { installFontSubstitutions(); }
 
   void SetUp() override {
-    session.emplace();  // a fresh worksheet
-    page = std::make_unique<page::Form1>(*session);
+    m_session.emplace();  // a fresh worksheet
+    page = std::make_unique<page::Form1>(*m_session);
     page->Timer1.setInterval(0);
-    view = std::make_unique<PageTestView>(page.get());
-    for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(i);
+    view = std::make_unique<PageTestView>(session(), page.get());
+    for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(Answers(session()), i);
     page->showAnswerBoxes(PageLastBox);
     page->show();
     QApplication::processEvents();
@@ -84,10 +84,11 @@ class PageFixture : public ::testing::Test {
   void TearDown() override {
     view.reset();
     page.reset();
-    session.reset();
+    m_session.reset();
   }
 
-  std::optional<Session> session;
+  Session& session() { return *m_session; }
+  std::optional<Session> m_session;
   std::unique_ptr<page::Form1> page;
   std::unique_ptr<PageTestView> view;
 };

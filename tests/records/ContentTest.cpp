@@ -156,7 +156,7 @@ TEST_F(InstalledContentTest, ThePageFileAnswersAreRightWithTheInstalledKeys) {
   ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   for (const QJsonValue v : pageBoxes()) {
     const int box = v["box"].toInt();
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, v["answer"].toString());
     submit();
   }

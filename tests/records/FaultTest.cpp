@@ -39,24 +39,24 @@ class FaultTest : public RecordsFixture {
     QDir(path("user")).removeRecursively();
     QDir().mkpath(student("kaitou"));
     QDir().mkpath(student("data"));
-    Answers() = AnswerModel{};
-    Records() = RecordsState{};
-    ClearAnswerCounts(AnswerCount());
+    Answers(session()) = AnswerModel{};
+    Records(session()) = RecordsState{};
+    ClearAnswerCounts(AnswerCount(session()));
     scriptMessages();
   }
   // The first restore of a new run, as the page's timer runs it.
   void firstRestore() {
-    Records().FirstRestoreDone = false;
+    Records(session()).FirstRestoreDone = false;
     ASSERT_TRUE(FirstRestore(session()));
   }
-  QString boxText(int box) const {
+  QString boxText(int box) {
     QString text;
-    const AnswerBox& b = Answers().Boxes[box];
+    const AnswerBox& b = Answers(session()).Boxes[box];
     for (int i = 0; i < b.GlyphCount; ++i) text += b.Glyphs[i].Text;
     return text;
   }
   void submit(int box, const QString& notation) {
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, notation);
     RecordsFixture::submit();
   }
@@ -72,19 +72,19 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
     freshStudent();
     const QStringList answers = {"-1", "-2", "-3", "-4"};
     for (int n = 1; n <= 4; ++n) writeRecord("user/d7", 0, n, answers[n - 1]);
-    AnswerCount()[0][1] = 4;
-    ASSERT_TRUE(SaveAnswerCounts(path("user/d7")));
+    AnswerCount(session())[0][1] = 4;
+    ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), path("user/d7")));
     const QByteArray good = fileBytes(student("kaitou/YKNo_15.dat"));
     writeBytes(student("kaitou/YKNo_15.dat"), form == "beyond 16 bits"
                                                   ? QByteArray(" 1  0  2147483647 \r\n")
                                                   : damagedForm(good, form));
     const QByteArray saved1 = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
-    ClearAnswerCounts(AnswerCount());
+    ClearAnswerCounts(AnswerCount(session()));
 
     firstRestore();
-    EXPECT_EQ(AnswerCount()[0][1], 4);
+    EXPECT_EQ(AnswerCount(session())[0][1], 4);
     EXPECT_EQ(boxText(0), "-4") << "the latest saved answer is shown";
-    EXPECT_TRUE(Records().MarkShown[0]);
+    EXPECT_TRUE(Records(session()).MarkShown[0]);
     submit(0, "-5");
     EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_5.dat")));
     EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
@@ -99,10 +99,10 @@ TEST_F(FaultTest, CountNamingAMissingRecordIsRebuiltButAStartedOverPageStays) {
   writeRecord("user/d7", 5, 1, "4");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  3  9 \r\n 1  5  0 \r\n");
   firstRestore();
-  EXPECT_EQ(AnswerCount()[3][1], 2) << "count 9 named no record";
+  EXPECT_EQ(AnswerCount(session())[3][1], 2) << "count 9 named no record";
   EXPECT_EQ(boxText(3), "+1");
-  EXPECT_EQ(AnswerCount()[5][1], 0) << "a page started over keeps its zero";
-  EXPECT_EQ(Answers().Boxes[5].GlyphCount, 0);
+  EXPECT_EQ(AnswerCount(session())[5][1], 0) << "a page started over keeps its zero";
+  EXPECT_EQ(Answers(session()).Boxes[5].GlyphCount, 0);
   submit(5, "+4");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_5_2.dat")));
 }
@@ -119,7 +119,7 @@ TEST_F(FaultTest, DamagedLeftoverWorkCopyNeverReplacesTheSavedCopy) {
     ASSERT_TRUE(MarkWorkCopyChanged(path("user"), "DK15_1.dat", true));
     writeRecord("user", 4, 1, "2.5");
     ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
-    EXPECT_EQ(RecoverWorkArea(locations()), RecoveryResult::Carried);
+    EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
     EXPECT_EQ(fileBytes(student("data/DK15_1.dat")), savedCopy);
     EXPECT_TRUE(QFile::exists(student("kaitou/Yk15_1_4_1.dat")));
   }
@@ -136,15 +136,15 @@ TEST_F(FaultTest, FlagsTheSavedCopyLostAreRebuiltFromTheRecords) {
   writeRecord("user/d7", 22, 1, "12");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  20  1 \r\n 1  22  1 \r\n");
   firstRestore();
-  const PageDataRecord& right = Records().PageData[20];
+  const PageDataRecord& right = Records(session()).PageData[20];
   EXPECT_TRUE(right.Correct);
   EXPECT_TRUE(right.Answered);
-  EXPECT_FALSE(Records().PageData[22].Correct);
-  EXPECT_TRUE(Records().PageData[22].Answered);
-  EXPECT_TRUE(Records().PageData[1].Correct) << "flags before the damage are kept";
+  EXPECT_FALSE(Records(session()).PageData[22].Correct);
+  EXPECT_TRUE(Records(session()).PageData[22].Answered);
+  EXPECT_TRUE(Records(session()).PageData[1].Correct) << "flags before the damage are kept";
   // The rebuilt flags are carried over the damaged copy at exit.
   EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
-  const PageDataRead work = readPageDataFile(workCopyPath());
+  const PageDataRead work = readPageDataFile(workCopyPath(locations(session()).UserRoot));
   EXPECT_TRUE(work.complete());
   EXPECT_TRUE(work.records.at(20).Correct);
 }
@@ -172,7 +172,7 @@ TEST_F(FaultTest, MarkerWithConvertedLineEndsStillNamesItsOwner) {
 TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
   ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   submit(9, "3");
-  ASSERT_TRUE(Records().MarkShown[9]);
+  ASSERT_TRUE(Records(session()).MarkShown[9]);
   {
     WriteFaultOverride full(
         [](const QString& path) { return path.contains("Yk15_1_9_") ? ENOSPC : 0; });
@@ -180,15 +180,15 @@ TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
   }
   ASSERT_EQ(m_messages->texts().size(), 1);
   EXPECT_TRUE(m_messages->texts()[0].startsWith("答を保存できませんでした。"));
-  EXPECT_EQ(AnswerCount()[9][1], 1);
+  EXPECT_EQ(AnswerCount(session())[9][1], 1);
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_9_2.dat")));
-  EXPECT_TRUE(Records().MarkShown[9]) << "the mark stays as it was";
+  EXPECT_TRUE(Records(session()).MarkShown[9]) << "the mark stays as it was";
   EXPECT_EQ(boxText(9), "-3") << "the answer stays in the box";
-  EXPECT_EQ(Answers().CurrentBox, 9);
+  EXPECT_EQ(Answers(session()).CurrentBox, 9);
   // Once the disk has room again, the same answer is written.
   RecordsFixture::submit();
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_9_2.dat")));
-  EXPECT_FALSE(Records().MarkShown[9]);
+  EXPECT_FALSE(Records(session()).MarkShown[9]);
 }
 
 TEST_F(FaultTest, WorkAreaRemovedWhileRunningIsMadeAgainWithItsMarker) {
@@ -200,7 +200,7 @@ TEST_F(FaultTest, WorkAreaRemovedWhileRunningIsMadeAgainWithItsMarker) {
   ASSERT_TRUE(QFile::remove(workMarkerPath(path("user"))));
   submit(1, "-2.5");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_1_1.dat")));
-  EXPECT_TRUE(Records().MarkShown[1]);
+  EXPECT_TRUE(Records(session()).MarkShown[1]);
   const std::optional<WorkAreaOwner> owner = ReadWorkMarker(path("user"));
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->StudentNumber, "7");
@@ -215,7 +215,7 @@ TEST_F(FaultTest, DamagedContentRewritesNoStudentFile) {
   const QByteArray savedCopy = fileBytes(student("data/DK15_1.dat"));
   writeBytes(program("data/DK15_1.dat"),
              damagedForm(fileBytes(program("data/DK15_1.dat")), "empty"));
-  Records().FirstRestoreDone = false;
+  Records(session()).FirstRestoreDone = false;
   FirstRestore(session());
   EXPECT_EQ(m_messages->texts(), QStringList{"DKファイルがありません。"});
   EXPECT_EQ(fileBytes(student("data/DK15_1.dat")), savedCopy);

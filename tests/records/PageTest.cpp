@@ -21,13 +21,13 @@ class PreparePageTest : public RecordsFixture {};
 
 TEST_F(PreparePageTest, EveryBoxEmptyAndReadyWithBoxZeroCurrent) {
   writeSimpleContent();
-  AnswerModel& m = Answers();
+  AnswerModel& m = Answers(session());
   typeAnswer(22, "\\frac{1}{2}");
   m.Boxes[22].Fractions[5].NumWidth = 52;  // stale data of a fraction far to the right
   m.Boxes[22].FractionNo = 3;
   m.Boxes[27].Fractions[2].DenWidth = 26;
   m.CurrentBox = 9;
-  SetMark(4, true);
+  SetMark(session(), 4, true);
 
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(m.CurrentBox, 0);
@@ -54,7 +54,7 @@ TEST_F(PreparePageTest, EveryBoxEmptyAndReadyWithBoxZeroCurrent) {
   EXPECT_EQ(m.Boxes[6].BoxBaseY, -19);
   EXPECT_EQ(m.Boxes[22].BoxBaseY, -24);
   EXPECT_TRUE(m.Boxes[22].FractionsAllowed);
-  EXPECT_EQ(Records().AnswerKey[20][2], notationGlyphs("\\frac{-2}{3}"));
+  EXPECT_EQ(Records(session()).AnswerKey[20][2], notationGlyphs("\\frac{-2}{3}"));
 }
 
 TEST_F(PreparePageTest, KeyFilesByAlternativeCountProgramFolderFirst) {
@@ -72,8 +72,8 @@ TEST_F(PreparePageTest, KeyFilesByAlternativeCountProgramFolderFirst) {
   ASSERT_TRUE(writeGlyphFile(path("program/CDROM/data/DA15_1_1_2.dat"), notationGlyphs("x")));
 
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
-  const auto& key = Records().AnswerKey[0];
-  EXPECT_EQ(Records().PageData[0].AlternativeCount, 3);
+  const auto& key = Records(session()).AnswerKey[0];
+  EXPECT_EQ(Records(session()).PageData[0].AlternativeCount, 3);
   EXPECT_EQ(key[1], notationGlyphs("-4"));
   EXPECT_EQ(key[2], notationGlyphs("-4.0"));
   EXPECT_EQ(key[3], notationGlyphs("-04"));
@@ -85,7 +85,7 @@ TEST_F(PreparePageTest, AnswerRecordOfARightAnswerIsAValidKey) {
   ASSERT_TRUE(QFile::remove(program("data/DA15_1_24.dat")));
   ASSERT_TRUE(QFile::copy(recordPath(path("user"), 23, 1), program("data/DA15_1_24.dat")));
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
-  EXPECT_EQ(Records().AnswerKey[23][1], notationGlyphs("3^2×2^3"));
+  EXPECT_EQ(Records(session()).AnswerKey[23][1], notationGlyphs("3^2×2^3"));
 }
 
 TEST_F(PreparePageTest, WorkCopyComesBeforeTheContent) {
@@ -104,9 +104,9 @@ TEST_F(PreparePageTest, WorkCopyComesBeforeTheContent) {
   writeKey("DA15_1_19.dat", "14");
   writeKey("DA15_1_21.dat", "-\\frac{2}{3}");
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
-  EXPECT_EQ(Records().PageData[0].Tag, "w");
-  EXPECT_TRUE(Records().PageData[5].Correct);
-  EXPECT_TRUE(Records().PageData[7].Answered);
+  EXPECT_EQ(Records(session()).PageData[0].Tag, "w");
+  EXPECT_TRUE(Records(session()).PageData[5].Correct);
+  EXPECT_TRUE(Records(session()).PageData[7].Answered);
 }
 
 TEST_F(PreparePageTest, MissingPageDataAsksToCloseMissingKeyEndsAtOnce) {
@@ -143,7 +143,7 @@ TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
     const int closeRequests = m_closeRequests;
     if (f.readable) {
       EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
-      EXPECT_EQ(Records().PageData[3].Tag, "Q4");
+      EXPECT_EQ(Records(session()).PageData[3].Tag, "Q4");
       EXPECT_TRUE(m_messages->texts().isEmpty());
     } else {
       EXPECT_EQ(PreparePage(session()), PrepareResult::NoPageData);
@@ -158,7 +158,7 @@ TEST_F(PreparePageTest, DamagedContentIsTreatedAsMissing) {
     const int endRequests = m_endRequests;
     if (f.readable) {
       EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
-      EXPECT_EQ(Records().AnswerKey[9][1], notationGlyphs("3"));
+      EXPECT_EQ(Records(session()).AnswerKey[9][1], notationGlyphs("3"));
     } else {
       EXPECT_EQ(PreparePage(session()), PrepareResult::KeyMissing);
       ASSERT_EQ(m_messages->texts().size(), 1);
@@ -175,7 +175,7 @@ TEST_F(PreparePageTest, MoreAlternativesThanTheKeyHoldsStopsTheKeyAtThatBox) {
   writeBytes(program("data/DK15_1.dat"), page);
   for (int a = 1; a <= 11; ++a) writeKey(QStringLiteral("DA15_1_3_%1.dat").arg(a), "-0.5");
   EXPECT_EQ(PreparePage(session()), PrepareResult::Abandoned);
-  EXPECT_FALSE(Records().AnswerKey[1][1].empty());
+  EXPECT_FALSE(Records(session()).AnswerKey[1][1].empty());
 }
 
 class SubmitTest : public RecordsFixture {
@@ -186,7 +186,7 @@ class SubmitTest : public RecordsFixture {
     ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
   }
   void submit(int box, const QString& notation) {
-    Answers().CurrentBox = static_cast<std::int16_t>(box);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
     typeAnswer(box, notation);
     RecordsFixture::submit();
   }
@@ -201,13 +201,13 @@ TEST_F(SubmitTest, FirstAnswerWritesRecordCountsAndWorkCopy) {
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_1.dat")),
             toCp932(glyphLine({"-", PositionKind::Normal, false}) + "\r\n" +
                     glyphLine({"4", PositionKind::Normal, false}) + "\r\n"));
-  EXPECT_EQ(AnswerCount()[0][1], 1);
+  EXPECT_EQ(AnswerCount(session())[0][1], 1);
   EXPECT_TRUE(fileBytes(work("kaitou/YKNo_15.dat")).startsWith(" 1  0  1 \r\n"));
-  EXPECT_TRUE(Records().MarkShown[0]);
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
   EXPECT_TRUE(workCopyRecord(0).Correct);
   EXPECT_TRUE(workCopyRecord(0).Answered);
   EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
-  EXPECT_EQ(Answers().CurrentBox, 1);
+  EXPECT_EQ(Answers(session()).CurrentBox, 1);
   EXPECT_EQ(m_focus.back(), 1);
   EXPECT_EQ(m_notices, 0);
 }
@@ -216,7 +216,7 @@ TEST_F(SubmitTest, EmptyAnswerWritesAnEmptyRecordAndIsWrong) {
   submit(7, "");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_7_1.dat")));
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_7_1.dat")), QByteArray());
-  EXPECT_FALSE(Records().MarkShown[7]);
+  EXPECT_FALSE(Records(session()).MarkShown[7]);
   EXPECT_TRUE(workCopyRecord(7).Answered);
   EXPECT_FALSE(workCopyRecord(7).Correct);
 }
@@ -226,41 +226,41 @@ TEST_F(SubmitTest, BoxTwentyThreeStaysCurrentAndNumbersGoOn) {
   submit(23, "2^3×3");
   submit(23, "2^3×3^2");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_23_3.dat")));
-  EXPECT_EQ(AnswerCount()[23][1], 3);
-  EXPECT_EQ(Answers().CurrentBox, 23);
-  EXPECT_TRUE(Records().MarkShown[23]);
-  EXPECT_EQ(Answers().Boxes[23].GlyphCount, 5) << "box 23 keeps its answer, laid out again";
+  EXPECT_EQ(AnswerCount(session())[23][1], 3);
+  EXPECT_EQ(Answers(session()).CurrentBox, 23);
+  EXPECT_TRUE(Records(session()).MarkShown[23]);
+  EXPECT_EQ(Answers(session()).Boxes[23].GlyphCount, 5) << "box 23 keeps its answer, laid out again";
 }
 
 TEST_F(SubmitTest, WrongAfterRightHidesTheMarkButKeepsCorrect) {
   submit(9, "3");
-  ASSERT_TRUE(Records().MarkShown[9]);
+  ASSERT_TRUE(Records(session()).MarkShown[9]);
   submit(9, "-3");
-  EXPECT_FALSE(Records().MarkShown[9]);
+  EXPECT_FALSE(Records(session()).MarkShown[9]);
   EXPECT_TRUE(workCopyRecord(9).Correct);
-  EXPECT_EQ(AnswerCount()[9][1], 2);
+  EXPECT_EQ(AnswerCount(session())[9][1], 2);
   EXPECT_TRUE(fileBytes(work("kaitou/Yk15_1_9_2.dat")).startsWith("-"));
 }
 
 TEST_F(SubmitTest, PlainNumberOfTheRightValueIsRightAtSubmissionOnTheNumberLineOnly) {
-  Records().AnswerKey[5][2] = notationGlyphs("+4");  // both alternatives signed
+  Records(session()).AnswerKey[5][2] = notationGlyphs("+4");  // both alternatives signed
   submit(5, "4");
-  EXPECT_TRUE(Records().MarkShown[5]);
+  EXPECT_TRUE(Records(session()).MarkShown[5]);
   submit(9, "3.0");  // the key of (-5)+(+8) is 3 or +3, judged by its glyphs
-  EXPECT_FALSE(Records().MarkShown[9]);
+  EXPECT_FALSE(Records(session()).MarkShown[9]);
 }
 
 TEST_F(SubmitTest, PendingBlankRefusesWithNothingWritten) {
   m_blankPending = true;
-  Answers().CurrentBox = 4;
+  Answers(session()).CurrentBox = 4;
   typeAnswer(4, " ^2");  // a deletion left the base of the exponent blank
-  Answers().Boxes[4].Cursor = 1;
+  Answers(session()).Boxes[4].Cursor = 1;
   RecordsFixture::submit();
   EXPECT_EQ(m_messages->texts(),
             QStringList{"いま消した部分に、何か数・文字などを、先に入力してください。"});
   EXPECT_FALSE(QDir(work("kaitou")).exists() && !QDir(work("kaitou")).isEmpty());
-  EXPECT_EQ(AnswerCount()[4][1], 0);
-  EXPECT_EQ(Answers().CurrentBox, 4);
+  EXPECT_EQ(AnswerCount(session())[4][1], 0);
+  EXPECT_EQ(Answers(session()).CurrentBox, 4);
   EXPECT_EQ(m_focus.back(), 4);
 }
 
@@ -269,16 +269,16 @@ TEST_F(SubmitTest, BlankFlagWithoutItsBlankDoesNotRefuse) {
   m_blankPending = true;
   submit(4, "2.5");
   EXPECT_TRUE(m_messages->texts().isEmpty());
-  EXPECT_EQ(AnswerCount()[4][1], 1);
+  EXPECT_EQ(AnswerCount(session())[4][1], 1);
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_4_1.dat")));
-  EXPECT_EQ(Answers().CurrentBox, 5);
+  EXPECT_EQ(Answers(session()).CurrentBox, 5);
 }
 
 TEST_F(SubmitTest, HiddenPageSubmitsNothing) {
   m_view->visible = false;
   submit(0, "-4");
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
-  EXPECT_EQ(AnswerCount()[0][1], 0);
+  EXPECT_EQ(AnswerCount(session())[0][1], 0);
 }
 
 TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRight) {
@@ -298,9 +298,9 @@ TEST_F(SubmitTest, AllCorrectNoticeAfterTheTwentyFourthMarkAndAfterEachFurtherRi
 TEST_F(SubmitTest, UnwritableWorkAreaKeepsTheCountsAsTheyWere) {
   writeBytes(work("kaitou"), "not a folder");
   submit(2, "-0.5");
-  EXPECT_EQ(AnswerCount()[2][1], 0) << "no count without its record";
-  EXPECT_FALSE(Records().MarkShown[2]);
-  EXPECT_EQ(Answers().CurrentBox, 2);
+  EXPECT_EQ(AnswerCount(session())[2][1], 0) << "no count without its record";
+  EXPECT_FALSE(Records(session()).MarkShown[2]);
+  EXPECT_EQ(Answers(session()).CurrentBox, 2);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ void RecordsFixture::SetUp() {
   // A fresh worksheet: the answer model, records, caret, counts and locations
   // as a new run starts them.
   m_session.emplace();
-  Locations& loc = locations();
+  Locations& loc = locations(session());
   loc.UserRoot = path("user");
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = path("user/d7");
@@ -37,7 +37,7 @@ void RecordsFixture::SetUp() {
   QDir().mkpath(student("data"));
 
   scriptMessages();
-  FakeView& view = m_view.emplace();
+  FakeView& view = m_view.emplace(session());
   view.onFocusBox = [this](int box) { m_focus.push_back(box); };
   view.onShowAllCorrectNotice = [this] { ++m_notices; };
   view.onCloseMainWindow = [this] { ++m_closeRequests; };
@@ -109,7 +109,7 @@ void RecordsFixture::writeSimpleContent() {
 
 void RecordsFixture::typeAnswer(int box, const QString& notation) {
   const GlyphList glyphs = notationGlyphs(notation);
-  AnswerBox& b = Answers().Boxes[box];
+  AnswerBox& b = Answers(session()).Boxes[box];
   for (Glyph& g : b.Glyphs) g = Glyph{};
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     b.Glyphs[i].Text = glyphs[i].Text;
@@ -132,11 +132,11 @@ void RecordsFixture::scriptMessages(std::vector<MsgResult> answers) {
   m_messages = std::make_unique<MessageScript>(std::move(answers));
 }
 
-std::vector<bool> RecordsFixture::marks() const {
-  return std::vector<bool>(Records().MarkShown.begin(), Records().MarkShown.begin() + 24);
+std::vector<bool> RecordsFixture::marks() {
+  return std::vector<bool>(Records(session()).MarkShown.begin(), Records(session()).MarkShown.begin() + 24);
 }
 
-int RecordsFixture::shownMarkCount() const {
+int RecordsFixture::shownMarkCount() {
   int n = 0;
   for (bool m : marks()) n += m ? 1 : 0;
   return n;

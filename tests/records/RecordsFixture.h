@@ -14,6 +14,8 @@
 #include <ostream>
 #include <vector>
 
+#include "editing/Editing.h"
+#include "editing/PageActions.h"
 #include "records/RecordsState.h"
 #include "records/Submit.h"
 #include "support/FakeView.h"
@@ -59,15 +61,19 @@ class RecordsFixture : public ::testing::Test {
   void scriptMessages(std::vector<MsgResult> answers = {});
 
   // 書き込み, with editing's blank flag as m_blankPending says.
-  void submit() { SubmitAnswer(m_blankPending); }
+  void submit() {
+    editingState(session()).BlankPending = m_blankPending;
+    WriteAnswer(session());
+  }
 
-  std::vector<bool> marks() const;
-  int shownMarkCount() const;
+  std::vector<bool> marks();
+  int shownMarkCount();
 
   QTemporaryDir m_dir;
   TestPlatform m_platform;
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_messages;
+  Session& session() { return *m_session; }
   std::optional<Session> m_session;  // the worksheet's state, fresh for each test
   std::optional<FakeView> m_view;    // the page, shown
   std::vector<int> m_focus;

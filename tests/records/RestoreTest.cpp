@@ -32,11 +32,11 @@ class RestoreTest : public RecordsFixture {
   void answered(int box, const QString& latest, int n = 1) {
     for (int i = 1; i < n; ++i) writeRecord("user/d7", box, i, "0");
     writeRecord("user/d7", box, n, latest);
-    AnswerCount()[box][1] = static_cast<std::int16_t>(n);
+    AnswerCount(session())[box][1] = static_cast<std::int16_t>(n);
   }
-  QString boxText(int box) const {
+  QString boxText(int box) {
     QString text;
-    const AnswerBox& b = Answers().Boxes[box];
+    const AnswerBox& b = Answers(session()).Boxes[box];
     for (int i = 0; i < b.GlyphCount; ++i) text += b.Glyphs[i].Text;
     return text;
   }
@@ -48,61 +48,61 @@ TEST_F(RestoreTest, RightWrongAndNeverAnsweredBoxes) {
   answered(7, "-2.5", 2);
   // The latest record lies in the work area when this run wrote it.
   writeRecord("user", 6, 1, "2.5");
-  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
   std::vector<bool> expected(24, false);
   for (int b = 0; b <= 6; ++b) expected[b] = true;
   EXPECT_EQ(marks(), expected);
-  EXPECT_EQ(Answers().CurrentBox, 7);
+  EXPECT_EQ(Answers(session()).CurrentBox, 7);
   EXPECT_EQ(boxText(7), "-2.5");
-  EXPECT_EQ(Answers().Boxes[7].Cursor, 4);
-  EXPECT_EQ(Answers().Boxes[8].GlyphCount, 0);
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_EQ(Answers(session()).Boxes[7].Cursor, 4);
+  EXPECT_EQ(Answers(session()).Boxes[8].GlyphCount, 0);
+  EXPECT_TRUE(Caret(session()).CaretActive);
   EXPECT_EQ(m_focus.back(), 7);
 }
 
 TEST_F(RestoreTest, NoRecordsLeavesThePageEmptyWithBoxZeroCurrent) {
-  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(shownMarkCount(), 0);
-  EXPECT_EQ(Answers().CurrentBox, 0);
+  EXPECT_EQ(Answers(session()).CurrentBox, 0);
 }
 
 TEST_F(RestoreTest, NumericRuleForTheNumberLineOnly) {
-  Records().AnswerKey[0][1] = notationGlyphs("-2.50");
-  Records().AnswerKey[6][1] = notationGlyphs("-2.50");
+  Records(session()).AnswerKey[0][1] = notationGlyphs("-2.50");
+  Records(session()).AnswerKey[6][1] = notationGlyphs("-2.50");
   answered(0, "-2.5");
   answered(6, "-2.5");
   answered(3, "1");  // its keys are +1 and 1
   answered(5, "+4.0");
-  RestoreAnswers(session());
-  EXPECT_TRUE(Records().MarkShown[0]);
-  EXPECT_FALSE(Records().MarkShown[6]);
-  EXPECT_TRUE(Records().MarkShown[3]);
-  EXPECT_TRUE(Records().MarkShown[5]);
+  ShowRestoredAnswers(session());
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
+  EXPECT_FALSE(Records(session()).MarkShown[6]);
+  EXPECT_TRUE(Records(session()).MarkShown[3]);
+  EXPECT_TRUE(Records(session()).MarkShown[5]);
 }
 
 TEST_F(RestoreTest, FractionInANumberLineBoxIsWrongAndTheRestoreGoesOn) {
   answered(0, "-4");
   answered(3, "\\frac{1}{2}");
   answered(4, "2.5");
-  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_TRUE(m_messages->texts().isEmpty());
-  EXPECT_TRUE(Records().MarkShown[0]);
-  EXPECT_FALSE(Records().MarkShown[3]);
-  EXPECT_TRUE(Records().MarkShown[4]);
-  EXPECT_EQ(Answers().CurrentBox, 1) << "the first unanswered or wrong box";
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
+  EXPECT_FALSE(Records(session()).MarkShown[3]);
+  EXPECT_TRUE(Records(session()).MarkShown[4]);
+  EXPECT_EQ(Answers(session()).CurrentBox, 1) << "the first unanswered or wrong box";
+  EXPECT_TRUE(Caret(session()).CaretActive);
 }
 
 TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
   writeBytes(student("kaitou/YK15_1_10_1.dat"), "-,futuu,False\r\n1,futuu,False\r\n###\r\n3\r\n");
-  AnswerCount()[10][1] = 1;
+  AnswerCount(session())[10][1] = 1;
   writeBytes(student("kaitou/Yk15_1_11_1.dat"), "");
-  AnswerCount()[11][1] = 1;
-  AnswerCount()[12][1] = 4;  // a count without its records
-  EXPECT_EQ(RestoreAnswers(session()), RestoreResult::Restored);
+  AnswerCount(session())[11][1] = 1;
+  AnswerCount(session())[12][1] = 4;  // a count without its records
+  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(boxText(10), "-1");
-  EXPECT_FALSE(Records().MarkShown[10]);
-  EXPECT_EQ(Answers().CurrentBox, 0);
+  EXPECT_FALSE(Records(session()).MarkShown[10]);
+  EXPECT_EQ(Answers(session()).CurrentBox, 0);
 }
 
 class FirstRestoreTest : public RestoreTest {};
@@ -117,25 +117,25 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   ASSERT_TRUE(writePageDataFile(student("data/DK15_1.dat"), saved, 23));
   writeRecord("user/d7", 2, 1, "-.5");
   writeBytes(student("kaitou/YKNo_15.dat"), " 1  2  1 \r\n");
-  Records().FirstRestoreDone = false;
+  Records(session()).FirstRestoreDone = false;
 
   EXPECT_TRUE(FirstRestore(session()));
   EXPECT_EQ(boxesShown, 2);
   EXPECT_GE(timerStarts, 1) << "the caret timer runs at the end";
-  EXPECT_TRUE(Records().FirstRestoreDone);
-  const PageDataRecord& r2 = Records().PageData[2];
+  EXPECT_TRUE(Records(session()).FirstRestoreDone);
+  const PageDataRecord& r2 = Records(session()).PageData[2];
   EXPECT_EQ(r2.Tag, "Q3");
   EXPECT_EQ(r2.AlternativeCount, 2);
   EXPECT_TRUE(r2.Correct);
-  EXPECT_TRUE(Records().PageData[3].ExtraFlag);
-  EXPECT_FALSE(Records().PageData[5].Answered);
+  EXPECT_TRUE(Records(session()).PageData[3].ExtraFlag);
+  EXPECT_FALSE(Records(session()).PageData[5].Answered);
   // The refreshed work copy is not a change of this run.
   EXPECT_TRUE(QFile::exists(work("KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(ChangedWorkCopies(path("user")).isEmpty());
-  EXPECT_EQ(AnswerCount()[2][1], 1);
-  EXPECT_TRUE(Records().MarkShown[2]);
-  EXPECT_EQ(Answers().CurrentBox, 0);
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_EQ(AnswerCount(session())[2][1], 1);
+  EXPECT_TRUE(Records(session()).MarkShown[2]);
+  EXPECT_EQ(Answers(session()).CurrentBox, 0);
+  EXPECT_TRUE(Caret(session()).CaretActive);
   EXPECT_EQ(m_notices, 0);
   EXPECT_TRUE(m_messages->texts().isEmpty());
 }
@@ -150,14 +150,14 @@ TEST_F(FirstRestoreTest, EveryBoxRightOpensTheNotice) {
   writeBytes(student("kaitou/YKNo_15.dat"), counts);
   EXPECT_TRUE(FirstRestore(session()));
   EXPECT_EQ(shownMarkCount(), 24);
-  EXPECT_EQ(Answers().CurrentBox, 0);
+  EXPECT_EQ(Answers(session()).CurrentBox, 0);
   EXPECT_EQ(m_notices, 1);
 }
 
 TEST_F(FirstRestoreTest, HiddenPageWaitsForTheNextTick) {
   m_view->visible = false;
   EXPECT_FALSE(FirstRestore(session()));
-  EXPECT_FALSE(Records().FirstRestoreDone);
+  EXPECT_FALSE(Records(session()).FirstRestoreDone);
 }
 
 TEST_F(FirstRestoreTest, WrongDiscAsksAndClosesTheMainWindow) {
@@ -165,7 +165,7 @@ TEST_F(FirstRestoreTest, WrongDiscAsksAndClosesTheMainWindow) {
   EXPECT_FALSE(FirstRestore(session()));
   EXPECT_EQ(m_messages->texts(), QStringList{"正しい　CD-ROM が入っていますか・？"});
   EXPECT_EQ(m_closeRequests, 1);
-  EXPECT_TRUE(Records().FirstRestoreDone);
+  EXPECT_TRUE(Records(session()).FirstRestoreDone);
 }
 
 TEST_F(FirstRestoreTest, MissingFloppyCancelledAtTheMergeLeavesTheMarks) {
@@ -178,7 +178,7 @@ TEST_F(FirstRestoreTest, MissingFloppyCancelledAtTheMergeLeavesTheMarks) {
   EXPECT_EQ(m_messages->texts(), (QStringList{"正しい　フロッピ-デイスク  が入っていますか・？",
                                               "正しい　フロッピ-デイスク  が入っていますか・？",
                                               "あなたの答のデータの書き込みなどができません。"}));
-  EXPECT_FALSE(Records().PageData[0].Correct);
+  EXPECT_FALSE(Records(session()).PageData[0].Correct);
 }
 
 class ProgressTest : public RestoreTest {
@@ -190,8 +190,8 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   writeRecord("user/d7", 6, 1, "-2.5");
   writeRecord("user/d7", 6, 2, "2.5");
   writeRecord("user", 6, 3, "25");
-  AnswerCount()[6][1] = 3;
-  Answers().CurrentBox = 6;
+  AnswerCount(session())[6][1] = 3;
+  Answers(session()).CurrentBox = 6;
   StartProgressAt(session(), 6);
   EXPECT_EQ(m_captions.back(), "経過 0");
   const std::vector<std::pair<QString, bool>> shown = {
@@ -201,58 +201,58 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
     press();
     EXPECT_EQ(m_captions.back(), QStringLiteral("経過 %1 / 3").arg(i + 1));
     EXPECT_EQ(boxText(6), shown[i].first);
-    EXPECT_EQ(Records().MarkShown[6], shown[i].second);
+    EXPECT_EQ(Records(session()).MarkShown[6], shown[i].second);
   }
   const int captions = static_cast<int>(m_captions.size());
   press();
   EXPECT_EQ(static_cast<int>(m_captions.size()), captions) << "caption stays at 経過 3 / 3";
   EXPECT_EQ(boxText(6), "25");
-  EXPECT_EQ(Records().ProgressStep[6], 5);
+  EXPECT_EQ(Records(session()).ProgressStep[6], 5);
   EXPECT_EQ(m_buttonColours.back(), ProgressRestingColour);
-  EXPECT_TRUE(Caret().CaretActive);
-  EXPECT_EQ(AnswerCount()[6][1], 3) << "the history view changes no count";
+  EXPECT_TRUE(Caret(session()).CaretActive);
+  EXPECT_EQ(AnswerCount(session())[6][1], 3) << "the history view changes no count";
 }
 
 TEST_F(ProgressTest, NeverAnsweredBoxOnlyCountsUp) {
-  Answers().CurrentBox = 8;
+  Answers(session()).CurrentBox = 8;
   StartProgressAt(session(), 8);
   press();
   EXPECT_EQ(m_captions, QStringList{"経過 0"});
-  EXPECT_EQ(Records().ProgressStep[8], 2);
-  EXPECT_EQ(Answers().Boxes[8].GlyphCount, 0);
+  EXPECT_EQ(Records(session()).ProgressStep[8], 2);
+  EXPECT_EQ(Answers(session()).Boxes[8].GlyphCount, 0);
   EXPECT_EQ(m_buttonColours, (std::vector<QColor>{ProgressRunningColour, ProgressRestingColour}));
 }
 
 TEST_F(ProgressTest, StepZeroShowsNothingAndCaptionsZero) {
   writeRecord("user/d7", 4, 1, "2.5");
-  AnswerCount()[4][1] = 1;
-  Answers().CurrentBox = 4;  // became current without being selected
+  AnswerCount(session())[4][1] = 1;
+  Answers(session()).CurrentBox = 4;  // became current without being selected
   press();
   EXPECT_EQ(m_captions, QStringList{"経過 0"});
-  EXPECT_EQ(Answers().Boxes[4].GlyphCount, 0);
+  EXPECT_EQ(Answers(session()).Boxes[4].GlyphCount, 0);
   press();
   EXPECT_EQ(boxText(4), "2.5");
 }
 
 TEST_F(ProgressTest, BoxZeroRecordMatchingPlusThreeNumericallyIsMarked) {
-  Records().AnswerKey[0][1] = notationGlyphs("+3");
+  Records(session()).AnswerKey[0][1] = notationGlyphs("+3");
   writeRecord("user/d7", 0, 3, "3");
-  AnswerCount()[0][1] = 3;
-  Records().ProgressStep[0] = 3;
+  AnswerCount(session())[0][1] = 3;
+  Records(session()).ProgressStep[0] = 3;
   press();
-  EXPECT_TRUE(Records().MarkShown[0]);
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
 }
 
 TEST_F(ProgressTest, FractionInBoxThreeIsWrongAndTheButtonRests) {
   writeRecord("user/d7", 3, 1, "\\frac{1}{2}");
-  AnswerCount()[3][1] = 1;
-  Answers().CurrentBox = 3;
+  AnswerCount(session())[3][1] = 1;
+  Answers(session()).CurrentBox = 3;
   StartProgressAt(session(), 3);
   press();
   EXPECT_TRUE(m_messages->texts().isEmpty());
-  EXPECT_FALSE(Records().MarkShown[3]);
+  EXPECT_FALSE(Records(session()).MarkShown[3]);
   EXPECT_EQ(m_buttonColours.back(), ProgressRestingColour);
-  EXPECT_TRUE(Caret().CaretActive);
+  EXPECT_TRUE(Caret(session()).CaretActive);
 }
 
 // An answer keeps the mark its submission gave it: restore and 経過 judge the
@@ -285,21 +285,21 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
     n += 10;
     // Restore of a record in the student folder.
     writeRecord("user/d7", f.box, n, f.answer);
-    AnswerCount()[f.box][1] = static_cast<std::int16_t>(n);
-    RestoreAnswers(session());
-    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "restore";
+    AnswerCount(session())[f.box][1] = static_cast<std::int16_t>(n);
+    ShowRestoredAnswers(session());
+    EXPECT_EQ(Records(session()).MarkShown[f.box], f.right) << "restore";
     // 経過 showing the same record.
-    Answers().CurrentBox = static_cast<std::int16_t>(f.box);
-    Records().ProgressStep[f.box] = static_cast<std::int16_t>(n);
-    SetMark(f.box, !f.right);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(f.box);
+    Records(session()).ProgressStep[f.box] = static_cast<std::int16_t>(n);
+    SetMark(session(), f.box, !f.right);
     press();
-    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "経過";
+    EXPECT_EQ(Records(session()).MarkShown[f.box], f.right) << "経過";
     // Submission of the same answer.
-    SetMark(f.box, !f.right);
-    Answers().CurrentBox = static_cast<std::int16_t>(f.box);
+    SetMark(session(), f.box, !f.right);
+    Answers(session()).CurrentBox = static_cast<std::int16_t>(f.box);
     typeAnswer(f.box, f.answer);
     submit();
-    EXPECT_EQ(Records().MarkShown[f.box], f.right) << "submission";
+    EXPECT_EQ(Records(session()).MarkShown[f.box], f.right) << "submission";
   }
   EXPECT_TRUE(m_messages->texts().isEmpty());
 }
@@ -307,13 +307,13 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
 TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
   writeRecord("user/d7", 6, 1, "2.5");
   writeRecord("user/d7", 6, 2, "3");
-  AnswerCount()[6][1] = 2;
-  Answers().CurrentBox = 6;
+  AnswerCount(session())[6][1] = 2;
+  Answers(session()).CurrentBox = 6;
   StartProgressAt(session(), 6);
   press();
   submit();
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_6_3.dat")), fileBytes(student("kaitou/Yk15_1_6_1.dat")));
-  EXPECT_EQ(Answers().CurrentBox, 7);
+  EXPECT_EQ(Answers(session()).CurrentBox, 7);
 }
 
 class ResetTest : public RestoreTest {};
@@ -321,18 +321,18 @@ class ResetTest : public RestoreTest {};
 TEST_F(ResetTest, NoChangesNothing) {
   answered(0, "-4", 2);
   answered(9, "5");
-  RestoreAnswers(session());
+  ShowRestoredAnswers(session());
   const std::vector<bool> before = marks();
-  const int current = Answers().CurrentBox;
+  const int current = Answers(session()).CurrentBox;
   scriptMessages({MsgResult::No});
-  ResetAllAnswers(session());
+  ResetPage(session());
   ASSERT_EQ(m_messages->shown().size(), 1u);
   EXPECT_EQ(m_messages->shown()[0].text,
             "今までの解答を全て削除して、\r\n最初の状態にしてもよろしいですか？");
   EXPECT_EQ(m_messages->shown()[0].buttons, MsgButtons::YesNo);
   EXPECT_EQ(marks(), before);
-  EXPECT_EQ(Answers().CurrentBox, current);
-  EXPECT_EQ(AnswerCount()[0][1], 2);
+  EXPECT_EQ(Answers(session()).CurrentBox, current);
+  EXPECT_EQ(AnswerCount(session())[0][1], 2);
   EXPECT_EQ(boxText(9), "5");
   EXPECT_FALSE(QFile::exists(work("KVOTemp/DK15_1.dat")));
 }
@@ -341,32 +341,32 @@ TEST_F(ResetTest, NoChangesNothing) {
 TEST_F(ResetTest, EnterOnTheQuestionKeepsTheAnswers) {
   answered(0, "-4", 2);
   answered(9, "5");
-  RestoreAnswers(session());
+  ShowRestoredAnswers(session());
   const std::vector<bool> before = marks();
   scriptMessages({});
   m_messages->answerNextWithEnter();
-  ResetAllAnswers(session());
+  ResetPage(session());
   ASSERT_EQ(m_messages->shown().size(), 1u);
   EXPECT_EQ(m_messages->shown()[0].enterAnswer, MsgResult::No);
   EXPECT_EQ(marks(), before);
-  EXPECT_EQ(AnswerCount()[0][1], 2);
+  EXPECT_EQ(AnswerCount(session())[0][1], 2);
   EXPECT_EQ(boxText(9), "5");
 }
 
 TEST_F(ResetTest, YesStartsThePageOver) {
   answered(0, "-4", 2);
   answered(21, "-\\frac{1}{2}");
-  RestoreAnswers(session());
-  Records().PageData[0].Correct = true;
-  Answers().Boxes[21].Fractions[4].NumWidth = 26;
+  ShowRestoredAnswers(session());
+  Records(session()).PageData[0].Correct = true;
+  Answers(session()).Boxes[21].Fractions[4].NumWidth = 26;
   scriptMessages({MsgResult::Yes});
-  ResetAllAnswers(session());
+  ResetPage(session());
   EXPECT_EQ(shownMarkCount(), 0);
-  EXPECT_EQ(Answers().CurrentBox, 0);
-  EXPECT_EQ(AnswerCount()[0][1], 0);
-  EXPECT_EQ(AnswerCount()[21][1], 0);
-  EXPECT_EQ(Answers().Boxes[21].GlyphCount, 0);
-  EXPECT_EQ(Answers().Boxes[21].Fractions[4].NumWidth, 0);
+  EXPECT_EQ(Answers(session()).CurrentBox, 0);
+  EXPECT_EQ(AnswerCount(session())[0][1], 0);
+  EXPECT_EQ(AnswerCount(session())[21][1], 0);
+  EXPECT_EQ(Answers(session()).Boxes[21].GlyphCount, 0);
+  EXPECT_EQ(Answers(session()).Boxes[21].Fractions[4].NumWidth, 0);
   const PageDataRead copy = readPageDataFile(work("KVOTemp/DK15_1.dat"));
   ASSERT_EQ(copy.records.size(), 24u);
   EXPECT_FALSE(copy.records[0].Correct);
@@ -385,19 +385,19 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   const QByteArray oldFirst = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
   typeAnswer(0, "-4");
   submit();
-  EXPECT_EQ(AnswerCount()[0][1], 3);
+  EXPECT_EQ(AnswerCount(session())[0][1], 3);
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_0_3.dat")));
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), oldFirst);
-  EXPECT_TRUE(Records().MarkShown[0]);
-  RestoreAnswers(session());
-  EXPECT_EQ(Answers().Boxes[21].GlyphCount, 0);
-  EXPECT_TRUE(Records().MarkShown[0]);
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
+  ShowRestoredAnswers(session());
+  EXPECT_EQ(Answers(session()).Boxes[21].GlyphCount, 0);
+  EXPECT_TRUE(Records(session()).MarkShown[0]);
 }
 
 TEST_F(ResetTest, HiddenPageDoesNotEvenAsk) {
   m_view->visible = false;
-  ResetAllAnswers(session());
+  ResetPage(session());
   EXPECT_TRUE(m_messages->shown().empty());
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include "answer/BoxSurface.h"
+#include "support/TestSupport.h"
 #include "report/AnswerPicture.h"
 #include "report/ClassTable.h"
 #include "report/ProblemDetail.h"
@@ -34,6 +35,9 @@ using report::FirstProblemColumn;
 
 class WindowTest : public ReportFixture {
  protected:
+  Session& session() { return m_session; }
+  Session m_session;
+
   void SetUp() override {
     ReportFixture::SetUp();
     // (1) is box 19: -17. Student 3 wrote 1 three times over, the others
@@ -145,11 +149,14 @@ TEST_F(WindowTest, AProblemShowsItsWrongAnswersDrawnWithTheirCounts) {
   EXPECT_EQ(d->wrongLastList()->item(0)->text(), "なし");
 }
 
-TEST(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
+using AnswerPicture = test::WorksheetTest;
+using ReportWindowPlace = test::WorksheetTest;
+
+TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
   std::vector<SurfaceOp> ops;
-  boxSurface(report::ScratchBox).setOperationLog(&ops);
+  boxSurface(session(), report::ScratchBox).setOperationLog(&ops);
   const QImage fraction = report::answerPicture(notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
-  boxSurface(report::ScratchBox).setOperationLog(nullptr);
+  boxSurface(session(), report::ScratchBox).setOperationLog(nullptr);
   // "-" on the line, then the denominator and numerator each with its bar piece.
   QStringList texts;
   int bars = 0;
@@ -267,7 +274,7 @@ TEST_F(WindowTest, TheProblemPanelFollowsTheCurrentCell) {
   EXPECT_EQ(window->detail()->problem(), 2);
 }
 
-TEST(ReportWindowPlace, OpensWithinTheScreen) {
+TEST_F(ReportWindowPlace, OpensWithinTheScreen) {
   report::ReportWindow w(session(), shippedKeys());
   const QRect screen = w.screen()->availableGeometry();
   EXPECT_LE(w.width(), screen.width());

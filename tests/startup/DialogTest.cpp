@@ -31,7 +31,7 @@ class StudentNumberDialog : public StartupFixture {
  protected:
   void SetUp() override {
     StartupFixture::SetUp();
-    dialog = std::make_unique<frmUsName>(locations());  // the fresh run's
+    dialog = std::make_unique<frmUsName>(locations(session()));  // the fresh run's
     dialog->show();
     dialog->activateWindow();
     dialog->Text1->setFocus();
@@ -70,7 +70,7 @@ TEST_F(StudentNumberDialog, NumberThatCannotNameItsOwnFolderIsAskedAgain) {
   dialog->Command1_Click();
   EXPECT_TRUE(script.shown().empty());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
-  EXPECT_EQ(locations().StudentNumber, "555");
+  EXPECT_EQ(locations(session()).StudentNumber, "555");
 }
 
 TEST_F(StudentNumberDialog, ShowsItsCaptionAndTexts) {
@@ -100,18 +100,18 @@ TEST_F(StudentNumberDialog, OkOnEmptyAsksForTheNumberAndStaysOpen) {
 TEST_F(StudentNumberDialog, EnterClosesWithTheTypedNumber) {
   MessageScript script;
   typeInto(dialog->Text1, "12");
-  EXPECT_EQ(locations().StudentNumber, "12");  // every change is copied
+  EXPECT_EQ(locations(session()).StudentNumber, "12");  // every change is copied
   pressKey(dialog->Text1, Qt::Key_Return, "\r");
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
-  EXPECT_EQ(locations().StudentNumber, "12");
+  EXPECT_EQ(locations(session()).StudentNumber, "12");
   EXPECT_TRUE(script.shown().empty());
 }
 
 TEST_F(StudentNumberDialog, TakesAtMostFiftyCharacters) {
   typeInto(dialog->Text1, QString(51, QChar(u'７')));
   EXPECT_EQ(dialog->Text1->text(), QString(50, QChar(u'７')));
-  EXPECT_EQ(locations().StudentNumber.size(), 50);
+  EXPECT_EQ(locations(session()).StudentNumber.size(), 50);
 }
 
 // Escape is キャンセル wherever the focus is: the number typed is forgotten and
@@ -129,14 +129,14 @@ TEST_F(StudentNumberDialog, EscapeAndCancelForgetTheNumberAndReject) {
   for (const auto& [name, press] : ways) {
     SCOPED_TRACE(name);
     MessageScript script;
-    dialog = std::make_unique<frmUsName>(locations());
+    dialog = std::make_unique<frmUsName>(locations(session()));
     dialog->show();
     typeInto(dialog->Text1, "12");
-    ASSERT_EQ(locations().StudentNumber, "12");
+    ASSERT_EQ(locations(session()).StudentNumber, "12");
     press(*dialog);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
-    EXPECT_EQ(locations().StudentNumber, "");
+    EXPECT_EQ(locations(session()).StudentNumber, "");
     EXPECT_TRUE(script.shown().empty());
   }
 }

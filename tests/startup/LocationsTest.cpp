@@ -28,8 +28,8 @@ using FindUserRootTest = StartupFixture;
 
 TEST_F(FindUserRootTest, UsesDocumentsFolderAndLeavesNoTestFile) {
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot(locations()));
-  EXPECT_EQ(locations().UserRoot, dir.filePath("docs/KvoSoft1"));
+  EXPECT_TRUE(FindUserRoot(locations(session())));
+  EXPECT_EQ(locations(session()).UserRoot, dir.filePath("docs/KvoSoft1"));
   EXPECT_TRUE(QFileInfo(dir.filePath("docs/KvoSoft1")).isDir());
   EXPECT_FALSE(exists("docs/KvoTest.dat"));
   EXPECT_TRUE(script.shown().empty());
@@ -38,9 +38,9 @@ TEST_F(FindUserRootTest, UsesDocumentsFolderAndLeavesNoTestFile) {
 TEST_F(FindUserRootTest, MakesAMissingDocumentsFolder) {
   platform.documents = dir.filePath("home/new/Documents");  // a new account
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot(locations()));
-  EXPECT_EQ(locations().UserRoot, dir.filePath("home/new/Documents/KvoSoft1"));
-  EXPECT_TRUE(QFileInfo(locations().UserRoot).isDir());
+  EXPECT_TRUE(FindUserRoot(locations(session())));
+  EXPECT_EQ(locations(session()).UserRoot, dir.filePath("home/new/Documents/KvoSoft1"));
+  EXPECT_TRUE(QFileInfo(locations(session()).UserRoot).isDir());
   EXPECT_TRUE(script.shown().empty());
 }
 
@@ -48,8 +48,8 @@ TEST_F(FindUserRootTest, FallsBackToProgramFolderWhenDocumentsCannotBeMade) {
   writeFile("plainfile", "");
   platform.documents = dir.filePath("plainfile/Documents");  // below a file: never a folder
   MessageScript script;
-  EXPECT_TRUE(FindUserRoot(locations()));
-  EXPECT_EQ(locations().UserRoot, platform.program);
+  EXPECT_TRUE(FindUserRoot(locations(session())));
+  EXPECT_EQ(locations(session()).UserRoot, platform.program);
   EXPECT_FALSE(exists("program/KvoTest.dat"));
   EXPECT_TRUE(script.shown().empty());
 }
@@ -59,17 +59,17 @@ TEST_F(FindUserRootTest, TellsOnceWhenNeitherIsWritable) {
   platform.documents = dir.filePath("plainfile");
   platform.program = dir.filePath("plainfile/program");
   MessageScript script;
-  EXPECT_FALSE(FindUserRoot(locations())) << "start-up ends before any answer is typed";
-  EXPECT_EQ(locations().UserRoot, QString());
+  EXPECT_FALSE(FindUserRoot(locations(session()))) << "start-up ends before any answer is typed";
+  EXPECT_EQ(locations(session()).UserRoot, QString());
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_EQ(script.shown()[0].text,
             QStringLiteral(" My Documents に書き込みができません。\rまた、") + platform.program +
                 QStringLiteral(" にも書き込めません。\rメーカーに連絡してください。"));
   EXPECT_EQ(script.shown()[0].buttons, MsgButtons::Ok);
   // With no user root there is no student folder: nothing is made at the root.
-  locations().StudentNumber = "12";
-  EXPECT_FALSE(IsUsableFolder(StudentFolderOnDisk(locations())));
-  EXPECT_FALSE(EnsureUserSubfolder(locations(), "kaitou"));
+  locations(session()).StudentNumber = "12";
+  EXPECT_FALSE(IsUsableFolder(StudentFolderOnDisk(locations(session()))));
+  EXPECT_FALSE(EnsureUserSubfolder(locations(session()), "kaitou"));
 }
 
 // Every file and folder below the temporary directory.
@@ -93,20 +93,20 @@ TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
                              QString("1") + QChar(0) + "/../../escape"};
   for (const QString& number : numbers) {
     SCOPED_TRACE(QString(number).replace(QChar(0), "<NUL>").toStdString());
-    locations() = {};
+    locations(session()) = {};
     typedNumber = number;
     MessageScript script;
     const QStringList before = treeOf(dir.path());
-    ASSERT_EQ(Main(*session), StartupOutcome::Continue);  // start-up still goes on
+    ASSERT_EQ(Main(session()), StartupOutcome::Continue);  // start-up still goes on
     closeSplash();
-    EXPECT_FALSE(IsUsableFolder(locations().StudentFolder));
-    EXPECT_EQ(locations().DataMediumMark, "KVO");
-    AnswerCount()[3][1] = 1;
-    EXPECT_FALSE(SaveAnswerCounts(locations().StudentFolder));
-    LoadAnswerCounts(AnswerCount(), locations());
-    FindDataFloppy(locations());  // the later checks set the folder the same way
-    EXPECT_FALSE(IsUsableFolder(locations().StudentFolder));
-    EXPECT_FALSE(EnsureFolder(locations().StudentFolder + "/kaitou"));
+    EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));
+    EXPECT_EQ(locations(session()).DataMediumMark, "KVO");
+    AnswerCount(session())[3][1] = 1;
+    EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
+    LoadAnswerCounts(AnswerCount(session()), locations(session()));
+    FindDataFloppy(session());  // the later checks set the folder the same way
+    EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));
+    EXPECT_FALSE(EnsureFolder(locations(session()).StudentFolder + "/kaitou"));
     QStringList after = treeOf(dir.path());
     after.removeAll("/docs/KvoSoft1");
     QStringList expected = before;
@@ -119,10 +119,10 @@ TEST_F(UnsafeStudentNumber, DotNamesStayInsideTheUserRoot) {
   for (const QString number : {".", "..", "..."}) {
     typedNumber = number;
     MessageScript script;
-    ASSERT_EQ(Main(*session), StartupOutcome::Continue);
+    ASSERT_EQ(Main(session()), StartupOutcome::Continue);
     closeSplash();
-    EXPECT_EQ(locations().StudentFolder, dir.filePath("docs/KvoSoft1/d") + number);
-    EXPECT_TRUE(QFileInfo(locations().StudentFolder + "/kaitou").isDir());
+    EXPECT_EQ(locations(session()).StudentFolder, dir.filePath("docs/KvoSoft1/d") + number);
+    EXPECT_TRUE(QFileInfo(locations(session()).StudentFolder + "/kaitou").isDir());
   }
 }
 

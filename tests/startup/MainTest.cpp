@@ -19,9 +19,9 @@ TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSp
   loadMainWindow = [&] { ++mainWindowLoads; };
   MessageScript script;
 
-  ASSERT_EQ(Main(*session), StartupOutcome::Continue);
+  ASSERT_EQ(Main(session()), StartupOutcome::Continue);
   EXPECT_TRUE(script.shown().empty());
-  const Locations& loc = locations();
+  const Locations& loc = locations(session());
   EXPECT_EQ(loc.UserRoot, dir.filePath("docs/KvoSoft1"));
   EXPECT_EQ(loc.StudentFolder, dir.filePath("docs/KvoSoft1/d12"));
   for (const char* sub : {"data", "kaitou", "Version"})
@@ -30,8 +30,8 @@ TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSp
   EXPECT_EQ(loc.ContentLabel, "ROLKAXM");
   EXPECT_EQ(loc.DataMediumMark, "KVO");
   EXPECT_EQ(platform.scanCount, 0);
-  EXPECT_EQ(AnswerCount()[3][1], 2);
-  EXPECT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
+  EXPECT_EQ(AnswerCount(session())[3][1], 2);
+  EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), "A.rtf"), "x.rtf");
 
   frmFirst* splash = splashWindow();
   ASSERT_NE(splash, nullptr);
@@ -59,7 +59,7 @@ TEST_F(StartupSequence, EndsWithoutWindowOrMessage) {
     platform.instanceFree = c.instanceFree;
     typedNumber = c.number;
     MessageScript script;
-    EXPECT_EQ(Main(*session), StartupOutcome::End);
+    EXPECT_EQ(Main(session()), StartupOutcome::End);
     EXPECT_TRUE(script.shown().empty());
     EXPECT_EQ(splashWindow(), nullptr);
     EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
@@ -70,7 +70,7 @@ TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
   platform.instanceFree = false;
   bool asked = false;
   askStudentNumber = [&] { asked = true; };
-  EXPECT_EQ(Main(*session), StartupOutcome::End);
+  EXPECT_EQ(Main(session()), StartupOutcome::End);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(exists("docs/KvoSoft1"));
 }
@@ -78,7 +78,7 @@ TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
 TEST_F(StartupSequence, MissingConfigurationEndsAfterItsMessage) {
   QFile::remove(dir.filePath("program/data/CDFD.dat"));
   MessageScript script;
-  EXPECT_EQ(Main(*session), StartupOutcome::End);
+  EXPECT_EQ(Main(session()), StartupOutcome::End);
   ASSERT_EQ(script.shown().size(), 1u);
   EXPECT_TRUE(script.shown()[0].text.startsWith("どれかアンインストールされた際"));
   EXPECT_EQ(endCalls, 0);  // Main itself returns; the process is not cut short
@@ -143,7 +143,7 @@ TEST_F(StartupSequence, MediumRequestsRetryThreeTimesAtMost) {
     platform.scans = c.scans;
     platform.scanCount = 0;
     MessageScript script(c.answers, MsgResult::Retry);
-    EXPECT_EQ(Main(*session), c.outcome);
+    EXPECT_EQ(Main(session()), c.outcome);
     EXPECT_EQ(script.texts(), c.shown);
     for (const ShownMessage& shown : script.shown())
       EXPECT_EQ(shown.buttons, MsgButtons::RetryCancel);
@@ -159,9 +159,9 @@ TEST_F(StartupSequence, OnTheFloppyTheStudentFolderIsTheDriveItself) {
   writeFile("floppy/kaitou/YKNo_15.dat", " 1  0  4 \r\n");
   platform.scans = {{removable(dir.filePath("floppy"), QString("KVO"))}};
   MessageScript script;
-  ASSERT_EQ(Main(*session), StartupOutcome::Continue);
-  EXPECT_EQ(locations().StudentFolder, dir.filePath("floppy"));
-  EXPECT_EQ(AnswerCount()[0][1], 4);
+  ASSERT_EQ(Main(session()), StartupOutcome::Continue);
+  EXPECT_EQ(locations(session()).StudentFolder, dir.filePath("floppy"));
+  EXPECT_EQ(AnswerCount(session())[0][1], 4);
   EXPECT_FALSE(exists("docs/KvoSoft1/d12"));
   EXPECT_FALSE(exists("floppy/d12"));
 }
@@ -201,9 +201,9 @@ TEST_F(StartupSequence, SaysOnceWhenAnswersGoToTheProgramFolder) {
     std::size_t shownBeforeNumber = 99;
     askStudentNumber = [&] {
       shownBeforeNumber = script.shown().size();
-      locations().StudentNumber = typedNumber;
+      locations(session()).StudentNumber = typedNumber;
     };
-    ASSERT_EQ(Main(*session), StartupOutcome::Continue);
+    ASSERT_EQ(Main(session()), StartupOutcome::Continue);
     EXPECT_EQ(shownBeforeNumber, 0u);
     EXPECT_EQ(script.texts(), c.shown);
     for (const ShownMessage& shown : script.shown()) EXPECT_EQ(shown.buttons, MsgButtons::Ok);
@@ -217,7 +217,7 @@ TEST_F(StartupSequence, SaysOnceWhenAnswersGoToTheProgramFolder) {
 TEST_F(StartupSequence, MissingExplanationMapIsToldAndStartUpGoesOn) {
   QFile::remove(dir.filePath("program/data/KvoData1.dat"));
   MessageScript script;
-  EXPECT_EQ(Main(*session), StartupOutcome::Continue);
+  EXPECT_EQ(Main(session()), StartupOutcome::Continue);
   EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
 }
 

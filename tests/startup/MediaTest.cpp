@@ -26,8 +26,8 @@ TEST_F(InstallConfiguration, MapsTheTwoFieldsExactly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     writeFile("program/data/CDFD.dat", c.file);
-    EXPECT_EQ(ReadInstallMode(locations()), c.mode);
-    EXPECT_EQ(locations().InstallMode, c.mode);
+    EXPECT_EQ(ReadInstallMode(session()), c.mode);
+    EXPECT_EQ(locations(session()).InstallMode, c.mode);
   }
   EXPECT_EQ(endCalls, 0);
 }
@@ -35,7 +35,7 @@ TEST_F(InstallConfiguration, MapsTheTwoFieldsExactly) {
 TEST_F(InstallConfiguration, MissingFileTellsTheUserAndEnds) {
   QFile::remove(dir.filePath("program/data/CDFD.dat"));
   MessageScript script;
-  EXPECT_EQ(ReadInstallMode(locations()), "");
+  EXPECT_EQ(ReadInstallMode(session()), "");
   EXPECT_EQ(endCalls, 1);
   EXPECT_EQ(script.texts(),
             QStringList({"どれかアンインストールされた際、データが削除されたようです。\r"
@@ -45,7 +45,7 @@ TEST_F(InstallConfiguration, MissingFileTellsTheUserAndEnds) {
 
 TEST_F(InstallConfiguration, FileNameMatchesWithoutRegardToCase) {
   QFile::rename(dir.filePath("program/data/CDFD.dat"), dir.filePath("program/data/cdfd.DAT"));
-  EXPECT_EQ(ReadInstallMode(locations()), "NN");
+  EXPECT_EQ(ReadInstallMode(session()), "NN");
 }
 
 TEST(IsContentLabel, AcceptsExactlyThreeLabels) {
@@ -67,28 +67,28 @@ TEST_F(DriveScans, ContentDiscIsFoundBehindAForeignDisc) {
   platform.scans = {{cdrom("/media/cd0", QString("MUSIC")), removable("/media/usb", "ROLKAXM"),
                      cdrom("/media/cd1", std::nullopt), cdrom("/media/cd2/", QString("rolkaxm")),
                      cdrom("/media/cd3", QString("ROLKAM"))}};
-  FindContentDisc(locations());
-  EXPECT_EQ(locations().ContentRoot, "/media/cd2");
-  EXPECT_EQ(locations().ContentLabel, "ROLKAXM");
+  FindContentDisc(session());
+  EXPECT_EQ(locations(session()).ContentRoot, "/media/cd2");
+  EXPECT_EQ(locations(session()).ContentLabel, "ROLKAXM");
 }
 
 TEST_F(DriveScans, FailedContentScanKeepsTheLastDriveAndLabel) {
   writeFile("program/data/CDFD.dat", "\"Yes\",\"No\"\r\n");
-  locations().ContentRoot = "before";
-  locations().ContentLabel = "BEFORE";
+  locations(session()).ContentRoot = "before";
+  locations(session()).ContentLabel = "BEFORE";
   platform.scans = {{}, {cdrom("/media/cd0", QString("music")), cdrom("/media/cd1", std::nullopt)}};
-  FindContentDisc(locations());  // no CD-ROM drive at all
-  EXPECT_EQ(locations().ContentRoot, "before");
-  EXPECT_EQ(locations().ContentLabel, "BEFORE");
-  FindContentDisc(locations());
-  EXPECT_EQ(locations().ContentRoot, "/media/cd1");
-  EXPECT_EQ(locations().ContentLabel, "MUSIC");
+  FindContentDisc(session());  // no CD-ROM drive at all
+  EXPECT_EQ(locations(session()).ContentRoot, "before");
+  EXPECT_EQ(locations(session()).ContentLabel, "BEFORE");
+  FindContentDisc(session());
+  EXPECT_EQ(locations(session()).ContentRoot, "/media/cd1");
+  EXPECT_EQ(locations(session()).ContentLabel, "MUSIC");
 }
 
 TEST_F(DriveScans, ContentFromProgramFolderWithoutDisc) {
-  FindContentDisc(locations());
-  EXPECT_EQ(locations().ContentRoot, dir.filePath("program/CDROM"));
-  EXPECT_EQ(locations().ContentLabel, "ROLKAXM");
+  FindContentDisc(session());
+  EXPECT_EQ(locations(session()).ContentRoot, dir.filePath("program/CDROM"));
+  EXPECT_EQ(locations(session()).ContentLabel, "ROLKAXM");
   EXPECT_EQ(platform.scanCount, 0);
 }
 
@@ -110,32 +110,32 @@ TEST_F(DriveScans, DataFloppyLabelMustBeKvoInAnyCase) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    locations().StudentFolder.clear();
-    locations().DataMediumMark.clear();
+    locations(session()).StudentFolder.clear();
+    locations(session()).DataMediumMark.clear();
     platform.scans = {c.drives};
     platform.scanCount = 0;
-    FindDataFloppy(locations());
-    EXPECT_EQ(locations().StudentFolder, c.folder);
-    EXPECT_EQ(locations().DataMediumMark, c.mark);
+    FindDataFloppy(session());
+    EXPECT_EQ(locations(session()).StudentFolder, c.folder);
+    EXPECT_EQ(locations(session()).DataMediumMark, c.mark);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone again
   }
 }
 
 TEST_F(DriveScans, RediscoverClearsAndScansAgain) {
   writeFile("program/data/CDFD.dat", "\"Yes\",\"Yes\"\r\n");
-  locations() = {"/home/student/KvoSoft1", "old", "OLD", "old", "KVO", "", "12"};
+  locations(session()) = {"/home/student/KvoSoft1", "old", "OLD", "old", "KVO", "", "12"};
   platform.scans = {{cdrom("/media/cd", std::nullopt)}};
-  RediscoverMedia(locations());
-  EXPECT_EQ(locations().ContentRoot, "/media/cd");
-  EXPECT_EQ(locations().ContentLabel, "");
-  EXPECT_EQ(locations().StudentFolder, "");
-  EXPECT_EQ(locations().DataMediumMark, "");
+  RediscoverMedia(session());
+  EXPECT_EQ(locations(session()).ContentRoot, "/media/cd");
+  EXPECT_EQ(locations(session()).ContentLabel, "");
+  EXPECT_EQ(locations(session()).StudentFolder, "");
+  EXPECT_EQ(locations(session()).DataMediumMark, "");
 
   writeFile("program/data/CDFD.dat", "\"No\",\"No\"\r\n");
-  RediscoverMedia(locations());
-  EXPECT_EQ(locations().ContentLabel, "ROLKAXM");
-  EXPECT_EQ(locations().StudentFolder, "/home/student/KvoSoft1/d12");
-  EXPECT_EQ(locations().DataMediumMark, "KVO");
+  RediscoverMedia(session());
+  EXPECT_EQ(locations(session()).ContentLabel, "ROLKAXM");
+  EXPECT_EQ(locations(session()).StudentFolder, "/home/student/KvoSoft1/d12");
+  EXPECT_EQ(locations(session()).DataMediumMark, "KVO");
 }
 
 }  // namespace

@@ -55,9 +55,9 @@ class StartupFixture : public ::testing::Test {
     platform.documents = dir.filePath("docs");
     writeFile("program/data/CDFD.dat", "\"No\",\"No\"\r\n");
     writeFile("program/data/KvoData1.dat", "\"A.rtf\",\"x.rtf\"\r\n");
-    session.emplace();  // a fresh run: locations, counts, start-up flags
+    m_session.emplace();  // a fresh run: locations, counts, start-up flags
     loadMainWindow = nullptr;
-    askStudentNumber = [this] { locations().StudentNumber = typedNumber; };
+    askStudentNumber = [this] { locations(session()).StudentNumber = typedNumber; };
     EndProgramHook = [this] { ++endCalls; };
   }
   void TearDown() override {
@@ -66,7 +66,7 @@ class StartupFixture : public ::testing::Test {
     askStudentNumber = nullptr;
     loadMainWindow = nullptr;
     EndProgramHook = nullptr;
-    session.reset();
+    m_session.reset();
   }
   void writeFile(const QString& name, const QByteArray& bytes) {
     QFile file(dir.filePath(name));
@@ -79,7 +79,8 @@ class StartupFixture : public ::testing::Test {
   }
   bool exists(const QString& name) { return QFileInfo::exists(dir.filePath(name)); }
 
-  std::optional<Session> session;
+  Session& session() { return *m_session; }
+  std::optional<Session> m_session;
   QTemporaryDir dir;
   FakePlatform platform;
   PlatformOverride usePlatform{platform};

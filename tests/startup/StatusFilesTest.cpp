@@ -9,8 +9,8 @@ class AnswerCounts : public StartupFixture {
   void SetUp() override {
     StartupFixture::SetUp();
     QDir(dir.path()).mkpath("root/dstudent/kaitou");
-    locations().UserRoot = dir.filePath("root");
-    locations().StudentFolder = dir.filePath("root/dstudent");
+    locations(session()).UserRoot = dir.filePath("root");
+    locations(session()).StudentFolder = dir.filePath("root/dstudent");
   }
 };
 
@@ -24,8 +24,8 @@ QByteArray expectedFile(int box3Count) {
 }
 
 TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
-  AnswerCount()[3][1] = 1;
-  ASSERT_TRUE(SaveAnswerCounts(locations().UserRoot));  // creates "kaitou" in the work area
+  AnswerCount(session())[3][1] = 1;
+  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).UserRoot));  // creates "kaitou" in the work area
   const QByteArray bytes = readFile("root/kaitou/YKNo_15.dat");
   EXPECT_EQ(bytes, expectedFile(1));
   EXPECT_EQ(bytes.count("\r\n"), 26);
@@ -33,38 +33,38 @@ TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
 }
 
 TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
-  AnswerCount()[5][1] = 32767;
-  AnswerCount()[23][1] = 120;
-  ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
+  AnswerCount(session())[5][1] = 32767;
+  AnswerCount(session())[23][1] = 120;
+  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
   EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
-  ClearAnswerCounts(AnswerCount());
-  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Complete);
-  EXPECT_EQ(AnswerCount()[5][1], 32767);
-  EXPECT_EQ(AnswerCount()[23][1], 120);
-  ASSERT_TRUE(SaveAnswerCounts(locations().StudentFolder));
+  ClearAnswerCounts(AnswerCount(session()));
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Complete);
+  EXPECT_EQ(AnswerCount(session())[5][1], 32767);
+  EXPECT_EQ(AnswerCount(session())[23][1], 120);
+  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
   EXPECT_EQ(readFile("root/dstudent/kaitou/YKNo_15.dat"), first);
 }
 
 TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
-  locations().StudentFolder = dir.filePath("root/dother");
+  locations(session()).StudentFolder = dir.filePath("root/dother");
   QDir(dir.path()).mkpath("root/dother");
-  EXPECT_FALSE(SaveAnswerCounts(locations().StudentFolder));
+  EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
   EXPECT_FALSE(exists("root/dother/kaitou"));
 }
 
 TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
-  AnswerCount()[7][1] = 9;
-  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()),
+  AnswerCount(session())[7][1] = 9;
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),
             CountFileState::Missing);  // a new student: counts unchanged
-  EXPECT_EQ(AnswerCount()[7][1], 9);
+  EXPECT_EQ(AnswerCount(session())[7][1], 9);
   writeFile("root/dstudent/kaitou/ykno_15.DAT", " 1   2   4 \r\n1,3,5\n 2  0  6");
-  EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Complete);
-  EXPECT_EQ(AnswerCount()[2][1], 4);
-  EXPECT_EQ(AnswerCount()[3][1], 5);
-  EXPECT_EQ(AnswerCount()[0][2], 6);
-  EXPECT_EQ(AnswerCount()[7][1], 9);  // not named in the file
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Complete);
+  EXPECT_EQ(AnswerCount(session())[2][1], 4);
+  EXPECT_EQ(AnswerCount(session())[3][1], 5);
+  EXPECT_EQ(AnswerCount(session())[0][2], 6);
+  EXPECT_EQ(AnswerCount(session())[7][1], 9);  // not named in the file
 }
 
 // A count file that is not what the program writes is damaged: the caller
@@ -89,12 +89,12 @@ TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearAnswerCounts(AnswerCount());
-    AnswerCount()[2][1] = 9;
+    ClearAnswerCounts(AnswerCount(session()));
+    AnswerCount(session())[2][1] = 9;
     writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
-    EXPECT_EQ(LoadAnswerCounts(AnswerCount(), locations()), CountFileState::Damaged);
-    EXPECT_EQ(AnswerCount()[2][1], c.box2);
-    EXPECT_EQ(AnswerCount()[3][1], 0);
+    EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Damaged);
+    EXPECT_EQ(AnswerCount(session())[2][1], c.box2);
+    EXPECT_EQ(AnswerCount(session())[3][1], 0);
   }
 }
 
@@ -103,23 +103,23 @@ using ExplanationMapTest = StartupFixture;
 TEST_F(ExplanationMapTest, LooksUpBothWays) {
   writeFile("program/data/KvoData1.dat",
             "\"A.rtf\",\"x.rtf\"\r\n\"B.rtf\",\"y.rtf\"\r\n\"C.rtf\",\"x.rtf\"\r\n");
-  LoadExplanationMap(ExplanationMap());
+  LoadExplanationMap(ExplanationMap(session()));
   const struct {
     QString key, file;
   } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"},
                  {"a.rtf", ""},      {"D.rtf", ""},      {"", ""}};
   for (const auto& c : forward)
-    EXPECT_EQ(LookupExplanationFile(c.key), c.file) << c.key.toStdString();
-  EXPECT_EQ(LookupExplanationKey("x.rtf"), "A.rtf");
-  EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
-  EXPECT_EQ(LookupExplanationKey("z.rtf"), "");
+    EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), c.key), c.file) << c.key.toStdString();
+  EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "x.rtf"), "A.rtf");
+  EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "y.rtf"), "B.rtf");
+  EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "z.rtf"), "");
 }
 
 TEST_F(ExplanationMapTest, EmptyKeyEndsTheForwardLookup) {
   writeFile("program/data/KvoData1.dat", "A.rtf,x.rtf\r\n\"\",w.rtf\r\nB.rtf,y.rtf\r\n");
-  LoadExplanationMap(ExplanationMap());
-  EXPECT_EQ(LookupExplanationFile("B.rtf"), "");
-  EXPECT_EQ(LookupExplanationKey("y.rtf"), "B.rtf");
+  LoadExplanationMap(ExplanationMap(session()));
+  EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), "B.rtf"), "");
+  EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "y.rtf"), "B.rtf");
 }
 
 TEST_F(ExplanationMapTest, ReadsAtMost3001Pairs) {
@@ -127,20 +127,20 @@ TEST_F(ExplanationMapTest, ReadsAtMost3001Pairs) {
   for (int i = 1; i <= 3002; ++i)
     bytes += "\"K" + QByteArray::number(i) + ".rtf\",\"F" + QByteArray::number(i) + ".rtf\"\r\n";
   writeFile("program/data/KvoData1.dat", bytes);
-  LoadExplanationMap(ExplanationMap());
-  EXPECT_EQ(LookupExplanationFile("K3001.rtf"), "F3001.rtf");
-  EXPECT_EQ(LookupExplanationFile("K3002.rtf"), "");
-  EXPECT_EQ(ExplanationMap()[3000].Key, "K3001.rtf");
+  LoadExplanationMap(ExplanationMap(session()));
+  EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), "K3001.rtf"), "F3001.rtf");
+  EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), "K3002.rtf"), "");
+  EXPECT_EQ(ExplanationMap(session())[3000].Key, "K3001.rtf");
 }
 
 TEST_F(ExplanationMapTest, MissingFileTellsTheUserAndLeavesTheMapEmpty) {
-  LoadExplanationMap(ExplanationMap());
-  ASSERT_EQ(LookupExplanationFile("A.rtf"), "x.rtf");
+  LoadExplanationMap(ExplanationMap(session()));
+  ASSERT_EQ(LookupExplanationFile(ExplanationMap(session()), "A.rtf"), "x.rtf");
   QFile::remove(dir.filePath("program/data/KvoData1.dat"));
   MessageScript script;
-  LoadExplanationMap(ExplanationMap());
+  LoadExplanationMap(ExplanationMap(session()));
   EXPECT_EQ(script.texts(), QStringList({"KvoData1 のファイルが有りません。"}));
-  EXPECT_EQ(LookupExplanationFile("A.rtf"), "");
+  EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), "A.rtf"), "");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace mk::test {
 
 class FakeView : public WorksheetView {
  public:
-  FakeView() : m_installed(*this) {}
+  explicit FakeView(Session& session) : m_installed(session, *this) {}
 
   bool visible = true;      // pageVisible()
   bool mainVisible = true;  // mainWindowVisible()
