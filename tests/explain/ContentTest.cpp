@@ -20,10 +20,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
 
+#include "explain/ExplanationIndex.h"
 #include "explain/LinkName.h"
 #include "explain/RtfReader.h"
 #include "explain/RtfView.h"
@@ -533,6 +535,146 @@ TEST_F(ExplanationContent, FormulaStepsKeepTheirValue) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+
+// A number line's tick labels stand apart: between two labels at least the
+// room the drawer asks for (a digit's width), so "−14−13" never reads as a
+// subtraction.
+TEST_F(ExplanationContent, NumberLineTickLabelsNeverTouch) {
+  int lines = 0;
+  for (const auto& [name, doc] : docs_) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isImageFormat()) continue;
+        const QImage image =
+            doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                .value<QImage>();
+        if (image.text(u"NumberLine"_s).isEmpty()) continue;
+        SCOPED_TRACE(name.toStdString() + ": " + image.text(u"NumberLine"_s).toStdString());
+        ++lines;
+        bool ok = false;
+        const double least = image.text(u"LabelGap"_s).toDouble(&ok);
+        ASSERT_TRUE(ok && least > 0) << "a number line without its label room";
+        const QStringList labels = image.text(u"TickLabels"_s).split(u';', Qt::SkipEmptyParts);
+        ASSERT_GE(labels.size(), 2) << "a number line without labels";
+        double lastRight = -1e9;
+        int lastValue = INT_MIN;
+        for (const QString& label : labels) {
+          const QStringList f = label.split(u':');
+          ASSERT_EQ(f.size(), 3) << label.toStdString();
+          const int value = f[0].toInt();
+          const double left = f[1].toDouble(), right = f[2].toDouble();
+          EXPECT_GT(value, lastValue) << "labels in order";
+          EXPECT_GE(left - lastRight, least) << "labels " << lastValue << " and " << value;
+          lastRight = right;
+          lastValue = value;
+        }
+      }
+    }
+  }
+  EXPECT_GE(lines, 10);
+}
+
+bool isLatinLetter(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Letters standing for numbers are set in italic, in the text and in the
+// formula pictures, as textbooks set them; a unit ("km", "kg") is a word of
+// letters and stays upright, and a problem's label "(a)" or a key "F6" is no
+// variable.
+TEST_F(ExplanationContent, LetterVariablesAreItalic) {
+  int letters = 0;
+  for (const auto& [name, doc] : docs_) {
+    SCOPED_TRACE(name.toStdString());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      const QString text = block.text();
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+          const PictureText picture = pictureText(*doc, format);
+          if (picture.kind != u"Formula"_s) continue;
+          const QImage image =
+              doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                  .value<QImage>();
+          const QString notation = QString(picture.text).remove(u"\\frac"_s);
+          for (QChar c : notation) {
+            if (!isLatinLetter(c)) continue;
+            ++letters;
+            EXPECT_TRUE(image.text(u"Italic"_s).contains(c))
+                << "upright " << QString(c).toStdString() << " in " << picture.text.toStdString();
+          }
+          continue;
+        }
+        for (int k = 0; k < fragment.length(); ++k) {
+          const qsizetype i = fragment.position() - block.position() + k;
+          if (!isLatinLetter(text[i])) continue;
+          const QChar before = i > 0 ? text[i - 1] : QChar();
+          const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+          if (isLatinLetter(before) || isLatinLetter(after)) continue;  // a word or a unit
+          if (before == u'(' && after == u')') continue;                // a label "(a)"
+          if (after.isDigit()) continue;                                 // a key "F6"
+          ++letters;
+          EXPECT_TRUE(format.fontItalic())
+              << "upright " << text.mid(std::max<qsizetype>(0, i - 6), 13).toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(letters, 20) << "the laws are written with letters";
+}
+
+// The words of the index: its titles ("和・差・積・商" gives 和, 差, 積 and 商).
+// A student who looks a word up finds the titles that hold it; each document
+// that defines the word (sets it in bold in a sentence, or has it in its own
+// title) is one of those titles or a link away from one.
+TEST_F(ExplanationContent, EveryIndexWordOpensEveryDocumentThatDefinesIt) {
+  std::map<QString, QString> titleFile;  // index title -> document
+  for (const auto& [name, doc] : docs_)
+    if (const std::optional<QString> title = indexTitle(LookupExplanationKey(name)))
+      titleFile[*title] = name;
+  ASSERT_GE(titleFile.size(), 30u);
+  // The words each document defines.
+  std::map<QString, QSet<QString>> defines;  // document -> words
+  for (const auto& [name, doc] : docs_) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.fontWeight() >= QFont::Bold && f.foreground().color() == QColor(0, 0, 0))
+          defines[name].insert(it.fragment().text());
+      }
+  }
+  for (const auto& [title, file] : titleFile)
+    for (const QString& part : title.split(u'・')) defines[file].insert(part);
+  QSet<QString> words;
+  for (const auto& [title, file] : titleFile)
+    for (const QString& part : title.split(u'・')) words.insert(part);
+  for (const QString& word : words) {
+    SCOPED_TRACE(word.toStdString());
+    QSet<QString> reached;
+    for (const auto& [title, file] : titleFile) {
+      if (!title.contains(word)) continue;
+      reached.insert(file);
+      for (const QString& link : linkTexts(*docs_.at(file))) reached.insert(resolve(link + u".rtf"_s));
+    }
+    for (const auto& [file, defined] : defines)
+      if (defined.contains(word))
+        EXPECT_TRUE(reached.contains(file)) << file.toStdString() << " defines it";
+  }
+  // The words a textbook's index has.
+  for (const QString& word : {u"和"_s, u"差"_s, u"積"_s, u"商"_s, u"正の項"_s, u"負の項"_s,
+                              u"平方"_s, u"立方"_s, u"累乗"_s, u"項"_s})
+    EXPECT_TRUE(words.contains(word)) << word.toStdString() << " is no word of the index";
+  // "分数" finds both the addition and subtraction and the multiplication and
+  // division of fractions.
+  QSet<QString> fractions;
+  for (const auto& [title, file] : titleFile)
+    if (title.contains(u"分数"_s)) fractions.insert(file);
+  EXPECT_TRUE(fractions.contains(u"K_bunkagen.rtf"_s));
+  EXPECT_TRUE(fractions.contains(u"K_bunsuu.rtf"_s));
 }
 
 }  // namespace
