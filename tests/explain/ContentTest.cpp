@@ -20,10 +20,14 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
+#include "explain/ExplanationIndex.h"
 #include "explain/LinkName.h"
 #include "explain/RtfReader.h"
 #include "explain/RtfView.h"
@@ -37,8 +41,8 @@ using namespace Qt::StringLiterals;
 namespace mk {
 namespace {
 
-constexpr int ProblemExplanations = 17;  // link areas 0..16 of page 1
-const QColor AnswerColour(204, 0, 0);    // the answer lines of the problem explanations
+constexpr int Pages = 3;
+const QColor AnswerColour(204, 0, 0);  // the answer lines of the problem explanations
 
 QString programFolder() { return test::sourcePath(u"content/program"_s); }
 QString kvofile() { return resolvePath(programFolder(), u"\\Kvofile"_s); }
@@ -107,11 +111,65 @@ bool hasPicture(const QTextBlock& block) {
   return false;
 }
 
+QJsonObject pageContent(int page) {
+  QFile file(test::sourcePath(u"content/page%1.json"_s.arg(page)));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QJsonArray pageBoxes(int page) { return pageContent(page).value(u"boxes"_s).toArray(); }
+
+// The explanation numbers a page's link areas open ("link <n> ..." items of
+// its description), in the order the page lists them.
+std::vector<int> linkedExplanations(int page) {
+  QFile file(test::sourcePath(u"content/program/data/DP15_%1.txt"_s.arg(page)));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << page;
+  std::vector<int> numbers;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+    const QStringList fields = line.simplified().split(u' ');
+    if (fields.size() >= 2 && fields[0] == u"link"_s) numbers.push_back(fields[1].toInt());
+  }
+  return numbers;
+}
+
+// Page 1's link areas and the answer boxes each covers: the number line's six
+// points, the three absolute values, then one box each.
+std::vector<int> page1BoxesOfExplanation(int n) {
+  if (n == 1) return {0, 1, 2, 3, 4, 5};
+  if (n == 2) return {6, 7, 8};
+  return {n + 6};
+}
+
+// One problem explanation: the request it is opened by, the answer boxes it
+// explains, and (pages 2 and 3 plan them) the topic documents it links to.
+struct ProblemExplanation {
+  int page = 0, n = 0;
+  QString request;
+  std::vector<int> boxes;
+  QStringList topics;
+};
+
+std::vector<ProblemExplanation> problemExplanations() {
+  std::vector<ProblemExplanation> all;
+  for (int page = 1; page <= Pages; ++page) {
+    const QJsonArray plan = pageContent(page).value(u"explanations"_s).toArray();
+    for (int n : linkedExplanations(page)) {
+      ProblemExplanation e{page, n, u"F15_%1_%2.rtf"_s.arg(page).arg(n), {}, {}};
+      if (page == 1) e.boxes = page1BoxesOfExplanation(n);
+      for (const QJsonValue& item : plan) {
+        if (item[u"n"_s].toInt() != n) continue;
+        for (const QJsonValue& box : item[u"boxes"_s].toArray()) e.boxes.push_back(box.toInt());
+        for (const QJsonValue& topic : item[u"links"_s].toArray()) e.topics << topic.toString();
+      }
+      all.push_back(e);
+    }
+  }
+  return all;
+}
+
 class ExplanationContent : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = ExplanationMap(session());
-    for (ExplanationEntry& entry : ExplanationMap(session())) entry = {};
     const QString mapPath = resolvePath(programFolder(), u"\\data\\KvoData1.dat"_s);
     const std::optional<QStringList> lines = readTextLines(mapPath);
     ASSERT_TRUE(lines) << "the explanation map cannot be read";
@@ -119,8 +177,8 @@ class ExplanationContent : public ::testing::Test {
     ASSERT_EQ(fields.size() % 2, 0) << "a key without its file name";
     ASSERT_LE(fields.size() / 2, ExplanationMapSize);
     for (qsizetype i = 0; i < fields.size(); i += 2) {
-      ExplanationMap(session())[i / 2] = {fields[i], fields[i + 1]};
-      pairs_.push_back(ExplanationMap(session())[i / 2]);
+      map_[i / 2] = {fields[i], fields[i + 1]};
+      pairs_.push_back(map_[i / 2]);
     }
     for (const QString& name : QDir(kvofile()).entryList({u"*.rtf"_s}, QDir::Files)) {
       std::unique_ptr<QTextDocument> doc = readRtfFile(kvofile() + u'/' + name, &info_[name]);
@@ -128,17 +186,17 @@ class ExplanationContent : public ::testing::Test {
       docs_[name] = std::move(doc);
     }
   }
-  void TearDown() override { ExplanationMap(session()) = saved_; }
-
   // The file a request name opens from the program folder, or "".
-  QString resolve(const QString& request) {
-    const QString file = LookupExplanationFile(ExplanationMap(session()), request);
+  QString resolve(const QString& request) const {
+    const QString file = LookupExplanationFile(map_, request);
     if (file.isEmpty()) return {};
     const QString path = resolvePath(programFolder(), u"\\Kvofile\\"_s + file);
     return QFileInfo(path).isFile() ? QFileInfo(path).fileName() : QString();
   }
 
-  std::array<ExplanationEntry, ExplanationMapSize> saved_;
+  QString keyOf(const QString& file) const { return LookupExplanationKey(map_, file); }
+
+  ExplanationTable map_{};
   std::vector<ExplanationEntry> pairs_;
   std::map<QString, std::unique_ptr<QTextDocument>> docs_;
   std::map<QString, RtfReadInfo> info_;
@@ -168,14 +226,59 @@ TEST_F(ExplanationContent, MapFileIsCodePage932WithCrLf) {
   EXPECT_TRUE(bytes.contains("\x89\xC1\x96\x40"));
 }
 
+// Every link area of every page opens its own document, and every answer box
+// is explained by one of them.
 TEST_F(ExplanationContent, EveryProblemHasItsExplanation) {
-  for (int n = 1; n <= ProblemExplanations; ++n) {
-    const QString request = u"F15_1_%1.rtf"_s.arg(n);
-    SCOPED_TRACE(request.toStdString());
-    const QString file = resolve(request);
+  const std::vector<ProblemExplanation> all = problemExplanations();
+  QSet<QString> files;
+  for (const ProblemExplanation& e : all) {
+    SCOPED_TRACE(e.request.toStdString());
+    const QString file = resolve(e.request);
     ASSERT_FALSE(file.isEmpty());
+    EXPECT_EQ(file, e.request) << "problem documents are filed under their request name";
+    EXPECT_FALSE(files.contains(file)) << "two link areas open the same document";
+    files.insert(file);
     EXPECT_FALSE(docs_.at(file)->toPlainText().trimmed().isEmpty());
   }
+  for (int page = 1; page <= Pages; ++page) {
+    SCOPED_TRACE(page);
+    std::set<int> explained;
+    for (const ProblemExplanation& e : all)
+      if (e.page == page) explained.insert(e.boxes.begin(), e.boxes.end());
+    EXPECT_EQ(qsizetype(explained.size()), pageBoxes(page).size())
+        << "a box without an explanation";
+    // The plan of pages 2 and 3 names exactly the explanations the page links.
+    const QJsonArray plan = pageContent(page).value(u"explanations"_s).toArray();
+    if (plan.isEmpty()) continue;
+    std::vector<int> planned;
+    for (const QJsonValue& item : plan) {
+      planned.push_back(item[u"n"_s].toInt());
+      EXPECT_EQ(item[u"file"_s].toString(), u"F15_%1_%2.rtf"_s.arg(page).arg(planned.back()));
+    }
+    std::vector<int> linked = linkedExplanations(page);
+    std::sort(planned.begin(), planned.end());
+    std::sort(linked.begin(), linked.end());
+    EXPECT_EQ(planned, linked);
+  }
+}
+
+// Each explanation of pages 2 and 3 sends the student on to the topic
+// documents its plan names.
+TEST_F(ExplanationContent, ProblemExplanationsLinkTheirTopics) {
+  int planned = 0;
+  for (const ProblemExplanation& e : problemExplanations()) {
+    const QString file = resolve(e.request);
+    if (file.isEmpty()) continue;  // reported above
+    SCOPED_TRACE(file.toStdString());
+    QSet<QString> reached;
+    for (const QString& link : linkTexts(*docs_.at(file)))
+      reached.insert(resolve(link + u".rtf"_s));
+    for (const QString& topic : e.topics) {
+      ++planned;
+      EXPECT_TRUE(reached.contains(topic)) << "no link to " << topic.toStdString();
+    }
+  }
+  EXPECT_GE(planned, 45 * 2) << "pages 2 and 3 plan the topics of 45 documents";
 }
 
 TEST_F(ExplanationContent, DocumentsAreCodePage932RtfAsAWordProcessorSavesThem) {
@@ -230,10 +333,10 @@ TEST_F(ExplanationContent, EveryLinkCharacterOpensItsWholeWord) {
 
 TEST_F(ExplanationContent, EveryDocumentIsReachableFromThePageOrTheIndex) {
   QStringList queue;
-  for (int n = 1; n <= ProblemExplanations; ++n) queue << resolve(u"F15_1_%1.rtf"_s.arg(n));
+  for (const ProblemExplanation& e : problemExplanations()) queue << resolve(e.request);
   int listed = 0;
   for (const auto& [name, doc] : docs_) {
-    const QString key = LookupExplanationKey(ExplanationMap(session()), name);
+    const QString key = keyOf(name);
     if (!listedInIndex(key)) continue;
     queue << name;
     ++listed;
@@ -252,7 +355,7 @@ TEST_F(ExplanationContent, EveryDocumentIsReachableFromThePageOrTheIndex) {
 TEST_F(ExplanationContent, IndexListsConceptsAndHidesProblems) {
   for (const auto& [name, doc] : docs_) {
     SCOPED_TRACE(name.toStdString());
-    const QString key = LookupExplanationKey(ExplanationMap(session()), name);
+    const QString key = keyOf(name);
     ASSERT_FALSE(key.isEmpty()) << "a document without a map entry";
     EXPECT_EQ(listedInIndex(key), !key.startsWith(u"F15_"_s));
   }
@@ -271,59 +374,37 @@ QStringList answerLines(const QTextDocument& doc) {
   return lines;
 }
 
-QJsonArray pageBoxes() {
-  QFile file(test::sourcePath(u"content/page1.json"_s));
-  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return QJsonDocument::fromJson(file.readAll()).object().value(u"boxes"_s).toArray();
-}
-
-// Link area i covers these answer boxes of page 1.
-std::vector<int> boxesOfArea(int area) {
-  if (area == 0) return {0, 1, 2, 3, 4, 5};
-  if (area == 1) return {6, 7, 8};
-  return {area + 7};
-}
-
 TEST_F(ExplanationContent, ProblemExplanationsGiveThePagesAnswers) {
-  const QJsonArray boxes = pageBoxes();
-  ASSERT_EQ(boxes.size(), 24);
-  for (int area = 0; area < ProblemExplanations; ++area) {
-    const QString file = resolve(u"F15_1_%1.rtf"_s.arg(area + 1));
-    SCOPED_TRACE(file.toStdString());
+  ASSERT_EQ(pageBoxes(1).size(), 24);
+  for (const ProblemExplanation& e : problemExplanations()) {
+    const QString file = resolve(e.request);
+    SCOPED_TRACE(e.request.toStdString());
     ASSERT_FALSE(file.isEmpty());
+    const QJsonArray boxes = pageBoxes(e.page);
     const QTextDocument& doc = *docs_.at(file);
     const QStringList lines = answerLines(doc);
     ASSERT_FALSE(lines.isEmpty());
-    const std::vector<int> covered = boxesOfArea(area);
-    for (int box : covered) {
-      const QJsonObject entry = boxes.at(box).toObject();
+    ASSERT_FALSE(e.boxes.empty());
+    const QStringList tokens = lines.join(u' ').split(u' ', Qt::SkipEmptyParts);
+    for (size_t i = 0; i < e.boxes.size(); ++i) {
+      const QJsonObject entry = boxes.at(e.boxes[i]).toObject();
       const QString answer = plainFormula(entry.value(u"answer"_s).toString());
-      if (covered.size() == 1) {
+      if (e.boxes.size() == 1) {
         // "答え" line: the answer, then perhaps a reading in brackets.
         EXPECT_EQ(lines.first().section(u'(', 0, 0).trimmed(), answer);
         continue;
       }
       // Several boxes: "label→answer" for each, the label being the point or
-      // the number asked about.
+      // the number asked about, or the item's letter "(a)", "(b)", ... in the
+      // order of the boxes.
       const QString problem = entry.value(u"problem"_s).toString();
       QString label = plainFormula(problem.section(u' ', 1, 1));
       if (label == u"数直線上の点"_s) label = plainFormula(problem.section(u' ', 2, 2));
-      const QStringList tokens = lines.join(u' ').split(u' ', Qt::SkipEmptyParts);
-      EXPECT_TRUE(tokens.contains(label + u"→"_s + answer))
+      const QString item = u"(%1)"_s.arg(QChar(u'a' + int(i)));
+      EXPECT_TRUE(tokens.contains(label + u"→"_s + answer) ||
+                  tokens.contains(item + u"→"_s + answer))
           << (label + u"→"_s + answer).toStdString() << " in " << lines.join(u'|').toStdString();
     }
-  }
-}
-
-TEST_F(ExplanationContent, CalculationExplanationsShowTheProblemAsOnThePage) {
-  const QJsonArray boxes = pageBoxes();
-  for (int area = 2; area <= 12; ++area) {
-    const QString file = resolve(u"F15_1_%1.rtf"_s.arg(area + 1));
-    const QString problem = boxes.at(area + 7).toObject().value(u"problem"_s).toString();
-    // Picture problems carry their number in front: "(1)  -3^2+(-2)^3".
-    const QString formula = plainFormula(problem.section(u"  "_s, -1)).remove(u' ');
-    const QString text = plainFormula(readableText(*docs_.at(file))).remove(u' ');
-    EXPECT_TRUE(text.contains(formula)) << file.toStdString() << ": " << formula.toStdString();
   }
 }
 
@@ -533,6 +614,167 @@ TEST_F(ExplanationContent, FormulaStepsKeepTheirValue) {
     }
   }
   EXPECT_GT(checked, 100);
+}
+
+// A calculation's explanation shows the problem as the page prints it, so the
+// student recognises it: every explanation of one box whose problem is a
+// formula holds that formula.
+TEST_F(ExplanationContent, CalculationExplanationsShowTheProblemAsOnThePage) {
+  int calculations = 0;
+  for (const ProblemExplanation& e : problemExplanations()) {
+    if (e.boxes.size() != 1) continue;
+    const QString problem =
+        pageBoxes(e.page).at(e.boxes.front()).toObject().value(u"problem"_s).toString();
+    // Picture problems carry their label in front: "(1)  -3^2+(-2)^3".
+    const QString notation = problem.section(u"  "_s, -1);
+    if (!FormulaValue::of(notation)) continue;  // words: "90 を素因数分解しなさい。"
+    ++calculations;
+    const QString file = resolve(e.request);
+    ASSERT_FALSE(file.isEmpty()) << e.request.toStdString();
+    const QString formula = plainFormula(notation).remove(u' ');
+    const QString text = plainFormula(readableText(*docs_.at(file))).remove(u' ');
+    EXPECT_TRUE(text.contains(formula)) << file.toStdString() << ": " << formula.toStdString();
+  }
+  EXPECT_GE(calculations, 11 + 22 + 12);
+}
+
+// A number line's tick labels stand apart: between two labels at least the
+// room the drawer asks for (a digit's width), so "−14−13" never reads as a
+// subtraction.
+TEST_F(ExplanationContent, NumberLineTickLabelsNeverTouch) {
+  int lines = 0;
+  for (const auto& [name, doc] : docs_) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat format = it.fragment().charFormat();
+        if (!format.isImageFormat()) continue;
+        const QImage image =
+            doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                .value<QImage>();
+        if (image.text(u"NumberLine"_s).isEmpty()) continue;
+        SCOPED_TRACE(name.toStdString() + ": " + image.text(u"NumberLine"_s).toStdString());
+        ++lines;
+        bool ok = false;
+        const double least = image.text(u"LabelGap"_s).toDouble(&ok);
+        ASSERT_TRUE(ok && least > 0) << "a number line without its label room";
+        const QStringList labels = image.text(u"TickLabels"_s).split(u';', Qt::SkipEmptyParts);
+        ASSERT_GE(labels.size(), 2) << "a number line without labels";
+        double lastRight = -1e9;
+        int lastValue = INT_MIN;
+        for (const QString& label : labels) {
+          const QStringList f = label.split(u':');
+          ASSERT_EQ(f.size(), 3) << label.toStdString();
+          const int value = f[0].toInt();
+          const double left = f[1].toDouble(), right = f[2].toDouble();
+          EXPECT_GT(value, lastValue) << "labels in order";
+          EXPECT_GE(left - lastRight, least) << "labels " << lastValue << " and " << value;
+          lastRight = right;
+          lastValue = value;
+        }
+      }
+    }
+  }
+  EXPECT_GE(lines, 10);
+}
+
+bool isLatinLetter(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// Letters standing for numbers are set in italic, in the text and in the
+// formula pictures, as textbooks set them; a unit ("km", "kg") is a word of
+// letters and stays upright, and a problem's label "(a)" or a key "F6" is no
+// variable.
+TEST_F(ExplanationContent, LetterVariablesAreItalic) {
+  int letters = 0;
+  for (const auto& [name, doc] : docs_) {
+    SCOPED_TRACE(name.toStdString());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+      const QString text = block.text();
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat()) {
+          const PictureText picture = pictureText(*doc, format);
+          if (picture.kind != u"Formula"_s) continue;
+          const QImage image =
+              doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                  .value<QImage>();
+          const QString notation = QString(picture.text).remove(u"\\frac"_s);
+          for (QChar c : notation) {
+            if (!isLatinLetter(c)) continue;
+            ++letters;
+            EXPECT_TRUE(image.text(u"Italic"_s).contains(c))
+                << "upright " << QString(c).toStdString() << " in " << picture.text.toStdString();
+          }
+          continue;
+        }
+        for (int k = 0; k < fragment.length(); ++k) {
+          const qsizetype i = fragment.position() - block.position() + k;
+          if (!isLatinLetter(text[i])) continue;
+          const QChar before = i > 0 ? text[i - 1] : QChar();
+          const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
+          if (isLatinLetter(before) || isLatinLetter(after)) continue;  // a word or a unit
+          if (before == u'(' && after == u')') continue;                // a label "(a)"
+          if (after.isDigit()) continue;                                 // a key "F6"
+          ++letters;
+          EXPECT_TRUE(format.fontItalic())
+              << "upright " << text.mid(std::max<qsizetype>(0, i - 6), 13).toStdString();
+        }
+      }
+    }
+  }
+  EXPECT_GT(letters, 20) << "the laws are written with letters";
+}
+
+// The words of the index: its titles ("和・差・積・商" gives 和, 差, 積 and 商).
+// A student who looks a word up finds the titles that hold it; each document
+// that defines the word (sets it in bold in a sentence, or has it in its own
+// title) is one of those titles or a link away from one.
+TEST_F(ExplanationContent, EveryIndexWordOpensEveryDocumentThatDefinesIt) {
+  std::map<QString, QString> titleFile;  // index title -> document
+  for (const auto& [name, doc] : docs_)
+    if (const std::optional<QString> title = indexTitle(keyOf(name)))
+      titleFile[*title] = name;
+  ASSERT_GE(titleFile.size(), 30u);
+  // The words each document defines.
+  std::map<QString, QSet<QString>> defines;  // document -> words
+  for (const auto& [name, doc] : docs_) {
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextCharFormat f = it.fragment().charFormat();
+        if (f.fontWeight() >= QFont::Bold && f.foreground().color() == QColor(0, 0, 0))
+          defines[name].insert(it.fragment().text());
+      }
+  }
+  for (const auto& [title, file] : titleFile)
+    for (const QString& part : title.split(u'・')) defines[file].insert(part);
+  QSet<QString> words;
+  for (const auto& [title, file] : titleFile)
+    for (const QString& part : title.split(u'・')) words.insert(part);
+  for (const QString& word : words) {
+    SCOPED_TRACE(word.toStdString());
+    QSet<QString> reached;
+    for (const auto& [title, file] : titleFile) {
+      if (!title.contains(word)) continue;
+      reached.insert(file);
+      for (const QString& link : linkTexts(*docs_.at(file))) reached.insert(resolve(link + u".rtf"_s));
+    }
+    for (const auto& [file, defined] : defines)
+      if (defined.contains(word))
+        EXPECT_TRUE(reached.contains(file)) << file.toStdString() << " defines it";
+  }
+  // The words a textbook's index has.
+  for (const QString& word : {u"和"_s, u"差"_s, u"積"_s, u"商"_s, u"正の項"_s, u"負の項"_s,
+                              u"平方"_s, u"立方"_s, u"累乗"_s, u"項"_s})
+    EXPECT_TRUE(words.contains(word)) << word.toStdString() << " is no word of the index";
+  // "分数" finds both the addition and subtraction and the multiplication and
+  // division of fractions.
+  QSet<QString> fractions;
+  for (const auto& [title, file] : titleFile)
+    if (title.contains(u"分数"_s)) fractions.insert(file);
+  EXPECT_TRUE(fractions.contains(u"K_bunkagen.rtf"_s));
+  EXPECT_TRUE(fractions.contains(u"K_bunsuu.rtf"_s));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the worksheet page's page data file and answer key files.
+"""Writes the worksheet pages' page data files and answer key files.
 
-Reads content/page1.json and writes, into content/program/data/:
-  DK15_1.dat                 one line per answer box: tag, three carried zeros,
+Reads every content/page<N>.json and writes, into content/program/data/:
+  DK15_<N>.dat               one line per answer box: tag, three carried zeros,
                              the number of accepted answers, three flags False
-  DA15_1_<box+1>.dat         the accepted answer of a box with one alternative
-  DA15_1_<box+1>_<a>.dat     alternative a of a box with several
+  DA15_<N>_<box+1>.dat       the accepted answer of a box with one alternative
+  DA15_<N>_<box+1>_<a>.dat   alternative a of a box with several
 
 Answers are written in the page file's notation: \\frac{numerator}{denominator}
 is stored denominator first ("bunbo"), numerator second ("bunsi"); ^x or ^{...}
@@ -65,11 +65,21 @@ def write_lines(path: pathlib.Path, lines):
     path.write_bytes(data)
 
 
-def main() -> int:
-    page = json.loads((ROOT / "content" / "page1.json").read_text(encoding="utf-8"))
-    out_dir = ROOT / "content" / "program" / "data"
-    out_dir.mkdir(parents=True, exist_ok=True)
-    for old in out_dir.glob("DA15_1_*.dat"):
+def page_numbers():
+    """The numbers N of the content/page<N>.json files, in order."""
+    numbers = []
+    for path in (ROOT / "content").glob("page*.json"):
+        digits = path.stem[len("page"):]
+        if digits.isdigit():
+            numbers.append(int(digits))
+    return sorted(numbers)
+
+
+def write_page(number: int, out_dir: pathlib.Path):
+    source = ROOT / "content" / ("page%d.json" % number)
+    page = json.loads(source.read_text(encoding="utf-8"))
+    # Only this page's keys go: a box that lost alternatives leaves none behind.
+    for old in out_dir.glob("DA15_%d_*.dat" % number):
         old.unlink()
     page_lines = []
     for entry in sorted(page["boxes"], key=lambda e: e["box"]):
@@ -77,10 +87,17 @@ def main() -> int:
         accepted = entry["accepted"]
         page_lines.append("Q%02d, 0 , 0 , 0 , %d ,False,False,False" % (box + 1, len(accepted)))
         for a, answer in enumerate(accepted, start=1):
-            name = ("DA15_1_%d.dat" % (box + 1) if len(accepted) == 1
-                    else "DA15_1_%d_%d.dat" % (box + 1, a))
+            name = ("DA15_%d_%d.dat" % (number, box + 1) if len(accepted) == 1
+                    else "DA15_%d_%d_%d.dat" % (number, box + 1, a))
             write_lines(out_dir / name, [glyph_line(*g) for g in glyphs(answer)])
-    write_lines(out_dir / "DK15_1.dat", page_lines)
+    write_lines(out_dir / ("DK15_%d.dat" % number), page_lines)
+
+
+def main() -> int:
+    out_dir = ROOT / "content" / "program" / "data"
+    out_dir.mkdir(parents=True, exist_ok=True)
+    for number in page_numbers():
+        write_page(number, out_dir)
     return 0
 
 

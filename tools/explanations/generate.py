@@ -26,7 +26,8 @@ Inline:
     [[word]]   link to the document requested as "word.rtf"
     **text**   bold
     $text$     formula text: digits and signs stay half-width, "-" is printed
-               as the minus sign; ^x raises the single character x; a formula
+               as the minus sign, letters (variables) are set in italic; ^x
+               raises the single character x; a formula
                with \\frac{numerator}{denominator} becomes a picture
 
 Formulas are written in the page's notation (content/page1.json): \\frac{a}{b}
@@ -179,7 +180,11 @@ def formula_runs(text, style, pictures):
         j = i
         while j < len(text) and text[j] != "^":
             j += 1
-        runs.append((formula_text(text[i:j]), style))
+        # Letters (variables) are set in italic, as textbooks set them.
+        for part in re.split(r"([A-Za-z]+)", text[i:j]):
+            if part:
+                italic = {"italic"} if part.isascii() and part.isalpha() else set()
+                runs.append((formula_text(part), style | italic))
         i = j
     return runs
 
@@ -350,6 +355,8 @@ def run_rtf(text, style, kind, escape):
     codes.append(f"\\cf{colour}")
     if "bold" in style:
         codes.append(r"\b")
+    if "italic" in style:
+        codes.append(r"\i")
     if "link" in style:
         codes.append(r"\ul")
     if "super" in style:

@@ -16,12 +16,24 @@
 //                         with the text shown over the arrow
 //     sides=小さい,大きい  words at the left and right end of the line
 //     width=480           the width on screen, in pixels
+//     step=5              label only the multiples of 5 (and 0, the whole
+//                         numbers a point stands on and the ends of the
+//                         movements); every whole number has its tick
+//     minor=10            small ticks dividing each unit in 10
+//     open=-3,3           hollow points: places marked but not included
+//   Tick labels that would come closer than a digit's width to each other
+//   are an error: give a step, or a wider line.
 //   name  ladder      number divisors
 //                                the division ladder of a factorisation:
 //                                "72 2,2,2,3" divides 72 by 2, 2, 2 and 3 and
 //                                leaves the last quotient at the bottom
 // Each picture keeps its notation or settings in the PNG text "Formula" or
 // "NumberLine" ("Ladder" for a ladder), so a test can tell what a picture shows.
+// A formula with letters keeps in "Italic" the letters it sets in italic, as
+// textbooks set variables; a number line keeps in "TickLabels" where each tick
+// label stands ("value:left:right;…", on-screen pixels) and in "LabelGap" the
+// least room it leaves between two labels, so a test can tell that no two
+// labels touch.
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +89,59 @@ QImage blankImage(double width, double height) {
 
 const QColor AnswerRed(204, 0, 0);  // the colour of the documents' answer lines
 
+bool isLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// Draws the laid-out boxes as the worksheet's typesetter does, but with the
+// letters (variables) in italic, as textbooks set them. The slanted face keeps
+// the upright advances, so the layout stays the typesetter's.
+void drawBoxItalic(QPainter& p, const mk::page::FormulaBox& box,
+                   const mk::page::FontFormulaMetrics& fonts, const QColor& colour,
+                   QString& italic) {
+  using Kind = mk::page::FormulaBox::Kind;
+  switch (box.kind) {
+    case Kind::Glyphs: {
+      QFont upright = fonts.font(box.size), slanted = upright;
+      slanted.setItalic(true);
+      const QFontMetricsF fm(upright);
+      QPointF at = box.baseline;
+      for (qsizetype i = 0; i < box.text.size();) {
+        qsizetype j = i;
+        const bool letters = isLetter(box.text[i]);
+        while (j < box.text.size() && isLetter(box.text[j]) == letters) ++j;
+        const QString run = box.text.mid(i, j - i);
+        p.setFont(letters ? slanted : upright);
+        p.drawText(at, run);
+        if (letters)
+          for (QChar c : run)
+            if (!italic.contains(c)) italic += c;
+        at.rx() += fm.horizontalAdvance(run);
+        i = j;
+      }
+      break;
+    }
+    case Kind::Bar:
+      p.save();
+      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::FlatCap));
+      p.drawLine(box.from, box.to);
+      p.restore();
+      break;
+    case Kind::Arc: {
+      QPainterPath path;
+      path.moveTo(box.from);
+      path.quadTo(box.control, box.to);
+      p.save();
+      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::RoundCap));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(path);
+      p.restore();
+      break;
+    }
+    default:
+      for (const mk::page::FormulaBox& part : box.parts) drawBoxItalic(p, part, fonts, colour, italic);
+      break;
+  }
+}
+
 QImage formulaPicture(const QString& notation, const QColor& colour) {
   const mk::page::FormulaRow row = mk::page::parseFormula(notation);
   const QFont font = pictureFont(FormulaPoints, true);
@@ -92,9 +157,16 @@ QImage formulaPicture(const QString& notation, const QColor& colour) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.scale(Scale, Scale);
   p.setPen(colour);
-  mk::page::drawFormula(p, row, font, QPointF(2, ascent));
+  QString italic;
+  const bool hasLetters = std::any_of(notation.begin(), notation.end(), isLetter);
+  if (hasLetters)
+    drawBoxItalic(p, mk::page::layoutFormula(row, font, QPointF(2, ascent)),
+                  mk::page::FontFormulaMetrics(font), colour, italic);
+  else
+    mk::page::drawFormula(p, row, font, QPointF(2, ascent));
   p.end();
   image.setText(QStringLiteral("Formula"), notation);
+  if (!italic.isEmpty()) image.setText(QStringLiteral("Italic"), italic);
   return image;
 }
 
@@ -112,6 +184,9 @@ struct NumberLine {
   std::vector<Move> moves;
   QString leftWord, rightWord;
   double width = 480;
+  int step = 1;
+  int minor = 0;
+  std::vector<double> open;
 };
 
 // "a>b:text" or "v:name" lists; text after the first ':' is kept whole.
@@ -137,6 +212,12 @@ bool parseNumberLine(const QString& settings, NumberLine& line, QString& error) 
       line.rightWord = value.section(u',', 1, 1);
     } else if (key == u"width") {
       line.width = value.toDouble();
+    } else if (key == u"step") {
+      line.step = std::max(1, value.toInt());
+    } else if (key == u"minor") {
+      line.minor = std::max(0, value.toInt());
+    } else if (key == u"open") {
+      for (const QString& item : items(value)) line.open.push_back(item.toDouble());
     } else {
       error = QStringLiteral("unknown setting ") + setting;
       return false;
@@ -213,14 +294,70 @@ QImage numberLinePicture(const QString& settings, QString& error) {
   p.fillPath(arrow, Qt::black);
 
   p.setFont(numbers);
+  if (line.minor > 1) {
+    p.setPen(QPen(Qt::black, 0.7, Qt::SolidLine, Qt::FlatCap));
+    for (int v = line.first; v < line.last; ++v)
+      for (int k = 1; k < line.minor; ++k) {
+        const double x = xOf(v + double(k) / line.minor), tick = k * 2 == line.minor ? 3 : 2;
+        p.drawLine(QPointF(x, y - tick), QPointF(x, y + tick));
+      }
+    p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
+  }
   for (int v = line.first; v <= line.last; ++v) {
     const double x = xOf(v), tick = v == 0 ? 6 : 4;
     p.drawLine(QPointF(x, y - tick), QPointF(x, y + tick));
-    // The sign hangs left of the tick, so the digits stand under it.
+  }
+  // The labels: 0, the whole numbers a point or a movement's end stands on,
+  // then the multiples of the step where they leave room. The sign hangs left
+  // of the tick, so the digits stand under it.
+  struct Label {
+    int value;
+    double left, right;
+  };
+  auto labelAt = [&](int v) {
     const QString label = printedNumber(v);
     const double digits = nm.horizontalAdvance(QString::number(std::abs(v)));
     const double sign = v != 0 ? nm.horizontalAdvance(label.left(1)) : 0;
-    p.drawText(QPointF(x - digits / 2 - sign, y + 7 + nm.ascent()), label);
+    const double x = xOf(v);
+    return Label{v, x - digits / 2 - sign, x + digits / 2};
+  };
+  const double minGap = nm.horizontalAdvance(QStringLiteral("0"));
+  std::vector<Label> labels;
+  auto place = [&](int v, bool forced) {
+    if (v < line.first || v > line.last) return;
+    for (const Label& l : labels)
+      if (l.value == v) return;
+    const Label next = labelAt(v);
+    if (!forced)
+      for (const Label& l : labels)
+        if (next.left < l.right + minGap && l.left < next.right + minGap) return;
+    labels.push_back(next);
+  };
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-9; };
+  if (line.step > 1) {
+    place(0, true);
+    for (const Dot& d : line.dots)
+      if (whole(d.value)) place(int(std::round(d.value)), true);
+    for (const Move& m : line.moves) {
+      if (whole(m.from)) place(int(std::round(m.from)), true);
+      if (whole(m.to)) place(int(std::round(m.to)), true);
+    }
+  }
+  for (int v = line.first; v <= line.last; ++v)
+    if (v % line.step == 0) place(v, line.step == 1);
+  std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.value < b.value; });
+  QStringList where;
+  double leastGap = line.width;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const Label& l = labels[i];
+    p.drawText(QPointF(l.left, y + 7 + nm.ascent()), printedNumber(l.value));
+    where << QStringLiteral("%1:%2:%3").arg(l.value).arg(l.left, 0, 'f', 1).arg(l.right, 0, 'f', 1);
+    if (i > 0) leastGap = std::min(leastGap, l.left - labels[i - 1].right);
+  }
+  if (leastGap < minGap) {
+    error = QStringLiteral("tick labels touch (%1 pixels apart): give a step or a wider line")
+                .arg(leastGap, 0, 'f', 1);
+    return {};
   }
   if (!line.leftWord.isEmpty()) {
     p.setFont(words);
@@ -256,6 +393,13 @@ QImage numberLinePicture(const QString& settings, QString& error) {
     p.drawText(QPointF((x0 + x1) / 2 - w / 2, base - rise - 2 - lm.descent()), text);
   }
 
+  // Hollow points: places marked on the line but not included.
+  for (double v : line.open) {
+    p.setPen(QPen(QColor(204, 0, 0), 1.4));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(xOf(v), y), 3.4, 3.4);
+  }
+
   // Points: a dot on the line and the point's name just above it.
   for (const Dot& d : line.dots) {
     const double x = xOf(d.value);
@@ -272,6 +416,8 @@ QImage numberLinePicture(const QString& settings, QString& error) {
   }
   p.end();
   image.setText(QStringLiteral("NumberLine"), settings);
+  image.setText(QStringLiteral("TickLabels"), where.join(u';'));
+  image.setText(QStringLiteral("LabelGap"), QString::number(minGap, 'f', 1));
   return image;
 }
 
@@ -374,14 +520,13 @@ int main(int argc, char** argv) {
     }
     // Formulas are black on white: eight-bit grey keeps them small and exact.
     if (fields[1] == u"formula") {
-      const QString notation = image.text(QStringLiteral("Formula"));
+      const QImage drawn = image;
       image = image.convertToFormat(QImage::Format_Grayscale8);
-      image.setText(QStringLiteral("Formula"), notation);
+      for (const QString& key : drawn.textKeys()) image.setText(key, drawn.text(key));
     } else {  // colour
-      const QStringList keys = image.textKeys();
-      const QString key = keys.value(0), settings = image.text(key);
+      const QImage drawn = image;
       image = image.convertToFormat(QImage::Format_RGB32);
-      image.setText(key, settings);
+      for (const QString& key : drawn.textKeys()) image.setText(key, drawn.text(key));
     }
     QImageWriter writer(folder + u'/' + fields[0] + QStringLiteral(".png"), "png");
     if (!writer.write(image)) {
