@@ -26,14 +26,16 @@ bool holdsFraction(const GlyphList& glyphs) {
 }  // namespace
 
 QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
+  Session board;
+  return answerPicture(board, glyphs, box, zoom);
+}
+
+QImage answerPicture(Session& scratch, const GlyphList& glyphs, int box, double zoom) {
   const PageBox& place = PageBoxes[std::clamp(box, 0, PageBoxCount - 1)];
   // A fraction in one of the low boxes would lose its numerator and
   // denominator above and below the box: it is drawn in a box of full height.
   const int heightTwips =
       holdsFraction(glyphs) ? std::max(place.height, FrameHeight) : place.height;
-  // A worksheet of its own, which nothing else sees: the picture is drawn by
-  // the page's own layout and drawing, in its spare box.
-  Session scratch;
   AnswerModel& model = Answers(scratch);
   SetupBoxGeometry(model, ScratchBox, place.width, heightTwips);
   EmptyBox(model, ScratchBox);
@@ -60,6 +62,8 @@ QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
   surface.setLogicalDpi(96.0 * zoom);
   drawBox(scratch, ScratchBox);
   QImage picture = surface.image().copy();
+  EmptyBox(model, ScratchBox);
+  surface.clear();
 
   QPainter painter(&picture);
   painter.setPen(Qt::black);

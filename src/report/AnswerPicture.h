@@ -4,12 +4,16 @@
 // digits black and signs blue), in a box of the problem's size, widened when
 // the answer runs past the box's right edge, and framed like the box.
 //
-// Uses the answer model's box 30, which the page never shows, as its
-// drawing board; so it runs on the window's thread only.
+// Draws in box 30 (which a page never shows) of a worksheet of its own, made
+// for the picture unless one is given: nothing the program shows is touched.
 
 #include <QImage>
 
 #include "records/RecordsState.h"
+
+namespace mk {
+class Session;
+}
 
 namespace mk::report {
 
@@ -17,5 +21,7 @@ inline constexpr int ScratchBox = BoxCount - 1;
 
 // `zoom` 1 is the page's size on a 96-dpi screen.
 QImage answerPicture(const GlyphList& glyphs, int box, double zoom = 2.0);
+// The same, drawn in box 30 of `board`.
+QImage answerPicture(Session& board, const GlyphList& glyphs, int box, double zoom);
 
 }  // namespace mk::report

@@ -53,7 +53,7 @@ TEST_F(BoxGeometry, ScalesStartAndBaseBySize) {
   EXPECT_DOUBLE_EQ(boxScale(Answers(session()).Boxes[5]).top, -70.0);
 }
 
-TEST(BoxGeometry, RoundsHalvesToEven) {
+TEST_F(BoxGeometry, RoundsHalvesToEven) {
   EXPECT_EQ(roundHalfEven(2.5), 2);
   EXPECT_EQ(roundHalfEven(3.5), 4);
   EXPECT_EQ(roundHalfEven(-2.5), -2);

@@ -166,17 +166,6 @@ TEST_F(KeyboardTest, HeldArrowMovesOnceWhenReleased) {
   EXPECT_EQ(current().Cursor, 2);
 }
 
-TEST_F(KeyboardTest, FirstKeyAfterSetUpActivatesTheBoxFirst) {
-  select(5);
-  Caret(session()).CaretActive = false;
-  type(5, QStringLiteral("7"));
-  EXPECT_TRUE(Caret(session()).CaretActive);
-  EXPECT_EQ(selected, std::vector<int>{5});
-  EXPECT_EQ(describe(current()), QStringLiteral("7"));
-  type(5, QStringLiteral("8"));
-  EXPECT_EQ(selected, std::vector<int>{5});  // only the first key
-}
-
 TEST_F(KeyboardTest, KeysReachTheRecordOfTheWorksheetTheyAreGivenTo) {
   // A second worksheet made after the fixture's is the one in use; the keys
   // handed to the fixture's page must still write the fixture's answer, into

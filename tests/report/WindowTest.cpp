@@ -155,7 +155,7 @@ using ReportWindowPlace = test::WorksheetTest;
 TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
   std::vector<SurfaceOp> ops;
   boxSurface(session(), report::ScratchBox).setOperationLog(&ops);
-  const QImage fraction = report::answerPicture(notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
+  const QImage fraction = report::answerPicture(session(), notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
   boxSurface(session(), report::ScratchBox).setOperationLog(nullptr);
   // "-" on the line, then the denominator and numerator each with its bar piece.
   QStringList texts;
