@@ -288,6 +288,11 @@ bool Parser::skipping() {
   return true;
 }
 
+// One control word (\word or \wordN) in the current group. A word means
+// something only where it stands: in the font and colour tables it describes
+// the table's entry, in the text it sets the group's character and paragraph
+// format or produces a character. Words of a group being skipped, and the
+// fallback characters after a \u, are passed over.
 void Parser::controlWord(const QByteArray& word, bool hasParam, long long param) {
   if (skipping()) return;
   Group& g = top();

@@ -133,6 +133,7 @@ class Parser {
  private:
   void openGroup();
   void closeGroup();
+  // Acts on one control word where it stands (see the definition).
   void controlWord(const QByteArray& word, bool hasParam, long long param);
   bool destinationWord(const QByteArray& word);
   bool characterWord(CharState& ch, const QByteArray& word, bool hasParam, long long param);

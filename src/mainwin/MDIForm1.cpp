@@ -210,7 +210,11 @@ void MDIForm1::createMenus() {
 
   const std::array<std::pair<QAction*, PanelId>, 3> toggles{
       {{aruph3, PanelId::Main}, {arupha, PanelId::Letters}, {graph4, PanelId::Special}}};
-  for (const auto& [action, id] : toggles) {
+  // Plain copies for the lambda: a structured binding cannot be captured by
+  // every compiler the program is built with.
+  for (const auto& toggle : toggles) {
+    QAction* const action = toggle.first;
+    const PanelId id = toggle.second;
     action->setCheckable(true);
     action->setChecked(true);
     connect(action, &QAction::triggered, this, [this, action, id] { togglePanel(action, id); });

@@ -9,35 +9,18 @@ namespace mk {
 
 namespace {
 
-bool sameGlyph(const Glyph& a, const KeyGlyph& k) {
-  return a.Text == k.Text && a.Kind == k.Kind && a.Exponent == k.Exponent;
-}
-
-// Positions beyond the end of either side compare a glyph with an empty slot
-// and fail, so only an answer of exactly the alternative's glyphs is right.
-bool exactMatch(const AnswerBox& answer, int length, const GlyphList& key) {
-  if (key.empty() || static_cast<int>(key.size()) != length) return false;
-  for (int p = 0; p < length; ++p)
-    if (!sameGlyph(answer.Glyphs[p], key[p])) return false;
-  return true;
+// Only an answer of exactly the alternative's glyphs is right; an empty
+// alternative (a damaged key file) accepts nothing.
+bool exactMatch(const GlyphList& answer, const GlyphList& key) {
+  return !key.empty() && answer == key;
 }
 
 bool onNormalLine(PositionKind kind, bool exponent) {
   return (kind == PositionKind::Normal || kind == PositionKind::None) && !exponent;
 }
 
-// The answer's text when every glyph stands on the normal line unraised; a
+// The glyphs' text when every glyph stands on the normal line unraised; a
 // fraction or an exponent makes it no plain number.
-std::optional<QString> lineText(const AnswerBox& answer, int length) {
-  QString text;
-  for (int p = 0; p < length; ++p) {
-    const Glyph& g = answer.Glyphs[p];
-    if (!onNormalLine(g.Kind, g.Exponent)) return std::nullopt;
-    text += g.Text;
-  }
-  return text;
-}
-
 std::optional<QString> lineText(const GlyphList& key) {
   QString text;
   for (const KeyGlyph& g : key) {
@@ -71,16 +54,23 @@ std::optional<QString> plainNumberValue(const QString& text, bool* tooLarge) {
 JudgeOutcome judge(const AnswerBox& answer, int box,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
                    int alternativeCount) {
+  return judge(answerGlyphs(answer), box, alternatives, alternativeCount);
+}
+
+JudgeOutcome judge(GlyphList answer, int box,
+                   const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
+                   int alternativeCount) {
   JudgeOutcome out;
-  const int length = answer.glyphCount();
+  // No box holds more glyphs: a longer list is judged as a box would hold it.
+  if (answer.size() > static_cast<std::size_t>(MaxGlyphs)) answer.resize(MaxGlyphs);
   const int count = std::clamp(alternativeCount, 0, MaxAlternatives);
   std::optional<QString> answerValue;
   if (box >= 0 && box <= NumberLineBoxesLast)
-    if (const std::optional<QString> text = lineText(answer, length))
+    if (const std::optional<QString> text = lineText(answer))
       answerValue = plainNumberValue(*text, &out.valueTooLarge);
   for (int i = 1; i <= count; ++i) {
     const GlyphList& key = alternatives[i];
-    bool match = exactMatch(answer, length, key);
+    bool match = exactMatch(answer, key);
     if (!match && answerValue) {
       const std::optional<QString> keyText = lineText(key);
       // An alternative with no glyphs (a damaged key file) accepts nothing.

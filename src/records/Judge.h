@@ -26,8 +26,13 @@ struct JudgeOutcome {
   bool valueTooLarge = false;  // a plain number beyond single precision: it counts as 0
 };
 
-// Judges the glyphs 0..GlyphCount−1 of `answer` (box `box`) against
-// `alternatives`[1..alternativeCount] (index 0 unused). Pure: no messages.
+// Judges the glyphs of an answer of box `box` (at most MaxGlyphs count, as a
+// box holds them) against `alternatives`[1..alternativeCount] (index 0
+// unused). Pure: no messages.
+JudgeOutcome judge(GlyphList answer, int box,
+                   const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
+                   int alternativeCount);
+// The same for the glyphs 0..GlyphCount−1 of an answer box.
 JudgeOutcome judge(const AnswerBox& answer, int box,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
                    int alternativeCount);

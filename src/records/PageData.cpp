@@ -81,26 +81,6 @@ void emptyBoxCompletely(AnswerModel& model, int box) {
   b.FractionNo = 0;
 }
 
-void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs) {
-  if (box < 0 || box >= BoxCount) return;
-  AnswerBox& b = model.Boxes[box];
-  const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
-  for (int i = 0; i < count; ++i) {
-    b.Glyphs[i].Text = glyphs[i].Text;
-    b.Glyphs[i].Kind = glyphs[i].Kind;
-    b.Glyphs[i].Exponent = glyphs[i].Exponent;
-  }
-  b.GlyphCount = static_cast<std::int16_t>(count);
-  b.Cursor = b.GlyphCount;
-  for (int i = count; i < GlyphSlots; ++i) {
-    Glyph& g = b.Glyphs[i];
-    g.Text.clear();
-    g.FontSize = 16;
-    g.Kind = PositionKind::Normal;
-    g.Exponent = false;
-  }
-}
-
 void CloseMainWindow(Session& s) { s.view().closeMainWindow(); }
 
 

@@ -29,10 +29,6 @@ void CloseMainWindow(Session& s);
 // changed for the exit. False when it could not be written.
 [[nodiscard]] bool SavePageDataWork(Session& session);
 
-// Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
-// their number; the slots after them are emptied (Text "", FontSize 16, normal
-// line, no exponent).
-void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs);
 
 // Empties box `box` and its fraction working data (every fraction number).
 void emptyBoxCompletely(AnswerModel& model, int box);

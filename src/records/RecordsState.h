@@ -63,4 +63,13 @@ class Session;
 // The records of a session.
 RecordsState& Records(Session& session);
 
+// The two ways between an answer box and the glyph list that records, keys
+// and the judge hold, each defined here once.
+// The glyphs 0..GlyphCount−1 of a box.
+GlyphList answerGlyphs(const AnswerBox& box);
+// Puts the glyphs read from a record into box `box`: GlyphCount and Cursor are
+// their number (at most MaxGlyphs); the slots after them are emptied (Text "",
+// FontSize 16, normal line, no exponent).
+void loadGlyphsIntoBox(AnswerModel& model, int box, const GlyphList& glyphs);
+
 }  // namespace mk

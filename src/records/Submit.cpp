@@ -20,21 +20,16 @@ namespace mk {
 
 namespace {
 
-GlyphList answerGlyphs(const AnswerBox& b) {
-  GlyphList glyphs;
-  for (int i = 0; i < b.GlyphCount && i < MaxGlyphs; ++i)
-    glyphs.push_back({b.Glyphs[i].Text, b.Glyphs[i].Kind, b.Glyphs[i].Exponent});
-  return glyphs;
-}
+// Told when an answer's record could not be written: the answer stays in its
+// box, to be written again.
+const QString RecordNotWrittenMessage = QStringLiteral(
+    "答を保存できませんでした。もう一度「書き込み」をしてください。\r\n"
+    "何度やってもできないときは、先生に知らせてください。");
 
 // Writes the next record of box b, numbered past every record present so that
 // none is ever replaced. The count is only raised for a record that was
 // written: a count without its record would hide every earlier answer of the
 // box from the restore.
-const QString RecordNotWrittenMessage = QStringLiteral(
-    "答を保存できませんでした。もう一度「書き込み」をしてください。\r\n"
-    "何度やってもできないときは、先生に知らせてください。");
-
 bool writeNextRecord(Session& s, int b) {
   const Locations& places = locations(s);
   RecordsState& records = Records(s);

@@ -39,14 +39,9 @@ QImage answerPicture(Session& scratch, const GlyphList& glyphs, int box, double 
   AnswerModel& model = Answers(scratch);
   SetupBoxGeometry(model, ScratchBox, place.width, heightTwips);
   EmptyBox(model, ScratchBox);
+  loadGlyphsIntoBox(model, ScratchBox, glyphs);
   AnswerBox& board = model.Boxes[ScratchBox];
-  const int count = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
-  for (int i = 0; i < count; ++i) {
-    board.Glyphs[i].Text = glyphs[i].Text;
-    board.Glyphs[i].Kind = glyphs[i].Kind;
-    board.Glyphs[i].Exponent = glyphs[i].Exponent;
-  }
-  board.GlyphCount = static_cast<std::int16_t>(count);
+  const int count = board.glyphCount();
   layoutBox(board);
 
   const BoxScale scale = boxScale(board);

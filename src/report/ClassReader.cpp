@@ -325,16 +325,15 @@ struct Notes {
   }
 };
 
-// The answer count of each box as the program settles it at start-up: a
-// damaged file, a missing one beside records, or a count naming a record that
-// is not there gives way to the highest record number present. A count of 0
-// beside records stays: the page was started over (初期化).
+// The answer count of each box as the program settles it at start-up
+// (countGivesWay), with the counts that disagreed noted.
 int settledCount(const AnswerCountFile& file, int box, int highest, bool present, Notes& notes) {
   const auto it = file.counts.find({WorksheetPage, box});
   const int counted = it == file.counts.end() ? 0 : it->second;
-  const bool rebuild =
-      (file.exists && !file.complete) || (!file.exists && highest > 0) || (counted > 0 && !present);
-  if (!rebuild) return counted;
+  const CountFileState state = !file.exists      ? CountFileState::Missing
+                               : !file.complete ? CountFileState::Damaged
+                                                : CountFileState::Complete;
+  if (!countGivesWay(state, counted, present)) return counted;
   if (file.exists && file.complete && counted != highest)
     notes.disagreeing
         << QStringLiteral("%1 %2→%3").arg(problems()[box].label).arg(counted).arg(highest);
@@ -542,15 +541,7 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
 
 bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys) {
   if (box < 0 || box >= ProblemCount) return false;
-  AnswerBox answer;
-  const int length = std::min<int>(static_cast<int>(glyphs.size()), MaxGlyphs);
-  for (int i = 0; i < length; ++i) {
-    answer.Glyphs[i].Text = glyphs[i].Text;
-    answer.Glyphs[i].Kind = glyphs[i].Kind;
-    answer.Glyphs[i].Exponent = glyphs[i].Exponent;
-  }
-  answer.GlyphCount = static_cast<std::int16_t>(length);
-  return judge(answer, box, keys.alternatives[box], keys.alternativeCount[box]).verdict ==
+  return judge(glyphs, box, keys.alternatives[box], keys.alternativeCount[box]).verdict ==
          Verdict::Right;
 }
 

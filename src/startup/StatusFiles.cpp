@@ -90,6 +90,10 @@ bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 
+bool countGivesWay(CountFileState file, int counted, bool countedRecordPresent) {
+  return file != CountFileState::Complete || (counted > 0 && !countedRecordPresent);
+}
+
 bool ReadExplanationMap(ExplanationTable& map) {
   for (ExplanationEntry& entry : map) entry = {};
   const QString path =

@@ -61,6 +61,12 @@ enum class CountFileState { Missing, Complete, Damaged };
 // the records present.
 CountFileState LoadAnswerCounts(AnswerCountTable& counts, const Locations& places);
 
+// Whether a box's answer count gives way to the highest record number present,
+// the one rule by which the start-up and the class report settle the counts:
+// a damaged count file, a missing one, or a count naming a record that is not
+// there. A count of 0 beside records stays: the page was started over (初期化).
+bool countGivesWay(CountFileState file, int counted, bool countedRecordPresent);
+
 // Writes target + "/kaitou/YKNo_15.dat" (target is UserRoot or StudentFolder):
 // 26 lines " page  box  count " with CR LF for page 1 boxes 0..23, page 2 box 0
 // and page 3 box 0. For UserRoot the "kaitou" folder is created when missing;
