@@ -32,7 +32,6 @@ void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwi
                                          (b.FractionsAllowed ? FractionBaseDrop : 0));
 }
 
-
 void EmptyBox(AnswerModel& model, int box) {
   if (!validBox(box)) return;
   AnswerBox& b = model.Boxes[box];

@@ -271,7 +271,6 @@ struct BoxSurfaces {
 
 }  // namespace
 
-
 BoxSurface& boxSurface(Session& s, int box) {
   BoxSurfaces& surfaces = s.part<BoxSurfaces>();
   if (box < 0 || box >= BoxCount) return surfaces.scratch;

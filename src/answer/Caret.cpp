@@ -112,5 +112,4 @@ CaretTakenOff::~CaretTakenOff() {
   caretLine(m_session, CaretColour, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
 }
 
-
 }  // namespace mk

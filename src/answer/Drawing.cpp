@@ -53,7 +53,6 @@ QColor glyphColour(const QString& text) {
   return dark ? QColor(Qt::black) : SignColour;
 }
 
-
 void drawBox(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
   const AnswerBox& b = Answers(s).Boxes[box];
@@ -66,7 +65,6 @@ void drawBox(Session& s, int box) {
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }
 
-
 void LayoutCurrentBox(Session& s) {
   AnswerModel& model = Answers(s);
   // A layout run starts every box's fraction count afresh, not only the current one's.
@@ -74,7 +72,6 @@ void LayoutCurrentBox(Session& s) {
   layoutBox(model.current());
   s.view().focusCurrentBox();
 }
-
 
 void DrawCurrentBox(Session& s) {
   if (!isPageVisible(s)) return;

@@ -60,7 +60,8 @@ void CaretLeft(Session& s) {
   AnswerBox& b = movingBox(s);
   EditingState& steps = editingState(s);
   const int c = b.Cursor;
-  if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0) return activateBox(s, Answers(s).CurrentBox - 1);
+  if (b.GlyphCount == 0 && Answers(s).CurrentBox > 0)
+    return activateBox(s, Answers(s).CurrentBox - 1);
   if (steps.RightHalfStep && c > 0) {
     b.Cursor = static_cast<std::int16_t>(c - 1);
     caretAtGlyph(b, c - 1, c - 1);

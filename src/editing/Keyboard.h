@@ -75,5 +75,4 @@ void AnswerKeyUpEvent(Session& session, int index, const QKeyEvent& event);
 // release key up. Returns whether the event was a key event.
 bool AnswerKeyEvent(Session& session, int index, const QKeyEvent& event);
 
-
 }  // namespace mk

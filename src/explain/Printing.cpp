@@ -172,9 +172,8 @@ PrintResult printOrSaveAsPdf(const QString& studentNumber, const QString& what,
   if (result == PrintResult::NoPrinter) {
     const QString folder = pdfFallbackFolder();
     const QString target =
-        folder.isEmpty()
-            ? QString()
-            : freePath(folder, pdfFallbackFileName(studentNumber, what, printTime()));
+        folder.isEmpty() ? QString()
+                         : freePath(folder, pdfFallbackFileName(studentNumber, what, printTime()));
     result = target.isEmpty() ? PrintResult::FileError : printIntoPdf(target, print);
     if (result == PrintResult::Printed) {
       showMessage(QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +

@@ -51,7 +51,8 @@ void frmRtf1::Command1_Click() {
   setButtonColour(Command2, ButtonUnlit);
   letPendingEventsRun();
   // The printer error 482 passes silently; without a printer the document goes into a PDF file.
-  printOrSaveAsPdf(locations(m_session).StudentNumber, explanationState(m_session).LastExplanation.section(u'.', 0, 0),
+  printOrSaveAsPdf(locations(m_session).StudentNumber,
+                   explanationState(m_session).LastExplanation.section(u'.', 0, 0),
                    [this] { return RichTextBox1->printContents(); });
   setButtonColour(Command1, ButtonUnlit);
   letPendingEventsRun();

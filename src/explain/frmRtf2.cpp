@@ -47,7 +47,8 @@ void frmRtf2::Command1_Click() {
   // The printer error 482 passes silently; without a printer the document goes into a PDF file.
   // The PDF is named by the document shown, as the main viewer's is.
   const QString shown = RichTextBox1->documentName();
-  printOrSaveAsPdf(locations(m_session).StudentNumber, shown.isEmpty() ? QStringLiteral("説明") : shown,
+  printOrSaveAsPdf(locations(m_session).StudentNumber,
+                   shown.isEmpty() ? QStringLiteral("説明") : shown,
                    [this] { return RichTextBox1->printContents(); });
 }
 

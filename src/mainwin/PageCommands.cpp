@@ -1,8 +1,8 @@
-#include "editing/PageActions.h"
 #include "mainwin/PageCommands.h"
 
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
+#include "editing/PageActions.h"
 #include "explain/Explanation.h"
 #include "mainwin/frmMsg.h"
 #include "records/PageData.h"

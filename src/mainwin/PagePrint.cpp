@@ -101,8 +101,9 @@ PagePrintOutcome PrintWorksheetPage(Session& s, QWidget* page) {
   const QString header = pageHeader(
       places.StudentNumber, nameFromRosterBeside(places.StudentFolder, places.StudentNumber),
       pageNumber, printTime());
-  const PrintResult result = printOrSaveAsPdf(places.StudentNumber, QStringLiteral("P") + QString::number(pageNumber),
-                                              [&] { return renderPage(s, *page, header); });
+  const PrintResult result =
+      printOrSaveAsPdf(places.StudentNumber, QStringLiteral("P") + QString::number(pageNumber),
+                       [&] { return renderPage(s, *page, header); });
   return result == PrintResult::Printed ? PagePrintOutcome::Printed : PagePrintOutcome::Failed;
 }
 

@@ -1,9 +1,9 @@
-#include "editing/PageActions.h"
 #include "mainwin/Program.h"
 
 #include <QPointer>
 
 #include "editing/Keypad.h"
+#include "editing/PageActions.h"
 #include "explain/KenSa.h"
 #include "mainwin/MDIForm1.h"
 #include "mainwin/PageCommands.h"
@@ -42,7 +42,8 @@ void connectMenus(MDIForm1& w) {
   Session& session = w.worksheetSession();
   QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetPage(session); });
   QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
-  QObject::connect(w.pri1, &QAction::triggered, &w, [&session, &w] { PrintWorksheetPage(session, w.page()); });
+  QObject::connect(w.pri1, &QAction::triggered, &w,
+                   [&session, &w] { PrintWorksheetPage(session, w.page()); });
   QObject::connect(w.subKensaku2, &QAction::triggered, &w,
                    [&session] { ShowExplanationIndex(session); });
   QObject::connect(w.ver11, &QAction::triggered, &w, [&w] {

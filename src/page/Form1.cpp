@@ -1,4 +1,3 @@
-#include "editing/PageActions.h"
 #include "page/Form1.h"
 
 #include <QAccessible>
@@ -14,6 +13,7 @@
 #include "answer/PageBoxes.h"
 #include "editing/Editing.h"
 #include "editing/Keyboard.h"
+#include "editing/PageActions.h"
 #include "explain/Explanation.h"
 #include "explain/KenSa.h"
 #include "page/AnswerBoxNames.h"

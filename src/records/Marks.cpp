@@ -9,7 +9,6 @@
 
 namespace mk {
 
-
 Verdict JudgeAnswer(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
   const RecordsState& r = Records(s);

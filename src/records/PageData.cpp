@@ -83,7 +83,6 @@ void emptyBoxCompletely(AnswerModel& model, int box) {
 
 void CloseMainWindow(Session& s) { s.view().closeMainWindow(); }
 
-
 bool SavePageDataWork(Session& s) {
   const QString root = locations(s).UserRoot;
   if (!IsUsableFolder(root)) return false;

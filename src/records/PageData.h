@@ -29,7 +29,6 @@ void CloseMainWindow(Session& s);
 // changed for the exit. False when it could not be written.
 [[nodiscard]] bool SavePageDataWork(Session& session);
 
-
 // Empties box `box` and its fraction working data (every fraction number).
 void emptyBoxCompletely(AnswerModel& model, int box);
 

@@ -93,7 +93,6 @@ void NoteRecordWritten(RecordsState& records, int box, int n) {
 
 QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }
 
-
 QString workCopyPath(const QString& userRoot) {
   return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
 }

@@ -54,7 +54,6 @@ bool blankWaitsIn(const AnswerBox& box, bool blankPending) {
 
 }  // namespace
 
-
 SubmitResult SubmitAnswer(Session& s, bool blankPending) {
   SubmitResult result;
   if (!s.view().pageVisible()) return result;

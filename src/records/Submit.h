@@ -18,10 +18,10 @@ enum class SubmitOutcome {
 
 struct SubmitResult {
   SubmitOutcome outcome = SubmitOutcome::NotShown;
-  int box = -1;                    // the box submitted
+  int box = -1;                      // the box submitted
   Verdict verdict = Verdict::Wrong;  // its answer's verdict, once judged
-  int nextBox = -1;                // the box current after a judged answer
-  bool allCorrect = false;         // every mark of the page shows now
+  int nextBox = -1;                  // the box current after a judged answer
+  bool allCorrect = false;           // every mark of the page shows now
 };
 
 // Writes the answer of the session's current box as the next numbered answer

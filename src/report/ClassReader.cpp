@@ -330,7 +330,7 @@ struct Notes {
 int settledCount(const AnswerCountFile& file, int box, int highest, bool present, Notes& notes) {
   const auto it = file.counts.find({WorksheetPage, box});
   const int counted = it == file.counts.end() ? 0 : it->second;
-  const CountFileState state = !file.exists      ? CountFileState::Missing
+  const CountFileState state = !file.exists     ? CountFileState::Missing
                                : !file.complete ? CountFileState::Damaged
                                                 : CountFileState::Complete;
   if (!countGivesWay(state, counted, present)) return counted;

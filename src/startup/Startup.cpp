@@ -74,8 +74,7 @@ bool settleMedia(Session& s) {
   if (startupState(s).endRequested) return false;
   if (usesContentDisc(mode)) {
     if (!confirmMedium(
-            s, [&s] { FindContentDisc(s); },
-            [&loc] { return IsContentLabel(loc.ContentLabel); },
+            s, [&s] { FindContentDisc(s); }, [&loc] { return IsContentLabel(loc.ContentLabel); },
             QStringLiteral("正しい　CD-ROM が入っていますか・？")))
       return false;
   } else {

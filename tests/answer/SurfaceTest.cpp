@@ -227,7 +227,8 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
   constexpr double dpr = 2.0;
   for (const Sample& sample : samples) {
     SCOPED_TRACE(sample.file);
-    AnswerBox& box = test::fillBox(session(), sample.box, sample.width, sample.height, sample.glyphs);
+    AnswerBox& box =
+        test::fillBox(session(), sample.box, sample.width, sample.height, sample.glyphs);
     const BoxScale scale = boxScale(box);
     const QSize logical(twipsToPixelsX(sample.width), twipsToPixelsY(sample.height));
     boxSurface(session(), sample.box)

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "answer/AnswerTestUtil.h"
-#include "support/TestSupport.h"
 #include "answer/BoxSetup.h"
 #include "answer/Layout.h"
 #include "answer/PageBoxes.h"
+#include "support/TestSupport.h"
 
 namespace mk {
 namespace {
@@ -275,8 +275,8 @@ TEST_F(Layout, ExponentRightAfterAFractionSkipsTheGap) {
 }
 
 TEST_F(Layout, TwoFractionsGetNumbersZeroAndOne) {
-  AnswerBox& box =
-      fillBox(session(), 23, 2055, 855, {{"3", Den}, {"1", Num}, {"+"}, {"5", Den}, {"2", Num}, {"1", Num}});
+  AnswerBox& box = fillBox(session(), 23, 2055, 855,
+                           {{"3", Den}, {"1", Num}, {"+"}, {"5", Den}, {"2", Num}, {"1", Num}});
   layoutBox(box);
   EXPECT_EQ(box.Glyphs[2].X, 17 + 26 + 8);
   EXPECT_EQ(box.FractionNo, 1);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "answer/AnswerTestUtil.h"
-#include "support/TestSupport.h"
 #include "answer/SpokenAnswer.h"
+#include "support/TestSupport.h"
 
 namespace mk::test {
 namespace {

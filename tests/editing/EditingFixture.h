@@ -79,7 +79,7 @@ class EditingTest : public ::testing::Test {
   int submittedRecords(int box);
 
   Session& session() { return *m_session; }
-  std::optional<Session> m_session;         // the worksheet's state, fresh for each test
+  std::optional<Session> m_session;       // the worksheet's state, fresh for each test
   std::unique_ptr<MessageScript> script;  // answers every message box; reset by rescript()
   std::optional<FakeView> view;           // the page: shown, its selections and marks recorded
   std::optional<QTemporaryDir> userFolder;

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "answer/Caret.h"
+#include "answer/PageBoxes.h"
 #include "editing/EditingFixture.h"
 #include "editing/Keypad.h"
 #include "editing/PageActions.h"
-#include "answer/PageBoxes.h"
 #include "records/PageData.h"
 #include "records/RecordsState.h"
 #include "startup/Locations.h"

@@ -83,7 +83,8 @@ class RandomEditingTest : public EditingTest {
 void checkRecordRoundTrip(Session& session_, int box, unsigned seed, int step) {
   auto session = [&]() -> Session& { return session_; };
   const AnswerBox& b = Answers(session()).Boxes[box];
-  const QString path = recordPath(locations(session()).UserRoot, box, AnswerCount(session())[box][WorksheetPage]);
+  const QString path =
+      recordPath(locations(session()).UserRoot, box, AnswerCount(session())[box][WorksheetPage]);
   const GlyphFileRead back = readGlyphFile(path);
   EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
   ASSERT_EQ(back.glyphs.size(), static_cast<std::size_t>(b.GlyphCount))
@@ -111,7 +112,8 @@ TEST_F(RandomEditingTest, InvariantsHoldAfterEveryStep) {
       }
       for (int box = 0; box <= PageLastBox; ++box) {
         const QString problem = invariantProblem(Answers(session()).Boxes[box]);
-        if (box != Answers(session()).CurrentBox && problem.startsWith(QStringLiteral("blank"))) continue;
+        if (box != Answers(session()).CurrentBox && problem.startsWith(QStringLiteral("blank")))
+          continue;
         ASSERT_EQ(problem, QString()) << "seed " << seed << " step " << n << " box " << box << ": "
                                       << describe(Answers(session()).Boxes[box]).toStdString();
       }

@@ -677,9 +677,7 @@ TEST_F(ExplanationContent, NumberLineTickLabelsNeverTouch) {
   EXPECT_GE(lines, 10);
 }
 
-bool isLatinLetter(QChar c) {
-  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
+bool isLatinLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // Letters standing for numbers are set in italic, in the text and in the
 // formula pictures, as textbooks set them; a unit ("km", "kg") is a word of
@@ -716,7 +714,7 @@ TEST_F(ExplanationContent, LetterVariablesAreItalic) {
           const QChar after = i + 1 < text.size() ? text[i + 1] : QChar();
           if (isLatinLetter(before) || isLatinLetter(after)) continue;  // a word or a unit
           if (before == u'(' && after == u')') continue;                // a label "(a)"
-          if (after.isDigit()) continue;                                 // a key "F6"
+          if (after.isDigit()) continue;                                // a key "F6"
           ++letters;
           EXPECT_TRUE(format.fontItalic())
               << "upright " << text.mid(std::max<qsizetype>(0, i - 6), 13).toStdString();
@@ -734,8 +732,7 @@ TEST_F(ExplanationContent, LetterVariablesAreItalic) {
 TEST_F(ExplanationContent, EveryIndexWordOpensEveryDocumentThatDefinesIt) {
   std::map<QString, QString> titleFile;  // index title -> document
   for (const auto& [name, doc] : docs_)
-    if (const std::optional<QString> title = indexTitle(keyOf(name)))
-      titleFile[*title] = name;
+    if (const std::optional<QString> title = indexTitle(keyOf(name))) titleFile[*title] = name;
   ASSERT_GE(titleFile.size(), 30u);
   // The words each document defines.
   std::map<QString, QSet<QString>> defines;  // document -> words
@@ -758,7 +755,8 @@ TEST_F(ExplanationContent, EveryIndexWordOpensEveryDocumentThatDefinesIt) {
     for (const auto& [title, file] : titleFile) {
       if (!title.contains(word)) continue;
       reached.insert(file);
-      for (const QString& link : linkTexts(*docs_.at(file))) reached.insert(resolve(link + u".rtf"_s));
+      for (const QString& link : linkTexts(*docs_.at(file)))
+        reached.insert(resolve(link + u".rtf"_s));
     }
     for (const auto& [file, defined] : defines)
       if (defined.contains(word))

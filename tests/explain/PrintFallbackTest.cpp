@@ -85,7 +85,8 @@ TEST_F(PrintFallback, ALinkedViewersPdfIsNamedAfterItsDocument) {
 }
 
 TEST_F(PrintFallback, AFailureOtherThanNoPrinterIsToldAsBefore) {
-  const PrintResult result = printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s, [] { return PrintResult::FileError; });
+  const PrintResult result = printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s,
+                                              [] { return PrintResult::FileError; });
   EXPECT_EQ(result, PrintResult::FileError);
   EXPECT_EQ(messages.texts(), QStringList{u"印刷失敗です。Err no=486"_s});
   EXPECT_FALSE(QFileInfo::exists(folder()));
@@ -93,11 +94,12 @@ TEST_F(PrintFallback, AFailureOtherThanNoPrinterIsToldAsBefore) {
 
 TEST_F(PrintFallback, APrintoutThatFailsIntoTheFileLeavesNothingBehind) {
   int runs = 0;
-  const PrintResult result = printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s, [&] {
-    ++runs;
-    // No printer the first time; the file cannot be written the second time.
-    return runs == 1 ? PrintResult::NoPrinter : PrintResult::FileError;
-  });
+  const PrintResult result =
+      printOrSaveAsPdf(locations(session()).StudentNumber, u"F15_1_13"_s, [&] {
+        ++runs;
+        // No printer the first time; the file cannot be written the second time.
+        return runs == 1 ? PrintResult::NoPrinter : PrintResult::FileError;
+      });
   EXPECT_EQ(result, PrintResult::FileError);
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(messages.texts(), QStringList{u"印刷失敗です。Err no=486"_s});

@@ -123,7 +123,8 @@ TEST_F(Viewers, ClickingALinkOpensTheDefaultLinkedViewerAndOtherTextDoesNothing)
   EXPECT_TRUE(linked->isVisible());
   EXPECT_TRUE(shownText(linked->RichTextBox1).startsWith(u"絶対値の説明。"_s));
   EXPECT_EQ(explanationState(session()).RequestedExplanation, u"絶対値.rtf"_s);
-  EXPECT_EQ(explanationState(session()).LastExplanation, u"F15_1_1.rtf"_s);  // links never change it
+  EXPECT_EQ(explanationState(session()).LastExplanation,
+            u"F15_1_1.rtf"_s);  // links never change it
   EXPECT_EQ(linked->pos(), QPoint(twipsToPixelsX(50), twipsToPixelsY(400)));
   EXPECT_FALSE(view->textCursor().hasSelection());
   EXPECT_EQ(explanationState(session()).LinkDepth, 0);

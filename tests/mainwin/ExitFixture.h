@@ -17,6 +17,7 @@
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
+#include "editing/PageActions.h"
 #include "mainwin/PageCommands.h"
 #include "mainwin/frmMsg.h"
 #include "records/RecordsState.h"
@@ -28,7 +29,6 @@
 #include "support/TestSupport.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
-#include "editing/PageActions.h"
 #include "ui/Session.h"
 #include "ui/WorksheetView.h"
 

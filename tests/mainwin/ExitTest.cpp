@@ -9,7 +9,6 @@
 
 #include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
-#include "support/TestSupport.h"
 #include "mainwin/ExitSave.h"
 #include "mainwin/frmDataLSave.h"
 #include "records/PageData.h"
@@ -18,6 +17,7 @@
 #include "records/WorkArea.h"
 #include "startup/StatusFiles.h"
 #include "support/FakeView.h"
+#include "support/TestSupport.h"
 #include "ui/Files.h"
 
 namespace mk::test {
@@ -249,8 +249,9 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
   MessageScript script;
   ASSERT_TRUE(startAndRestore(QStringLiteral("6")));
   for (int box = 0; box < 3; ++box) {
-    loadGlyphsIntoBox(Answers(session()), box,
-                      box == 1 ? GlyphList{{QStringLiteral("8")}} : Records(session()).AnswerKey[box][1]);
+    loadGlyphsIntoBox(
+        Answers(session()), box,
+        box == 1 ? GlyphList{{QStringLiteral("8")}} : Records(session()).AnswerKey[box][1]);
     Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
     WriteAnswer(session());
   }

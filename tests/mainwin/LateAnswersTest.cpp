@@ -11,12 +11,12 @@
 
 #include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
-#include "support/TestSupport.h"
 #include "mainwin/ExitSave.h"
 #include "records/KeptAnswers.h"
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
 #include "records/Submit.h"
+#include "support/TestSupport.h"
 #include "ui/Files.h"
 
 namespace mk::test {
@@ -47,7 +47,6 @@ std::map<int, QByteArray> recordsOf(const QString& studentFolder, int box) {
       records[r->n] = fileBytes(answers.filePath(name));
   return records;
 }
-
 
 TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   QTemporaryDir dir;

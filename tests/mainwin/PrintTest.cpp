@@ -110,8 +110,9 @@ class PrintTest : public ::testing::Test {
     caret.CaretShownX = Answers(session()).Boxes[0].CaretX[2];
     caret.CaretShownY = Answers(session()).Boxes[0].CaretY[2];
     caret.CaretShownHeight = Answers(session()).Boxes[0].CaretHeight[2];
-    boxSurface(session(), 0).drawCaret(caret.CaretShownX, caret.CaretShownY,
-                            caret.CaretShownY + caret.CaretShownHeight, CaretColour);
+    boxSurface(session(), 0)
+        .drawCaret(caret.CaretShownX, caret.CaretShownY, caret.CaretShownY + caret.CaretShownHeight,
+                   CaretColour);
     QApplication::processEvents();
   }
 

@@ -10,10 +10,10 @@
 
 #include "editing/PageActions.h"
 #include "mainwin/ExitFixture.h"
-#include "support/TestSupport.h"
 #include "records/PageData.h"
 #include "records/Submit.h"
 #include "records/WorkArea.h"
+#include "support/TestSupport.h"
 
 namespace mk::test {
 namespace {

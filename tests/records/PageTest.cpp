@@ -229,7 +229,8 @@ TEST_F(SubmitTest, BoxTwentyThreeStaysCurrentAndNumbersGoOn) {
   EXPECT_EQ(AnswerCount(session())[23][1], 3);
   EXPECT_EQ(Answers(session()).CurrentBox, 23);
   EXPECT_TRUE(Records(session()).MarkShown[23]);
-  EXPECT_EQ(Answers(session()).Boxes[23].GlyphCount, 5) << "box 23 keeps its answer, laid out again";
+  EXPECT_EQ(Answers(session()).Boxes[23].GlyphCount, 5)
+      << "box 23 keeps its answer, laid out again";
 }
 
 TEST_F(SubmitTest, WrongAfterRightHidesTheMarkButKeepsCorrect) {

@@ -133,7 +133,8 @@ void RecordsFixture::scriptMessages(std::vector<MsgResult> answers) {
 }
 
 std::vector<bool> RecordsFixture::marks() {
-  return std::vector<bool>(Records(session()).MarkShown.begin(), Records(session()).MarkShown.begin() + 24);
+  return std::vector<bool>(Records(session()).MarkShown.begin(),
+                           Records(session()).MarkShown.begin() + 24);
 }
 
 int RecordsFixture::shownMarkCount() {

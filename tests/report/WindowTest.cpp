@@ -19,13 +19,13 @@
 #include <QTest>
 
 #include "answer/BoxSurface.h"
-#include "support/TestSupport.h"
 #include "report/AnswerPicture.h"
 #include "report/ClassTable.h"
 #include "report/ProblemDetail.h"
 #include "report/ReportFixture.h"
 #include "report/ReportWindow.h"
 #include "report/StudentHistory.h"
+#include "support/TestSupport.h"
 #include "ui/Session.h"
 
 namespace mk::test {
@@ -155,7 +155,8 @@ using ReportWindowPlace = test::WorksheetTest;
 TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
   std::vector<SurfaceOp> ops;
   boxSurface(session(), report::ScratchBox).setOperationLog(&ops);
-  const QImage fraction = report::answerPicture(session(), notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
+  const QImage fraction =
+      report::answerPicture(session(), notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
   boxSurface(session(), report::ScratchBox).setOperationLog(nullptr);
   // "-" on the line, then the denominator and numerator each with its bar piece.
   QStringList texts;

@@ -102,7 +102,8 @@ TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
     EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));
     EXPECT_EQ(locations(session()).DataMediumMark, "KVO");
     AnswerCount(session())[3][1] = 1;
-    EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
+    EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()),
+                                  locations(session()).StudentFolder));
     LoadAnswerCounts(AnswerCount(session()), locations(session()));
     FindDataFloppy(session());  // the later checks set the folder the same way
     EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));

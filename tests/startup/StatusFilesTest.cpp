@@ -25,7 +25,9 @@ QByteArray expectedFile(int box3Count) {
 
 TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
   AnswerCount(session())[3][1] = 1;
-  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).UserRoot));  // creates "kaitou" in the work area
+  ASSERT_TRUE(
+      SaveAnswerCounts(AnswerCount(session()), locations(session()),
+                       locations(session()).UserRoot));  // creates "kaitou" in the work area
   const QByteArray bytes = readFile("root/kaitou/YKNo_15.dat");
   EXPECT_EQ(bytes, expectedFile(1));
   EXPECT_EQ(bytes.count("\r\n"), 26);
@@ -35,22 +37,26 @@ TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
 TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
   AnswerCount(session())[5][1] = 32767;
   AnswerCount(session())[23][1] = 120;
-  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
+  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()),
+                               locations(session()).StudentFolder));
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
   EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
   ClearAnswerCounts(AnswerCount(session()));
-  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Complete);
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),
+            CountFileState::Complete);
   EXPECT_EQ(AnswerCount(session())[5][1], 32767);
   EXPECT_EQ(AnswerCount(session())[23][1], 120);
-  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
+  ASSERT_TRUE(SaveAnswerCounts(AnswerCount(session()), locations(session()),
+                               locations(session()).StudentFolder));
   EXPECT_EQ(readFile("root/dstudent/kaitou/YKNo_15.dat"), first);
 }
 
 TEST_F(AnswerCounts, StudentFolderWithoutKaitouGetsNothing) {
   locations(session()).StudentFolder = dir.filePath("root/dother");
   QDir(dir.path()).mkpath("root/dother");
-  EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder));
+  EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()),
+                                locations(session()).StudentFolder));
   EXPECT_FALSE(exists("root/dother/kaitou"));
 }
 
@@ -60,7 +66,8 @@ TEST_F(AnswerCounts, LoadSetsNamedCellsOnly) {
             CountFileState::Missing);  // a new student: counts unchanged
   EXPECT_EQ(AnswerCount(session())[7][1], 9);
   writeFile("root/dstudent/kaitou/ykno_15.DAT", " 1   2   4 \r\n1,3,5\n 2  0  6");
-  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Complete);
+  EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),
+            CountFileState::Complete);
   EXPECT_EQ(AnswerCount(session())[2][1], 4);
   EXPECT_EQ(AnswerCount(session())[3][1], 5);
   EXPECT_EQ(AnswerCount(session())[0][2], 6);
@@ -92,7 +99,8 @@ TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
     ClearAnswerCounts(AnswerCount(session()));
     AnswerCount(session())[2][1] = 9;
     writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
-    EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())), CountFileState::Damaged);
+    EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),
+              CountFileState::Damaged);
     EXPECT_EQ(AnswerCount(session())[2][1], c.box2);
     EXPECT_EQ(AnswerCount(session())[3][1], 0);
   }
@@ -109,7 +117,8 @@ TEST_F(ExplanationMapTest, LooksUpBothWays) {
   } forward[] = {{"A.rtf", "x.rtf"}, {"B.rtf", "y.rtf"}, {"C.rtf", "x.rtf"},
                  {"a.rtf", ""},      {"D.rtf", ""},      {"", ""}};
   for (const auto& c : forward)
-    EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), c.key), c.file) << c.key.toStdString();
+    EXPECT_EQ(LookupExplanationFile(ExplanationMap(session()), c.key), c.file)
+        << c.key.toStdString();
   EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "x.rtf"), "A.rtf");
   EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "y.rtf"), "B.rtf");
   EXPECT_EQ(LookupExplanationKey(ExplanationMap(session()), "z.rtf"), "");

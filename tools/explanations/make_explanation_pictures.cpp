@@ -137,7 +137,8 @@ void drawBoxItalic(QPainter& p, const mk::page::FormulaBox& box,
       break;
     }
     default:
-      for (const mk::page::FormulaBox& part : box.parts) drawBoxItalic(p, part, fonts, colour, italic);
+      for (const mk::page::FormulaBox& part : box.parts)
+        drawBoxItalic(p, part, fonts, colour, italic);
       break;
   }
 }
@@ -345,7 +346,8 @@ QImage numberLinePicture(const QString& settings, QString& error) {
   }
   for (int v = line.first; v <= line.last; ++v)
     if (v % line.step == 0) place(v, line.step == 1);
-  std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.value < b.value; });
+  std::sort(labels.begin(), labels.end(),
+            [](const Label& a, const Label& b) { return a.value < b.value; });
   QStringList where;
   double leastGap = line.width;
   for (std::size_t i = 0; i < labels.size(); ++i) {
