@@ -54,7 +54,9 @@ void WriteAnswer(Session& s) {
       s.view().focusBox(result.box);
       return;
     case SubmitOutcome::Judged:
+      // The caret leaves the box written before the next one becomes current.
       EraseCaret(s);
+      Answers(s).CurrentBox = static_cast<std::int16_t>(result.nextBox);
       showCurrentBox(s, result.box);
       if (result.allCorrect) s.view().showAllCorrectNotice();
       return;

@@ -89,10 +89,9 @@ SubmitResult SubmitAnswer(Session& s, bool blankPending) {
     result.outcome = SubmitOutcome::PageDataNotSaved;
     return result;
   }
-  // The next box becomes current; the last box stays current.
-  if (b < m.LastBox) m.CurrentBox = static_cast<std::int16_t>(b + 1);
+  // The next box is to become current; the last box stays current.
   result.outcome = SubmitOutcome::Judged;
-  result.nextBox = m.CurrentBox;
+  result.nextBox = b < m.LastBox ? b + 1 : b;
   result.allCorrect = AllMarksShown(s);
   return result;
 }

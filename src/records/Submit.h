@@ -20,14 +20,15 @@ struct SubmitResult {
   SubmitOutcome outcome = SubmitOutcome::NotShown;
   int box = -1;                      // the box submitted
   Verdict verdict = Verdict::Wrong;  // its answer's verdict, once judged
-  int nextBox = -1;                  // the box current after a judged answer
+  int nextBox = -1;                  // the box to make current after a judged answer
   bool allCorrect = false;           // every mark of the page shows now
 };
 
 // Writes the answer of the session's current box as the next numbered answer
 // record, saves the answer counts in the work area, judges the answer by the
 // exact rule, shows or hides its mark, writes the page data work copy and
-// makes the next box current (box 23 stays current). Refused, with a message,
+// names the box to go on with (box 23 stays). The box submitted stays current
+// until the caller, which shows the caret, moves on. Refused, with a message,
 // while a deletion left a blank to fill: editing says whether its blank is
 // pending, and the box shows whether the blank is still there.
 SubmitResult SubmitAnswer(Session& session, bool blankPending);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "answer/BoxSurface.h"
 #include "answer/Caret.h"
 #include "answer/PageBoxes.h"
 #include "editing/EditingFixture.h"
@@ -46,6 +49,25 @@ TEST_F(PageActionsTest, AJudgedAnswerShowsItsMarkOnceAndFocusesTheNextBoxOnce) {
   EXPECT_LE(focused.size(), 2u);
   EXPECT_EQ(Answers(session()).CurrentBox, 6);
   EXPECT_EQ(notices, 0);
+}
+
+// The caret is taken out of the box just written, not out of the next one:
+// a caret left behind would stay drawn in every answered box.
+TEST_F(PageActionsTest, TheCaretLeavesTheBoxWrittenNotTheNextOne) {
+  answer(5, "4");
+  std::vector<SurfaceOp> written, next;
+  boxSurface(session(), 5).setOperationLog(&written);
+  boxSurface(session(), 6).setOperationLog(&next);
+  WriteAnswer(session());
+  boxSurface(session(), 5).setOperationLog(nullptr);
+  boxSurface(session(), 6).setOperationLog(nullptr);
+  const auto lines = [](const std::vector<SurfaceOp>& ops) {
+    return std::count_if(ops.begin(), ops.end(),
+                         [](const SurfaceOp& op) { return op.type == SurfaceOp::Type::Line; });
+  };
+  EXPECT_EQ(lines(written), 1) << "the caret's line erased in box 5";
+  EXPECT_EQ(lines(next), 0) << "box 6 was empty: nothing to erase there";
+  EXPECT_EQ(Answers(session()).CurrentBox, 6);
 }
 
 TEST_F(PageActionsTest, ARefusedAnswerKeepsItsBoxAndShowsNoMark) {
