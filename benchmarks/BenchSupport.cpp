@@ -23,6 +23,7 @@
 #include "answer/AnswerModel.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
+#include "editing/PageActions.h"
 #include "mainwin/PageCommands.h"
 #include "page/Form1.h"
 #include "page/PageView.h"
@@ -32,6 +33,7 @@
 #include "startup/Startup.h"
 #include "startup/StatusFiles.h"
 #include "ui/Session.h"
+#include "ui/WorksheetView.h"
 
 extern char** environ;
 
@@ -313,44 +315,49 @@ Machine& machine() {
   return kept;
 }
 
-void freshProcess() {
-  locations(session()) = Locations{};
-  Answers(session()) = AnswerModel{};
-  Records(session()) = RecordsState{};
-  Caret(session()) = CaretState{};
-  ClearAnswerCounts(AnswerCount(session()));
+void clearWorksheet(Session& session) {
+  locations(session) = Locations{};
+  Answers(session) = AnswerModel{};
+  Records(session) = RecordsState{};
+  Caret(session) = CaretState{};
+  ClearAnswerCounts(AnswerCount(session));
 }
 
-bool startUp(const QString& number) {
-  freshProcess();
-  askStudentNumber = [number] { locations(session()).StudentNumber = number; };
+bool startUp(Session& session, const QString& number) {
+  clearWorksheet(session);
+  askStudentNumber = [&session, number] { locations(session).StudentNumber = number; };
   installWorkAreaSettling();
-  const StartupOutcome outcome = Main(session());
+  const StartupOutcome outcome = Main(session);
   askStudentNumber = nullptr;
   return outcome == StartupOutcome::Continue;
 }
 
-bool startAndRestore(const QString& number) {
-  if (!startUp(number)) return false;
-  FirstRestore(session());
+bool startAndRestore(Session& session, const QString& number) {
+  if (!startUp(session, number)) return false;
+  FirstRestore(session);
   closeSplash();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return true;
 }
 
-page::Form1& page() {
-  static page::Form1* shown = [] {
-    auto* p = new page::Form1(session());
-    // The benchmarks run the first restore themselves; the page is what the
-    // editing and the records draw on and focus.
-    p->Timer1.setInterval(0);
-    static page::PageView view(p);
-    static InstalledView installed(view);
-    p->show();
-    QCoreApplication::processEvents();
-    return p;
-  }();
-  return *shown;
+Worksheet::Worksheet() {
+  // The page loads its pictures from the program folder: the machine's.
+  machine();
+  m_page = std::make_unique<page::Form1>(m_session);
+  // The benchmarks run the first restore themselves; the page is what the
+  // editing and the records draw on and focus.
+  m_page->Timer1.setInterval(0);
+  m_view = std::make_unique<page::PageView>(m_page.get());
+  m_installed = std::make_unique<InstalledView>(m_session, *m_view);
+  m_page->show();
+  QCoreApplication::processEvents();
+}
+
+Worksheet::~Worksheet() {
+  m_installed.reset();
+  m_view.reset();
+  m_page.reset();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace mk::bench

@@ -16,10 +16,16 @@
 #include <vector>
 
 #include "ui/Platform.h"
+#include "ui/Session.h"
+
+namespace mk {
+class InstalledView;
+}
 
 namespace mk::page {
 class Form1;
-}
+class PageView;
+}  // namespace mk::page
 
 namespace mk::bench {
 
@@ -117,17 +123,34 @@ Machine& machine();
 // Writes `bytes` to `path`, creating its folder; false when it cannot.
 bool writeBytes(const QString& path, const QByteArray& bytes);
 
-// The worksheet page, shown offscreen for the whole run, with its view
-// installed: what editing and the records draw on and focus.
-page::Form1& page();
+// A benchmark's own worksheet on the machine of the run: a fresh session, and
+// the worksheet page of that session shown offscreen with its view set, which
+// editing and the records draw on and focus. Each benchmark makes one and
+// hands its session down.
+class Worksheet {
+ public:
+  Worksheet();
+  ~Worksheet();
+  Worksheet(const Worksheet&) = delete;
+  Worksheet& operator=(const Worksheet&) = delete;
 
-// Clean process-wide state, as a fresh process has it.
-void freshProcess();
+  Session& session() { return m_session; }
+  page::Form1& page() { return *m_page; }
+
+ private:
+  Session m_session;
+  std::unique_ptr<page::Form1> m_page;
+  std::unique_ptr<page::PageView> m_view;
+  std::unique_ptr<InstalledView> m_installed;
+};
+
+// The worksheet's state made clean again, as a fresh session has it.
+void clearWorksheet(Session& session);
 // The program's start-up for student `number` up to the splash (the number
 // scripted instead of asked); false when the start-up ended the program.
-bool startUp(const QString& number);
+bool startUp(Session& session, const QString& number);
 // The start-up, then the page's first restore as its timer runs it and the
 // splash closed.
-bool startAndRestore(const QString& number);
+bool startAndRestore(Session& session, const QString& number);
 
 }  // namespace mk::bench

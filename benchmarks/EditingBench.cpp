@@ -26,18 +26,18 @@ constexpr int Box = PageLastBox;  // the widest box: fractions fit
 constexpr int Samples = 300;
 
 // A token is a keypad caption, "指数" for the exponent button, or a key text.
-void type(const QString& script) {
+void type(Session& s, const QString& script) {
   for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (token == QStringLiteral("指数")) {
-      KeypadCommand(session(), 42);
+      KeypadCommand(s, 42);
       continue;
     }
     const auto& buttons = keypadButtons();
     if (std::any_of(buttons.begin(), buttons.end(),
                     [&](const KeypadButton& b) { return b.caption == token; })) {
-      KeypadPressed(session(), token);
+      KeypadPressed(s, token);
     } else {
-      InsertKey(session(), token);
+      InsertKey(s, token);
     }
   }
 }
@@ -49,37 +49,37 @@ struct FullBox {
   bool ok = false;
 };
 
-FullBox fullBox(int leftMoves) {
+FullBox fullBox(Session& s, int leftMoves) {
   machine();
-  page();
   FullBox full;
   // A student without answers: page preparation sets up every box.
-  if (!startAndRestore(QStringLiteral("30"))) return full;
+  if (!startAndRestore(s, QStringLiteral("30"))) return full;
   QCoreApplication::processEvents();  // the shown boxes size their surfaces
-  ResetEditingState();
-  worksheetView().selectBox(Box);
-  Caret(session()).CaretActive = true;
+  editingState(s) = EditingState{};
+  s.view().selectBox(Box);
+  Caret(s).CaretActive = true;
   QString script = QStringLiteral("-");
   for (int i = 0; i < 8; ++i) script += QStringLiteral(" 分母 1 2 分子 3 普通 x 指数 2 指数 +");
-  type(script);
-  for (int i = 0; i < leftMoves; ++i) CaretLeft(session());
-  ResetEditingState();
-  full.box = Answers(session()).Boxes[Box];
-  full.ok = full.box.GlyphCount == 49 && Answers(session()).CurrentBox == Box;
+  type(s, script);
+  for (int i = 0; i < leftMoves; ++i) CaretLeft(s);
+  editingState(s) = EditingState{};
+  full.box = Answers(s).Boxes[Box];
+  full.ok = full.box.GlyphCount == 49 && Answers(s).CurrentBox == Box;
   return full;
 }
 
-void restore(const FullBox& full) {
-  Answers(session()).CurrentBox = Box;
-  Answers(session()).Boxes[Box] = full.box;
-  ResetEditingState();
+void restore(Session& s, const FullBox& full) {
+  Answers(s).CurrentBox = Box;
+  Answers(s).Boxes[Box] = full.box;
+  editingState(s) = EditingState{};
 }
 
 // The median time of `op` on the full box, each run from the same state.
-double timeOperation(const FullBox& full, const std::function<void()>& op, int samples) {
+double timeOperation(Session& s, const FullBox& full, const std::function<void()>& op,
+                     int samples) {
   std::vector<double> seconds;
   for (int i = 0; i < samples; ++i) {
-    restore(full);
+    restore(s, full);
     const double start = threadCpuSeconds();
     op();
     seconds.push_back(threadCpuSeconds() - start);
@@ -91,7 +91,9 @@ double timeOperation(const FullBox& full, const std::function<void()>& op, int s
 
 void BM_Keystroke(benchmark::State& state) {
   MessageScript messages({}, MsgResult::Yes);
-  const FullBox full = fullBox(0);
+  Worksheet worksheet;
+  Session& session = worksheet.session();
+  const FullBox full = fullBox(session, 0);
   if (!full.ok) {
     state.SkipWithError("the box did not take 49 glyphs");
     reportFailure("keystroke (49-glyph box)", "the box did not take 49 glyphs");
@@ -99,9 +101,9 @@ void BM_Keystroke(benchmark::State& state) {
   }
   std::vector<double> seconds;
   for (auto _ : state) {
-    restore(full);
+    restore(session, full);
     const double start = threadCpuSeconds();
-    InsertKey(session(), QStringLiteral("7"));
+    InsertKey(session, QStringLiteral("7"));
     const double s = threadCpuSeconds() - start;
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -119,9 +121,11 @@ BENCHMARK(BM_Keystroke)->UseManualTime()->Iterations(Samples)->Unit(benchmark::k
 
 void BM_EveryEditingOperation(benchmark::State& state) {
   MessageScript messages({}, MsgResult::Yes);
+  Worksheet worksheet;
+  Session& session = worksheet.session();
   // In the middle of the answer, where an operation moves the most glyphs.
-  const FullBox middle = fullBox(24);
-  const FullBox end = fullBox(0);
+  const FullBox middle = fullBox(session, 24);
+  const FullBox end = fullBox(session, 0);
   if (!middle.ok || !end.ok) {
     state.SkipWithError("the box did not take 49 glyphs");
     reportFailure("every editing operation (49-glyph box)", "the box did not take 49 glyphs");
@@ -141,7 +145,7 @@ void BM_EveryEditingOperation(benchmark::State& state) {
       const QString name = b.caption.isEmpty() ? QStringLiteral("指数") : b.caption;
       for (const FullBox* at : {&middle, &end}) {
         const double s = timeOperation(
-            *at, [command] { KeypadCommand(session(), command); }, 25);
+            session, *at, [&session, command] { KeypadCommand(session, command); }, 25);
         timed.push_back(
             {name + (at == &middle ? QStringLiteral(" (middle)") : QStringLiteral(" (end)")), s});
         total += s;

@@ -54,17 +54,17 @@ constexpr int IndexDocuments = 3001;
 // 3 001 documents in the program folder's "Kvofile" and the map naming each:
 // the map lists them in the reverse of their numbers, so a lookup by file
 // name walks on average half the map.
-void prepareIndexContent() {
+void prepareIndexContent(Session& session) {
   Machine& m = machine();
   const QString folder = m.programFolder() + QStringLiteral("/Kvofile/");
   if (!QFileInfo::exists(folder + QStringLiteral("doc3000.rtf")))
     for (int i = 0; i < IndexDocuments; ++i)
       writeBytes(folder + QStringLiteral("doc%1.rtf").arg(i), "{\\rtf1 x\\par}");
-  ExplanationMap(session()).fill({});
+  ExplanationMap(session).fill({});
   for (int i = 0; i < IndexDocuments; ++i) {
     const int doc = IndexDocuments - 1 - i;
-    ExplanationMap(session())[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
-                           QStringLiteral("doc%1.rtf").arg(doc)};
+    ExplanationMap(session)[i] = {QStringLiteral("説明の題%1.rtf").arg(doc),
+                                  QStringLiteral("doc%1.rtf").arg(doc)};
   }
 }
 
@@ -76,12 +76,13 @@ void closeIndex() {
 
 void BM_IndexBuild(benchmark::State& state) {
   const std::string name = "index build (3 001 documents, 3 001-pair map)";
-  machine();
-  if (!startAndRestore(QStringLiteral("index"))) {
+  Worksheet worksheet;
+  Session& session = worksheet.session();
+  if (!startAndRestore(session, QStringLiteral("index"))) {
     reportFailure(name, "start-up ended");
     return;
   }
-  prepareIndexContent();
+  prepareIndexContent(session);
   MessageScript messages;
   std::vector<double> seconds;
   int titles = 0;
@@ -90,7 +91,7 @@ void BM_IndexBuild(benchmark::State& state) {
     closeIndex();
     state.ResumeTiming();
     const double start = threadCpuSeconds();
-    ShowExplanationIndex(session());
+    ShowExplanationIndex(session);
     const double s = cpuSince(start);
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -107,11 +108,17 @@ BENCHMARK(BM_IndexBuild)->UseManualTime()->Iterations(5)->Unit(benchmark::kMilli
 
 void BM_TextSearch(benchmark::State& state) {
   const std::string name = "text search (3 001 titles, with its feedback)";
-  machine();
-  prepareIndexContent();
+  // The index of a started worksheet, as the index build leaves it.
+  Worksheet worksheet;
+  Session& session = worksheet.session();
+  if (!startAndRestore(session, QStringLiteral("index"))) {
+    reportFailure(name, "start-up ended");
+    return;
+  }
+  prepareIndexContent(session);
   MessageScript messages;
   closeIndex();
-  ShowExplanationIndex(session());
+  ShowExplanationIndex(session);
   KenSa* index = explanationIndex();
   if (!index || index->List1->count() != IndexDocuments) {
     reportFailure(name, "the index did not list its titles");
@@ -312,22 +319,23 @@ BENCHMARK(BM_LinkProbe)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicros
 
 void BM_PagePrint(benchmark::State& state) {
   const std::string name = "page printing to PDF (one page)";
-  machine();
-  if (!startAndRestore(QStringLiteral("print"))) {
+  Worksheet worksheet;
+  Session& session = worksheet.session();
+  if (!startAndRestore(session, QStringLiteral("print"))) {
     reportFailure(name, "start-up ended");
     return;
   }
   // Every box answered, with a fraction where the box takes one.
   for (int box = 0; box < PageBoxCount; ++box) {
     GlyphList glyphs{{QStringLiteral("-")}};
-    if (Answers(session()).Boxes[box].FractionsAllowed)
+    if (Answers(session).Boxes[box].FractionsAllowed)
       glyphs.insert(glyphs.end(), {{QStringLiteral("3"), PositionKind::Denominator},
                                    {QStringLiteral("2"), PositionKind::Numerator}});
     glyphs.push_back({QStringLiteral("4")});
-    loadGlyphsIntoBox(Answers(session()), box, glyphs);
-    Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox(session());
-    drawBox(session(), box);
+    loadGlyphsIntoBox(Answers(session), box, glyphs);
+    Answers(session).CurrentBox = static_cast<std::int16_t>(box);
+    LayoutCurrentBox(session);
+    drawBox(session, box);
   }
   QCoreApplication::processEvents();
   const QString pdf = machine().path(QStringLiteral("page.pdf"));
@@ -337,7 +345,8 @@ void BM_PagePrint(benchmark::State& state) {
   bool printed = true;
   for (auto _ : state) {
     const double start = threadCpuSeconds();
-    printed = printed && PrintWorksheetPage(&page()) == PagePrintOutcome::Printed;
+    printed =
+        printed && PrintWorksheetPage(session, &worksheet.page()) == PagePrintOutcome::Printed;
     const double s = cpuSince(start);
     state.SetIterationTime(s);
     seconds.push_back(s);

@@ -9,10 +9,10 @@
 #include <QDir>
 #include <chrono>
 
-#include "editing/PageActions.h"
 #include "BenchSupport.h"
 #include "answer/AnswerModel.h"
 #include "answer/PageBoxes.h"
+#include "editing/PageActions.h"
 #include "mainwin/ExitSave.h"
 #include "records/PageData.h"
 #include "records/RecordsState.h"
@@ -49,7 +49,8 @@ void BM_FirstRestore(benchmark::State& state) {
   constexpr int PerBox = 1000;
   const QString number = QStringLiteral("restore");
   Machine& m = machine();
-  page();
+  Worksheet worksheet;
+  Session& session = worksheet.session();
   const QString kaitou = m.studentFolder(number) + QStringLiteral("/kaitou/");
   if (!QFileInfo::exists(kaitou + QStringLiteral("Yk15_1_23_1000.dat"))) {
     for (int box = 0; box < PageBoxCount; ++box)
@@ -61,19 +62,19 @@ void BM_FirstRestore(benchmark::State& state) {
   bool restored = true;
   for (auto _ : state) {
     state.PauseTiming();
-    if (!startUp(number)) {
+    if (!startUp(session, number)) {
       restored = false;
       break;
     }
     state.ResumeTiming();
     const double start = threadCpuSeconds();
-    FirstRestore(session());
+    FirstRestore(session);
     const double s = threadCpuSeconds() - start;
     state.SetIterationTime(s);
     seconds.push_back(s);
     state.PauseTiming();
-    restored = restored && Records(session()).FirstRestoreDone && AnswerCount(session())[23][1] == PerBox &&
-               Answers(session()).Boxes[23].GlyphCount == 2;
+    restored = restored && Records(session).FirstRestoreDone &&
+               AnswerCount(session)[23][1] == PerBox && Answers(session).Boxes[23].GlyphCount == 2;
     closeSplash();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -90,10 +91,10 @@ void BM_FirstRestore(benchmark::State& state) {
 BENCHMARK(BM_FirstRestore)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 void BM_Submission(benchmark::State& state) {
-  machine();
-  page();
+  Worksheet worksheet;
+  Session& session = worksheet.session();
   const std::string name = "submission (record, counts, judge, mark)";
-  if (!startAndRestore(QStringLiteral("submit"))) {
+  if (!startAndRestore(session, QStringLiteral("submit"))) {
     state.SkipWithError("start-up ended");
     reportFailure(name, "start-up ended");
     return;
@@ -103,16 +104,16 @@ void BM_Submission(benchmark::State& state) {
   std::vector<double> seconds;
   for (auto _ : state) {
     state.PauseTiming();
-    Answers(session()).CurrentBox = 0;
-    loadGlyphsIntoBox(Answers(session()), 0, answer);
+    Answers(session).CurrentBox = 0;
+    loadGlyphsIntoBox(Answers(session), 0, answer);
     state.ResumeTiming();
     const auto start = Clock::now();
-    WriteAnswer(session());
+    WriteAnswer(session);
     const double s = since(start);
     state.SetIterationTime(s);
     seconds.push_back(s);
   }
-  if (AnswerCount(session())[0][1] < static_cast<int>(seconds.size())) {
+  if (AnswerCount(session)[0][1] < static_cast<int>(seconds.size())) {
     reportFailure(name, "the answers were not counted");
     return;
   }
@@ -125,7 +126,8 @@ void BM_ExitSave(benchmark::State& state) {
   const QString number = QStringLiteral("exit");
   const std::string name = "exit save (10 000 records)";
   Machine& m = machine();
-  page();
+  Worksheet worksheet;
+  Session& session = worksheet.session();
   const auto boxOf = [](int i) { return i % PageBoxCount; };
   const auto recordOf = [](int i) { return i / PageBoxCount + 1; };
   std::vector<double> ours, reference;
@@ -134,7 +136,7 @@ void BM_ExitSave(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     QDir(m.studentFolder(number)).removeRecursively();
-    if (!startAndRestore(number)) {
+    if (!startAndRestore(session, number)) {
       saved = false;
       break;
     }
@@ -142,7 +144,7 @@ void BM_ExitSave(benchmark::State& state) {
     for (int i = 0; i < Records; ++i)
       writeBytes(work + QStringLiteral("Yk15_1_%1_%2.dat").arg(boxOf(i)).arg(recordOf(i)), Record);
     for (int box = 0; box < PageBoxCount; ++box)
-      AnswerCount(session())[box][1] =
+      AnswerCount(session)[box][1] =
           static_cast<std::int16_t>((Records - box + PageBoxCount - 1) / PageBoxCount);
     // The program writes each record durably when it is submitted: the exit
     // finds them on the disk already, and so does the copy.
@@ -159,14 +161,14 @@ void BM_ExitSave(benchmark::State& state) {
     MessageScript messages({MsgResult::Yes});
     state.ResumeTiming();
     const auto start = Clock::now();
-    const CloseDecision decision = QueryUnloadMain(session());
+    const CloseDecision decision = QueryUnloadMain(session);
     const double s = since(start);
     state.SetIterationTime(s);
     ours.push_back(s);
     state.PauseTiming();
     saved =
         saved && decision == CloseDecision::Close &&
-        lastSaveOutcome(session()) == SaveOutcome::Saved &&
+        lastSaveOutcome(session) == SaveOutcome::Saved &&
         QFileInfo::exists(m.studentFolder(number) + QStringLiteral("/kaitou/Yk15_1_15_417.dat"));
     state.ResumeTiming();
   }

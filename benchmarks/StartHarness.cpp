@@ -134,7 +134,9 @@ int startProgram(EndAfterPaint::Target target, const QString& documents) {
   mk::Session session;  // the worksheet of the program started
   mk::installMainWindow(session);
   if (target != EndAfterPaint::Target::Dialog)
-    mk::askStudentNumber = [&session] { mk::locations(session).StudentNumber = QStringLiteral("1"); };
+    mk::askStudentNumber = [&session] {
+      mk::locations(session).StudentNumber = QStringLiteral("1");
+    };
   if (mk::Main(session) == mk::StartupOutcome::End) return 2;
   // The splash's fixed second is left out of the figure: its tick runs now.
   if (mk::frmFirst* splash = mk::splashWindow()) splash->Timer1.fireForTest();

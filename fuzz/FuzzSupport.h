@@ -79,8 +79,9 @@ class FuzzPlatform : public Platform {
 
 // The worksheet as the records see it, without windows: program folder
 // "program", work area "user", student 7 with the folder "user/d7" below the
-// scratch root; a fresh session (the state of a fresh start); the page counts as shown; every
-// message box answered by a script with `answer`. Built anew for each input.
+// scratch root; a session of its own, fresh as at a start, which the target
+// hands to what it runs; the page counts as shown; every message box answered
+// by a script with `answer`. Built anew for each input.
 class WorksheetSetting {
  public:
   explicit WorksheetSetting(Scratch& scratch, MsgResult answer = MsgResult::Ok);
@@ -89,6 +90,7 @@ class WorksheetSetting {
   WorksheetSetting& operator=(const WorksheetSetting&) = delete;
 
   FuzzPlatform platform;
+  Session& session() { return m_session; }
 
  private:
   // A page that is shown and a main window that does nothing.
@@ -101,7 +103,7 @@ class WorksheetSetting {
   std::unique_ptr<PlatformOverride> m_override;
   std::unique_ptr<MessageScript> m_script;
   ShownPage m_page;
-  InstalledView m_installedPage{m_page};
+  InstalledView m_installedPage{m_session, m_page};
 };
 
 }  // namespace mk::fuzz

@@ -19,7 +19,7 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   m_override = std::make_unique<PlatformOverride>(platform);
   m_script = std::make_unique<MessageScript>(std::vector<MsgResult>{}, answer);
 
-  Locations& loc = locations(session());
+  Locations& loc = locations(m_session);
   loc.UserRoot = scratch.path(QStringLiteral("user"));
   loc.StudentNumber = QStringLiteral("7");
   loc.StudentFolder = scratch.path(QStringLiteral("user/d7"));

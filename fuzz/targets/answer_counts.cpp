@@ -34,16 +34,17 @@ QString differences(const Counts& a, const Counts& b) {
 
 // Saves the counts into the student folder, loads them from there afresh and
 // compares the cells the file holds (page 1 boxes 0..23, pages 2 and 3 box 0).
-void checkSavedCountsReadBack() {
-  const Counts before = AnswerCount(session());
-  if (!SaveAnswerCounts(AnswerCount(session()), locations(session()), locations(session()).StudentFolder)) return;  // no kaitou folder
-  ClearAnswerCounts(AnswerCount(session()));
-  LoadAnswerCounts(AnswerCount(session()), locations(session()));
+void checkSavedCountsReadBack(Session& s) {
+  const Counts before = AnswerCount(s);
+  // Nothing is saved without a kaitou folder.
+  if (!SaveAnswerCounts(AnswerCount(s), locations(s), locations(s).StudentFolder)) return;
+  ClearAnswerCounts(AnswerCount(s));
+  LoadAnswerCounts(AnswerCount(s), locations(s));
   Counts expected{};
   for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
   expected[0][2] = before[0][2];
   expected[0][3] = before[0][3];
-  FUZZ_CHECK(AnswerCount(session()) == expected, differences(expected, AnswerCount(session())));
+  FUZZ_CHECK(AnswerCount(s) == expected, differences(expected, AnswerCount(s)));
 }
 
 }  // namespace
@@ -52,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Scratch scratch;
   scratch.clear();
   WorksheetSetting setting(scratch);
+  Session& session = setting.session();
   SplitInput input = splitInput(bytesOf(data, size));
   if (input.files.empty())
     input.files.push_back({QStringLiteral("user/d7/kaitou/YKNo_15.dat"), input.lead});
@@ -59,15 +61,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.write(QStringLiteral("user/kaitou/.keep"), {});
   scratch.writeAll(input.files);
 
-  LoadAnswerCounts(AnswerCount(session()), locations(session()));
-  checkSavedCountsReadBack();
+  LoadAnswerCounts(AnswerCount(session), locations(session));
+  checkSavedCountsReadBack(session);
 
-  const QString root = locations(session()).UserRoot, folder = locations(session()).StudentFolder;
+  const QString root = locations(session).UserRoot, folder = locations(session).StudentFolder;
   // The settling of a carried work area, as the start-up's recovery runs it.
   if (SettleCarriedCounts(root, folder)) {
-    ClearAnswerCounts(AnswerCount(session()));
-    LoadAnswerCounts(AnswerCount(session()), locations(session()));
-    checkSavedCountsReadBack();
+    ClearAnswerCounts(AnswerCount(session));
+    LoadAnswerCounts(AnswerCount(session), locations(session));
+    checkSavedCountsReadBack(session);
   }
   return 0;
 }

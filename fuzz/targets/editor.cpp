@@ -50,10 +50,10 @@ class Reader {
   std::size_t m_pos = 0;
 };
 
-void select(int box) {
-  AnswerModel& model = Answers(session());
+void select(Session& s, int box) {
+  AnswerModel& model = Answers(s);
   model.CurrentBox = static_cast<std::int16_t>(box);
-  LayoutCurrentBox(session());
+  LayoutCurrentBox(s);
   AnswerBox& b = model.current();
   if (b.Cursor == 0) {
     b.CaretX[0] = b.BoxStartX;
@@ -65,8 +65,12 @@ void select(int box) {
 // The page: shown, and a cursor that leaves its box selects the next one.
 class EditorPage : public WorksheetView {
  public:
+  explicit EditorPage(Session& session) : m_session(session) {}
   bool pageVisible() const override { return true; }
-  void selectBox(int box) override { select(box); }
+  void selectBox(int box) override { select(m_session, box); }
+
+ private:
+  Session& m_session;
 };
 
 QString describe(const AnswerBox& b) {
@@ -85,18 +89,18 @@ GlyphList glyphsOf(const AnswerBox& b) {
   return glyphs;
 }
 
-int submittedRecords(int box) { return AnswerCount(session())[box][WorksheetPage]; }
+int submittedRecords(Session& s, int box) { return AnswerCount(s)[box][WorksheetPage]; }
 
-void checkSubmittedRecord(int box) {
-  const AnswerBox& b = Answers(session()).Boxes[box];
+void checkSubmittedRecord(Session& s, int box) {
+  const AnswerBox& b = Answers(s).Boxes[box];
   const GlyphFileRead back =
-      readGlyphFile(recordPath(locations(session()).UserRoot, box, submittedRecords(box)));
+      readGlyphFile(recordPath(locations(s).UserRoot, box, submittedRecords(s, box)));
   FUZZ_CHECK(back.readable && back.complete, describe(b));
   FUZZ_CHECK(back.glyphs == glyphsOf(b), describe(b));
 }
 
-void checkBoxes(int step) {
-  const AnswerModel& model = Answers(session());
+void checkBoxes(Session& s, int step) {
+  const AnswerModel& model = Answers(s);
   for (int box = 0; box <= PageLastBox; ++box) {
     const AnswerBox& b = model.Boxes[box];
     // Described only when a check fails: the checks run after every step.
@@ -108,13 +112,13 @@ void checkBoxes(int step) {
     FUZZ_CHECK(shapeHolds(glyphKinds(b)), where());
     for (int i = 0; i < b.GlyphCount; ++i) FUZZ_CHECK(b.Glyphs[i].Text.size() == 1, where());
   }
-  const AnswerBox& current = Answers(session()).current();
-  if (editingState(session()).BlankPending)
+  const AnswerBox& current = Answers(s).current();
+  if (editingState(s).BlankPending)
     FUZZ_CHECK(current.Cursor > 0 && current.Glyphs[current.Cursor - 1].Text == QStringLiteral(" "),
                QStringLiteral("blank pending at step %1: ").arg(step) + describe(current));
 }
 
-void keyStep(Reader& in) {
+void keyStep(Session& s, Reader& in) {
   const std::uint8_t how = in.byte();
   const std::uint8_t which = in.byte();
   int key = 0;
@@ -141,22 +145,22 @@ void keyStep(Reader& in) {
   if (how & 0x08) mods |= Qt::ShiftModifier;
   if (how & 0x10) mods |= Qt::ControlModifier;
   const bool autoRepeat = how & 0x80;
-  const int box = Answers(session()).CurrentBox;
+  const int box = Answers(s).CurrentBox;
   if (!(how & 0x40)) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text, autoRepeat);
-    RecordKeyModifiers(session(), press.modifiers());
-    AnswerKeyEvent(session(), box, press);
+    RecordKeyModifiers(s, press.modifiers());
+    AnswerKeyEvent(s, box, press);
   }
   if (!(how & 0x20)) {
     // Shift or Ctrl may be let go before the key itself.
     if (how & 0x04) mods = Qt::NoModifier;
     QKeyEvent release(QEvent::KeyRelease, key, mods, text, autoRepeat);
-    RecordKeyModifiers(session(), release.modifiers());
-    AnswerKeyEvent(session(), box, release);
+    RecordKeyModifiers(s, release.modifiers());
+    AnswerKeyEvent(s, box, release);
   }
 }
 
-void step(Reader& in, MessageScript& script) {
+void step(Session& s, Reader& in, MessageScript& script) {
   const std::uint8_t what = in.byte();
   switch (what % 8) {
     case 0:
@@ -165,21 +169,21 @@ void step(Reader& in, MessageScript& script) {
       const std::vector<KeypadButton>& buttons = keypadButtons();
       const KeypadButton& button = buttons[in.byte() % buttons.size()];
       script.answerNext(what & 0x80 ? MsgResult::Yes : MsgResult::No);
-      KeypadCommand(session(), button.command);
+      KeypadCommand(s, button.command);
       break;
     }
     case 3:
     case 4:
     case 5:
-      keyStep(in);
+      keyStep(s, in);
       break;
     case 6: {  // a click on another box
       const int box = in.byte() % (PageLastBox + 1);
-      if (MaySelectBox(session(), box)) select(box);
+      if (MaySelectBox(s, box)) select(s, box);
       break;
     }
     default:
-      KeypadPressed(session(), QStringLiteral("書き込み"));
+      KeypadPressed(s, QStringLiteral("書き込み"));
       break;
   }
 }
@@ -192,26 +196,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.clear();
   // 書き込み and Enter submit for real, into the scratch folder.
   WorksheetSetting setting(scratch);
-  EditorPage page;
-  InstalledView installedPage(page);
-  AnswerModel& model = Answers(session());
+  Session& session = setting.session();
+  EditorPage page(session);
+  InstalledView installedPage(session, page);
+  AnswerModel& model = Answers(session);
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
-    EmptyBox(Answers(session()), i);
+    SetupBoxGeometry(model, i, PageBoxes[i].width, PageBoxes[i].height);
+    EmptyBox(model, i);
   }
   model.CurrentPage = 1;
   model.LastBox = PageLastBox;
-  Caret(session()).CaretActive = true;
+  Caret(session).CaretActive = true;
   MessageScript script;
 
   Reader in(data, size);
-  select(in.byte() % (PageLastBox + 1));
+  select(session, in.byte() % (PageLastBox + 1));
   for (int n = 0; !in.done() && n < 4000; ++n) {
-    const int box = Answers(session()).CurrentBox;
-    const int submitted = submittedRecords(box);
-    step(in, script);
-    checkBoxes(n);
-    if (submittedRecords(box) != submitted) checkSubmittedRecord(box);
+    const int box = model.CurrentBox;
+    const int submitted = submittedRecords(session, box);
+    step(session, in, script);
+    checkBoxes(session, n);
+    if (submittedRecords(session, box) != submitted) checkSubmittedRecord(session, box);
   }
   return 0;
 }

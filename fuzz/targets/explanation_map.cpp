@@ -15,22 +15,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorksheetSetting setting(scratch);
   if (!scratch.write(QStringLiteral("program/data/KvoData1.dat"), bytesOf(data, size)))
     fail("writing the input");
-  LoadExplanationMap(ExplanationMap(session()));
+  ExplanationTable& map = ExplanationMap(setting.session());
+  LoadExplanationMap(map);
 
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap(session())[i].Key.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !map[i].Key.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap(session())[first].Key != ExplanationMap(session())[i].Key) ++first;
-    FUZZ_CHECK(LookupExplanationFile(ExplanationMap(session()), ExplanationMap(session())[i].Key) == ExplanationMap(session())[first].FileName,
-               ExplanationMap(session())[i].Key);
+    while (map[first].Key != map[i].Key) ++first;
+    FUZZ_CHECK(LookupExplanationFile(map, map[i].Key) == map[first].FileName, map[i].Key);
   }
-  for (int i = 0; i < ExplanationMapSize && !ExplanationMap(session())[i].FileName.isEmpty(); ++i) {
+  for (int i = 0; i < ExplanationMapSize && !map[i].FileName.isEmpty(); ++i) {
     int first = 0;
-    while (ExplanationMap(session())[first].FileName != ExplanationMap(session())[i].FileName) ++first;
-    FUZZ_CHECK(LookupExplanationKey(ExplanationMap(session()), ExplanationMap(session())[i].FileName) == ExplanationMap(session())[first].Key,
-               ExplanationMap(session())[i].FileName);
+    while (map[first].FileName != map[i].FileName) ++first;
+    FUZZ_CHECK(LookupExplanationKey(map, map[i].FileName) == map[first].Key, map[i].FileName);
   }
   // A name the map cannot hold (it holds no NUL) is never found.
-  FUZZ_CHECK(LookupExplanationFile(ExplanationMap(session()), QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),
+  FUZZ_CHECK(LookupExplanationFile(map, QString(QChar(0)) + QStringLiteral("x.rtf")).isEmpty(),
              QString());
   return 0;
 }

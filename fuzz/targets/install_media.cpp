@@ -36,8 +36,8 @@ std::vector<MediaDrive> drivesOf(const QByteArray& text) {
   return drives;
 }
 
-void checkLocations(const QString& program) {
-  const Locations& loc = locations(session());
+void checkLocations(Session& s, const QString& program) {
+  const Locations& loc = locations(s);
   static const QStringList modes = {"YY", "YN", "NY", "NN", ""};
   FUZZ_CHECK(modes.contains(loc.InstallMode), loc.InstallMode);
   if (loc.InstallMode.startsWith(QLatin1Char('N'))) {
@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static Scratch scratch;
   scratch.clear();
   WorksheetSetting setting(scratch);
+  Session& session = setting.session();
   int ends = 0;
   EndProgramHook = [&] { ++ends; };
   SplitInput input = splitInput(bytesOf(data, size));
@@ -76,18 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scratch.write(f.path, f.bytes);
   QDir().mkpath(setting.platform.documents);
 
-  Locations& loc = locations(session());
+  Locations& loc = locations(session);
   loc.StudentNumber = QString::fromUtf8(input.lead.split('\n').value(0)).left(50);
   loc.UserRoot.clear();
-  FindUserRoot(locations(session()));
+  FindUserRoot(loc);
   FUZZ_CHECK(!loc.UserRoot.isEmpty(), QStringLiteral("no user root"));
-  const QString mode = ReadInstallMode(session());
+  const QString mode = ReadInstallMode(session);
   FUZZ_CHECK(mode == loc.InstallMode, mode);
-  FindContentDisc(session());
-  FindDataFloppy(session());
-  checkLocations(setting.platform.program);
-  RediscoverMedia(session());
-  checkLocations(setting.platform.program);
+  FindContentDisc(session);
+  FindDataFloppy(session);
+  checkLocations(session, setting.platform.program);
+  RediscoverMedia(session);
+  checkLocations(session, setting.platform.program);
   EndProgramHook = nullptr;
   return 0;
 }

@@ -11,7 +11,6 @@
 // changes a file of the student's folder or of the content; and every box
 // keeps the shape of an answer with its cursor inside it.
 
-#include "editing/PageActions.h"
 #include "records/Restore.h"
 
 #include <sys/stat.h>
@@ -26,6 +25,7 @@
 
 #include "FuzzSupport.h"
 #include "answer/AnswerShape.h"
+#include "editing/PageActions.h"
 #include "records/RecordsState.h"
 #include "startup/Locations.h"
 
@@ -103,8 +103,8 @@ void layContent(Scratch& scratch) {
            QFile::encodeName(scratch.path(QStringLiteral("program/data/") + name)).constData());
 }
 
-void checkBoxes() {
-  const AnswerModel& m = Answers(session());
+void checkBoxes(Session& s) {
+  const AnswerModel& m = Answers(s);
   FUZZ_CHECK(m.CurrentBox >= 0 && m.CurrentBox <= PageLastBox, QString::number(m.CurrentBox));
   for (int box = 0; box <= PageLastBox; ++box) {
     const AnswerBox& b = m.Boxes[box];
@@ -125,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const MsgResult answer =
       !input.lead.isEmpty() && (input.lead[0] & 1) ? MsgResult::Cancel : MsgResult::Retry;
   WorksheetSetting setting(scratch, answer);
+  Session& session = setting.session();
   if (input.files.empty())
     input.files.push_back({QStringLiteral("user/d7/data/DK15_1.dat"), input.lead});
   layContent(scratch);
@@ -135,11 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::map<QString, QByteArray> student = snapshot(scratch.path(QStringLiteral("user/d7")));
   const std::map<QString, Stamp> content = stamps(scratch.path(QStringLiteral("program")));
-  FirstRestore(session());
-  checkBoxes();
+  FirstRestore(session);
+  checkBoxes(session);
   // "1ページ" restores again without merging.
-  ShowRestoredAnswers(session());
-  checkBoxes();
+  ShowRestoredAnswers(session);
+  checkBoxes(session);
   FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("user/d7"))) == student,
              changedFiles(student, snapshot(scratch.path(QStringLiteral("user/d7")))));
   FUZZ_CHECK(stamps(scratch.path(QStringLiteral("program"))) == content,

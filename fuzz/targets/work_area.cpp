@@ -94,9 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   scratch.write(QStringLiteral("program/data/CDFD.dat"), "\"No\",\"No\"\r\n");
   scratch.writeAll(input.files);
 
-  Locations& loc = locations(session());
+  Locations& loc = locations(setting.session());
   loc.StudentNumber = number;
-  loc.StudentFolder = StudentFolderOnDisk(locations(session()));
+  loc.StudentFolder = StudentFolderOnDisk(loc);
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/kaitou"));
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/data"));
   const QString root = loc.UserRoot;
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scratch.write(f.path, f.bytes);
 
   const std::map<QString, QByteArray> kept = studentRecords(scratch.root());
-  const RecoveryResult result = RecoverWorkArea(locations(session()));
+  const RecoveryResult result = RecoverWorkArea(loc);
 
   const std::multimap<QString, QByteArray> after = filesByName(scratch.root());
   for (const auto& [name, bytes] : answers) {
