@@ -15,8 +15,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   mk::installFontSubstitutions();
-  // A failure that would end the program must not end the run of figures.
-  mk::EndProgramHook = [] {};
   // No message box may wait for a human: any the figures do not script
   // themselves is answered OK.
   mk::MessageScript unscripted;

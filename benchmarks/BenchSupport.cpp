@@ -320,15 +320,16 @@ void clearWorksheet(Session& session) {
   Answers(session) = AnswerModel{};
   Records(session) = RecordsState{};
   Caret(session) = CaretState{};
-  ClearAnswerCounts(AnswerCount(session));
+  clearAnswerCounts(AnswerCount(session));
 }
 
 bool startUp(Session& session, const QString& number) {
   clearWorksheet(session);
-  askStudentNumber = [&session, number] { locations(session).StudentNumber = number; };
-  installWorkAreaSettling();
+  startupLinks(session).askStudentNumber = [&session, number] {
+    locations(session).StudentNumber = number;
+  };
+  installWorkAreaSettling(session);
   const StartupOutcome outcome = Main(session);
-  askStudentNumber = nullptr;
   return outcome == StartupOutcome::Continue;
 }
 
@@ -343,6 +344,8 @@ bool startAndRestore(Session& session, const QString& number) {
 Worksheet::Worksheet() {
   // The page loads its pictures from the program folder: the machine's.
   machine();
+  // A failure that would end the program must not end the run of figures.
+  startupLinks(m_session).endProgram = [] {};
   m_page = std::make_unique<page::Form1>(m_session);
   // The benchmarks run the first restore themselves; the page is what the
   // editing and the records draw on and focus.

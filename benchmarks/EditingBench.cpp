@@ -29,13 +29,13 @@ constexpr int Samples = 300;
 void type(Session& s, const QString& script) {
   for (const QString& token : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (token == QStringLiteral("指数")) {
-      KeypadCommand(s, 42);
+      keypadCommand(s, 42);
       continue;
     }
     const auto& buttons = keypadButtons();
     if (std::any_of(buttons.begin(), buttons.end(),
                     [&](const KeypadButton& b) { return b.caption == token; })) {
-      KeypadPressed(s, token);
+      keypadPressed(s, token);
     } else {
       InsertKey(s, token);
     }
@@ -145,7 +145,7 @@ void BM_EveryEditingOperation(benchmark::State& state) {
       const QString name = b.caption.isEmpty() ? QStringLiteral("指数") : b.caption;
       for (const FullBox* at : {&middle, &end}) {
         const double s = timeOperation(
-            session, *at, [&session, command] { KeypadCommand(session, command); }, 25);
+            session, *at, [&session, command] { keypadCommand(session, command); }, 25);
         timed.push_back(
             {name + (at == &middle ? QStringLiteral(" (middle)") : QStringLiteral(" (end)")), s});
         total += s;

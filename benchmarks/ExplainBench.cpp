@@ -334,7 +334,7 @@ void BM_PagePrint(benchmark::State& state) {
     glyphs.push_back({QStringLiteral("4")});
     loadGlyphsIntoBox(Answers(session), box, glyphs);
     Answers(session).CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox(session);
+    layoutCurrentBox(session);
     drawBox(session, box);
   }
   QCoreApplication::processEvents();
@@ -346,7 +346,7 @@ void BM_PagePrint(benchmark::State& state) {
   for (auto _ : state) {
     const double start = threadCpuSeconds();
     printed =
-        printed && PrintWorksheetPage(session, &worksheet.page()) == PagePrintOutcome::Printed;
+        printed && printWorksheetPage(session, &worksheet.page()) == PagePrintOutcome::Printed;
     const double s = cpuSince(start);
     state.SetIterationTime(s);
     seconds.push_back(s);

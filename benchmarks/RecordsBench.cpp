@@ -39,9 +39,9 @@ const QByteArray Record = "-,futuu,False\r\n4,futuu,False\r\n";
 QByteArray countFile(int perBox) {
   QByteArray text;
   for (int box = 0; box < PageBoxCount; ++box)
-    text += AnswerCountLine(1, box, perBox).toLatin1() + "\r\n";
-  text += AnswerCountLine(2, 0, 0).toLatin1() + "\r\n";
-  text += AnswerCountLine(3, 0, 0).toLatin1() + "\r\n";
+    text += answerCountLine(1, box, perBox).toLatin1() + "\r\n";
+  text += answerCountLine(2, 0, 0).toLatin1() + "\r\n";
+  text += answerCountLine(3, 0, 0).toLatin1() + "\r\n";
   return text;
 }
 
@@ -108,7 +108,7 @@ void BM_Submission(benchmark::State& state) {
     loadGlyphsIntoBox(Answers(session), 0, answer);
     state.ResumeTiming();
     const auto start = Clock::now();
-    WriteAnswer(session);
+    writeAnswer(session);
     const double s = since(start);
     state.SetIterationTime(s);
     seconds.push_back(s);
@@ -161,7 +161,7 @@ void BM_ExitSave(benchmark::State& state) {
     MessageScript messages({MsgResult::Yes});
     state.ResumeTiming();
     const auto start = Clock::now();
-    const CloseDecision decision = QueryUnloadMain(session);
+    const CloseDecision decision = queryUnloadMain(session);
     const double s = since(start);
     state.SetIterationTime(s);
     ours.push_back(s);

@@ -134,7 +134,7 @@ int startProgram(EndAfterPaint::Target target, const QString& documents) {
   mk::Session session;  // the worksheet of the program started
   mk::installMainWindow(session);
   if (target != EndAfterPaint::Target::Dialog)
-    mk::askStudentNumber = [&session] {
+    mk::startupLinks(session).askStudentNumber = [&session] {
       mk::locations(session).StudentNumber = QStringLiteral("1");
     };
   if (mk::Main(session) == mk::StartupOutcome::End) return 2;

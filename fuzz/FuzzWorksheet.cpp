@@ -28,11 +28,10 @@ WorksheetSetting::WorksheetSetting(Scratch& scratch, MsgResult answer) {
   loc.DataMediumMark = QStringLiteral("KVO");
   loc.InstallMode = QStringLiteral("NN");
   // A missing key ends the program; here it ends nothing but the input.
-  EndProgramHook = [] {};
+  startupLinks(m_session).endProgram = [] {};
 }
 
 WorksheetSetting::~WorksheetSetting() {
-  EndProgramHook = nullptr;
   m_script.reset();
   m_override.reset();
 }

@@ -38,7 +38,7 @@ void checkSavedCountsReadBack(Session& s) {
   const Counts before = AnswerCount(s);
   // Nothing is saved without a kaitou folder.
   if (!SaveAnswerCounts(AnswerCount(s), locations(s), locations(s).StudentFolder)) return;
-  ClearAnswerCounts(AnswerCount(s));
+  clearAnswerCounts(AnswerCount(s));
   LoadAnswerCounts(AnswerCount(s), locations(s));
   Counts expected{};
   for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const QString root = locations(session).UserRoot, folder = locations(session).StudentFolder;
   // The settling of a carried work area, as the start-up's recovery runs it.
-  if (SettleCarriedCounts(root, folder)) {
-    ClearAnswerCounts(AnswerCount(session));
+  if (settleCarriedCounts(root, folder)) {
+    clearAnswerCounts(AnswerCount(session));
     LoadAnswerCounts(AnswerCount(session), locations(session));
     checkSavedCountsReadBack(session);
   }

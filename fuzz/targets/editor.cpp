@@ -53,7 +53,7 @@ class Reader {
 void select(Session& s, int box) {
   AnswerModel& model = Answers(s);
   model.CurrentBox = static_cast<std::int16_t>(box);
-  LayoutCurrentBox(s);
+  layoutCurrentBox(s);
   AnswerBox& b = model.current();
   if (b.Cursor == 0) {
     b.CaretX[0] = b.BoxStartX;
@@ -148,15 +148,15 @@ void keyStep(Session& s, Reader& in) {
   const int box = Answers(s).CurrentBox;
   if (!(how & 0x40)) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text, autoRepeat);
-    RecordKeyModifiers(s, press.modifiers());
-    AnswerKeyEvent(s, box, press);
+    recordKeyModifiers(s, press.modifiers());
+    answerKeyEvent(s, box, press);
   }
   if (!(how & 0x20)) {
     // Shift or Ctrl may be let go before the key itself.
     if (how & 0x04) mods = Qt::NoModifier;
     QKeyEvent release(QEvent::KeyRelease, key, mods, text, autoRepeat);
-    RecordKeyModifiers(s, release.modifiers());
-    AnswerKeyEvent(s, box, release);
+    recordKeyModifiers(s, release.modifiers());
+    answerKeyEvent(s, box, release);
   }
 }
 
@@ -169,7 +169,7 @@ void step(Session& s, Reader& in, MessageScript& script) {
       const std::vector<KeypadButton>& buttons = keypadButtons();
       const KeypadButton& button = buttons[in.byte() % buttons.size()];
       script.answerNext(what & 0x80 ? MsgResult::Yes : MsgResult::No);
-      KeypadCommand(s, button.command);
+      keypadCommand(s, button.command);
       break;
     }
     case 3:
@@ -179,11 +179,11 @@ void step(Session& s, Reader& in, MessageScript& script) {
       break;
     case 6: {  // a click on another box
       const int box = in.byte() % (PageLastBox + 1);
-      if (MaySelectBox(s, box)) select(s, box);
+      if (maySelectBox(s, box)) select(s, box);
       break;
     }
     default:
-      KeypadPressed(s, QStringLiteral("書き込み"));
+      keypadPressed(s, QStringLiteral("書き込み"));
       break;
   }
 }
@@ -201,8 +201,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   InstalledView installedPage(session, page);
   AnswerModel& model = Answers(session);
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(model, i, PageBoxes[i].width, PageBoxes[i].height);
-    EmptyBox(model, i);
+    setupBoxGeometry(model, i, PageBoxes[i].width, PageBoxes[i].height);
+    emptyBox(model, i);
   }
   model.CurrentPage = 1;
   model.LastBox = PageLastBox;

@@ -49,7 +49,7 @@ void checkLocations(Session& s, const QString& program) {
   if (loc.InstallMode.endsWith(QLatin1Char('N'))) {
     FUZZ_CHECK(loc.DataMediumMark == QLatin1String("KVO"), loc.DataMediumMark);
     // Answers go to this student's own folder below the user root, or nowhere.
-    if (IsUsableFolder(loc.StudentFolder)) {
+    if (isUsableFolder(loc.StudentFolder)) {
       FUZZ_CHECK(QFileInfo(loc.StudentFolder).path() == QDir::cleanPath(loc.UserRoot),
                  loc.StudentFolder);
       FUZZ_CHECK(QFileInfo(loc.StudentFolder).fileName() == "d" + loc.StudentNumber,
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   WorksheetSetting setting(scratch);
   Session& session = setting.session();
   int ends = 0;
-  EndProgramHook = [&] { ++ends; };
+  startupLinks(session).endProgram = [&] { ++ends; };
   SplitInput input = splitInput(bytesOf(data, size));
   if (input.files.empty())
     input.files.push_back({QStringLiteral("program/data/CDFD.dat"), input.lead});
@@ -89,6 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkLocations(session, setting.platform.program);
   RediscoverMedia(session);
   checkLocations(session, setting.platform.program);
-  EndProgramHook = nullptr;
   return 0;
 }

@@ -139,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FirstRestore(session);
   checkBoxes(session);
   // "1ページ" restores again without merging.
-  ShowRestoredAnswers(session);
+  showRestoredAnswers(session);
   checkBoxes(session);
   FUZZ_CHECK(snapshot(scratch.path(QStringLiteral("user/d7"))) == student,
              changedFiles(student, snapshot(scratch.path(QStringLiteral("user/d7")))));

@@ -69,14 +69,14 @@ std::map<QString, QByteArray> studentRecords(const QString& root) {
 bool acceptedNumber(const QString& number) {
   for (QChar c : number)
     if (c.unicode() < 32 || c.unicode() == 127) return false;
-  return number.size() <= 50 && CanFormStudentFolderName(number);
+  return number.size() <= 50 && canFormStudentFolderName(number);
 }
 
 void checkMarkerRoundTrip(const QString& root) {
-  const std::optional<WorkAreaOwner> owner = ReadWorkMarker(root);
+  const std::optional<WorkAreaOwner> owner = readWorkMarker(root);
   if (!owner) return;
-  if (!WriteWorkMarker(root, *owner)) return;
-  const std::optional<WorkAreaOwner> again = ReadWorkMarker(root);
+  if (!writeWorkMarker(root, *owner)) return;
+  const std::optional<WorkAreaOwner> again = readWorkMarker(root);
   FUZZ_CHECK(again && *again == *owner,
              owner->StudentNumber + QStringLiteral(" -> ") +
                  (again ? again->StudentNumber : QStringLiteral("(none)")));
@@ -96,17 +96,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   Locations& loc = locations(setting.session());
   loc.StudentNumber = number;
-  loc.StudentFolder = StudentFolderOnDisk(loc);
+  loc.StudentFolder = studentFolderOnDisk(loc);
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/kaitou"));
   QDir().mkpath(loc.StudentFolder + QStringLiteral("/data"));
   const QString root = loc.UserRoot;
 
   std::multimap<QString, QByteArray> answers;
   // The answer records; the count file is no answer (it may be rebuilt).
-  for (const QString& f : ListWorkArea(root).answers)
+  for (const QString& f : listWorkArea(root).answers)
     if (QFileInfo(f).fileName().startsWith(QStringLiteral("yk15_"), Qt::CaseInsensitive))
       answers.emplace(QFileInfo(f).fileName().toLower(), contentOf(f));
-  ChangedWorkCopies(root);
+  changedWorkCopies(root);
   checkMarkerRoundTrip(root);
   // The round trip may have rewritten the marker; the input's own goes back.
   for (const InputFile& f : input.files)
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       scratch.write(f.path, f.bytes);
 
   const std::map<QString, QByteArray> kept = studentRecords(scratch.root());
-  const RecoveryResult result = RecoverWorkArea(loc);
+  const RecoveryResult result = recoverWorkArea(loc);
 
   const std::multimap<QString, QByteArray> after = filesByName(scratch.root());
   for (const auto& [name, bytes] : answers) {
@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(contentOf(path) == bytes && QFileInfo::exists(path),
                path.mid(scratch.root().size()) + QStringLiteral(" was replaced or lost"));
   if (result != RecoveryResult::Failed) {
-    FUZZ_CHECK(ListWorkArea(root).answers.isEmpty(), ListWorkArea(root).answers.join(" "));
-    const std::optional<WorkAreaOwner> owner = ReadWorkMarker(root);
+    FUZZ_CHECK(listWorkArea(root).answers.isEmpty(), listWorkArea(root).answers.join(" "));
+    const std::optional<WorkAreaOwner> owner = readWorkMarker(root);
     FUZZ_CHECK(owner && owner->StudentNumber == number,
                number + QStringLiteral(" -> ") + (owner ? owner->StudentNumber : "(none)"));
   }

@@ -19,7 +19,7 @@ int roundHalfEven(double value) {
   return (l % 2 == 0) ? l : l + 1;
 }
 
-void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips) {
+void setupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips) {
   if (!validBox(box)) return;
   AnswerBox& b = model.Boxes[box];
   // Single precision, as the scales are kept; the products below are taken in
@@ -32,7 +32,7 @@ void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwi
                                          (b.FractionsAllowed ? FractionBaseDrop : 0));
 }
 
-void EmptyBox(AnswerModel& model, int box) {
+void emptyBox(AnswerModel& model, int box) {
   if (!validBox(box)) return;
   AnswerBox& b = model.Boxes[box];
   for (Glyph& g : b.Glyphs) {

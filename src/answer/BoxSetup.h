@@ -29,12 +29,12 @@ inline constexpr int StartMargin = 10;
 // Sets WidthScale, HeightScale, FractionsAllowed, BoxStartX and BoxBaseY of
 // box `box` (0..30) of the answer model from its size in twips. Out-of-range
 // boxes are ignored.
-void SetupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips);
+void setupBoxGeometry(AnswerModel& model, int box, int widthTwips, int heightTwips);
 
 // Empties box `box` (0..30): every slot gets Text "", Kind Normal, no
 // exponent, FontSize 16; GlyphCount and Cursor become 0. The caret entry state
 // of slot 0 is that of an empty box (BoxStartX, BoxBaseY, height 50).
-void EmptyBox(AnswerModel& model, int box);
+void emptyBox(AnswerModel& model, int box);
 
 // The logical scale of a box's drawing surface, in box units.
 struct BoxScale {

@@ -36,7 +36,7 @@ void EraseCaret(Session& s) {
   caretLine(s, Qt::white, c.CaretShownX, c.CaretShownY, c.CaretShownHeight);
 }
 
-void UpdateModeIndicator(Session& s) {
+void updateModeIndicator(Session& s) {
   CaretState& c = Caret(s);
   if (c.CaretDrawHeight != c.ModePictureHeight) {
     const bool exponent = c.CaretDrawHeight == ExponentHeight;
@@ -67,7 +67,7 @@ void UpdateModeIndicator(Session& s) {
   c.ModeShownY = y;
 }
 
-void CaretTick(Session& s) {
+void caretTick(Session& s) {
   CaretState& c = Caret(s);
   if (!c.CaretActive) return;
   const AnswerBox& box = Answers(s).current();
@@ -75,7 +75,7 @@ void CaretTick(Session& s) {
   c.CaretDrawX = box.CaretX[cursor];
   c.CaretDrawY = box.CaretY[cursor];
   c.CaretDrawHeight = box.CaretHeight[cursor];
-  UpdateModeIndicator(s);
+  updateModeIndicator(s);
   if (!isPageVisible(s)) return;
   if (!s.view().caretTimerRunning() || !c.CaretHidden) {
     EraseCaret(s);
@@ -89,11 +89,11 @@ void CaretTick(Session& s) {
   c.CaretHidden = false;
 }
 
-void RefreshCaret(Session& s) {
+void refreshCaret(Session& s) {
   s.view().stopCaretTimer();
-  CaretTick(s);
+  caretTick(s);
   s.view().startCaretTimer();
-  CaretTick(s);
+  caretTick(s);
 }
 
 CaretTakenOff::CaretTakenOff(Session& session) : m_session(session) {

@@ -5,7 +5,7 @@
 // the exponent button's picture), both read from the caret's y and height.
 //
 // A tick alternately shows and hides the caret. To show it at once after a
-// redraw or a cursor move, RefreshCaret stops the timer, ticks (hides), starts
+// redraw or a cursor move, refreshCaret stops the timer, ticks (hides), starts
 // the timer and ticks again (shows at the new place).
 
 #include <QColor>
@@ -39,14 +39,14 @@ inline const QColor CaretColour = SignalBlue;
 inline constexpr int CaretBlinkMilliseconds = 500;
 
 // One blink step of the caret in the current box (the timer's handler).
-void CaretTick(Session& session);
+void caretTick(Session& session);
 
 // Stop the timer, tick, start the timer, tick: the caret shows at once.
-void RefreshCaret(Session& session);
+void refreshCaret(Session& session);
 
 // Colours the position buttons and sets the exponent picture when the caret's
 // y or height changed since the last time.
-void UpdateModeIndicator(Session& session);
+void updateModeIndicator(Session& session);
 
 // Draws the white line over the caret last shown, in the current box.
 void EraseCaret(Session& session);

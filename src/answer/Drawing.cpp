@@ -65,7 +65,7 @@ void drawBox(Session& s, int box) {
   for (int i = 0; i < count; ++i) drawGlyph(surface, b.Glyphs[i]);
 }
 
-void LayoutCurrentBox(Session& s) {
+void layoutCurrentBox(Session& s) {
   AnswerModel& model = Answers(s);
   // A layout run starts every box's fraction count afresh, not only the current one's.
   for (AnswerBox& b : model.Boxes) b.FractionNo = 0;
@@ -73,11 +73,11 @@ void LayoutCurrentBox(Session& s) {
   s.view().focusCurrentBox();
 }
 
-void DrawCurrentBox(Session& s) {
+void drawCurrentBox(Session& s) {
   if (!isPageVisible(s)) return;
   AnswerModel& model = Answers(s);
   drawBox(s, model.CurrentBox);
-  RefreshCaret(s);
+  refreshCaret(s);
   s.view().focusCurrentBox();
 }
 

@@ -24,12 +24,12 @@ void drawBox(Session& session, int box);
 
 // Lays out the current box of the answer model, then asks the page to give it
 // the keyboard focus (WorksheetView::focusCurrentBox).
-void LayoutCurrentBox(Session& session);
+void layoutCurrentBox(Session& session);
 
 // Draws the current box, refreshes the caret so it shows at once at the
 // cursor, and asks the page for the focus (WorksheetView::focusCurrentBox). Does
 // nothing at all while the page is hidden.
-void DrawCurrentBox(Session& session);
+void drawCurrentBox(Session& session);
 
 // Whether the worksheet page is shown (the view's answer): with no page
 // installed nothing is drawn.

@@ -86,13 +86,13 @@ void ClearAnswer(Session& s) {
       showMessage(ClearQuestion, MsgButtons::YesNo, MsgIcon::Exclamation) != MsgResult::Yes)
     return focus(s);
   editingState(s).BlankPending = false;
-  EmptyBox(model, model.CurrentBox);
+  emptyBox(model, model.CurrentBox);
   b.FractionNo = 0;
   b.Fractions.fill(FractionData{});
   for (AnswerBox& other : model.Boxes) other.FractionNo = 0;
   caretAtStart(b, 0);
   // Drawing the empty box clears it and shows the caret at its start at once.
-  DrawCurrentBox(s);
+  drawCurrentBox(s);
   focus(s);
   s.view().showMark(model.CurrentBox, false);
 }

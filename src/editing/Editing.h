@@ -67,6 +67,6 @@ void ClearAnswer(Session& session);
 // Whether the student may change from the current box to box `index` now:
 // not while a blank waits to be filled (the message says so). The page asks
 // this before a click selects another box.
-bool MaySelectBox(Session& session, int index);
+bool maySelectBox(Session& session, int index);
 
 }  // namespace mk

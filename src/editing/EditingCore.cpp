@@ -50,11 +50,11 @@ bool refusedForBlank(Session& s) {
 }
 
 void relayoutAndDraw(Session& s) {
-  LayoutCurrentBox(s);
-  DrawCurrentBox(s);
+  layoutCurrentBox(s);
+  drawCurrentBox(s);
 }
 
-void redrawCaret(Session& s) { RefreshCaret(s); }
+void redrawCaret(Session& s) { refreshCaret(s); }
 
 void caretAtGlyph(AnswerBox& b, int slot, int glyph) {
   const Glyph& g = b.Glyphs[glyph];

@@ -10,7 +10,7 @@ namespace mk {
 
 EditingState& editingState(Session& s) { return s.part<EditingState>(); }
 
-bool MaySelectBox(Session& s, int index) {
+bool maySelectBox(Session& s, int index) {
   if (!editing::blankStillPending(s) || index == Answers(s).CurrentBox) return true;
   editing::refuse(s, editing::BlankFirstMessage);
   return false;

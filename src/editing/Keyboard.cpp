@@ -60,13 +60,13 @@ constexpr int DivideCode = 0x00F7;  // ÷
 
 }  // namespace
 
-void RecordKeyModifiers(Session& s, Qt::KeyboardModifiers modifiers) {
+void recordKeyModifiers(Session& s, Qt::KeyboardModifiers modifiers) {
   KeyboardState& keys = keyboardState(s);
   keys.ShiftHeld = modifiers.testFlag(Qt::ShiftModifier);
   keys.CtrlHeld = modifiers.testFlag(Qt::ControlModifier);
 }
 
-void AnswerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
+void answerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
   Q_UNUSED(index);
   KeyboardState& keys = keyboardState(s);
   if (ModifiedKey* k = modifiedKey(keys, qtKey)) {
@@ -76,10 +76,10 @@ void AnswerKeyDown(Session& s, int index, int qtKey, bool autoRepeat) {
   }
 }
 
-void AnswerKeyPress(Session& s, int index, int code) {
+void answerKeyPress(Session& s, int index, int code) {
   Q_UNUSED(index);
   if (code == EnterCode) {
-    WriteAnswer(s);
+    writeAnswer(s);
     return;
   }
   code = asciiKeyFor(code);
@@ -100,7 +100,7 @@ void AnswerKeyPress(Session& s, int index, int code) {
     InsertKey(s, QString(ch));
 }
 
-void AnswerKeyUp(Session& s, int index, int qtKey) {
+void answerKeyUp(Session& s, int index, int qtKey) {
   KeyboardState& keys = keyboardState(s);
   bool modifier = keys.ShiftHeld || keys.CtrlHeld;
   if (ModifiedKey* k = modifiedKey(keys, qtKey)) {
@@ -132,25 +132,25 @@ void AnswerKeyUp(Session& s, int index, int qtKey) {
   }
 }
 
-void AnswerKeyPressEvent(Session& s, int index, const QKeyEvent& event) {
+void answerKeyPressEvent(Session& s, int index, const QKeyEvent& event) {
   if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter)
-    return AnswerKeyPress(s, index, EnterCode);
-  for (const QChar ch : event.text()) AnswerKeyPress(s, index, ch.unicode());
+    return answerKeyPress(s, index, EnterCode);
+  for (const QChar ch : event.text()) answerKeyPress(s, index, ch.unicode());
 }
 
-void AnswerKeyUpEvent(Session& s, int index, const QKeyEvent& event) {
+void answerKeyUpEvent(Session& s, int index, const QKeyEvent& event) {
   // A held arrow moves once, when it is let go.
-  if (!event.isAutoRepeat()) AnswerKeyUp(s, index, event.key());
+  if (!event.isAutoRepeat()) answerKeyUp(s, index, event.key());
 }
 
-bool AnswerKeyEvent(Session& s, int index, const QKeyEvent& event) {
+bool answerKeyEvent(Session& s, int index, const QKeyEvent& event) {
   if (event.type() == QEvent::KeyPress) {
-    AnswerKeyDown(s, index, event.key(), event.isAutoRepeat());
-    AnswerKeyPressEvent(s, index, event);
+    answerKeyDown(s, index, event.key(), event.isAutoRepeat());
+    answerKeyPressEvent(s, index, event);
     return true;
   }
   if (event.type() == QEvent::KeyRelease) {
-    AnswerKeyUpEvent(s, index, event);
+    answerKeyUpEvent(s, index, event);
     return true;
   }
   return false;

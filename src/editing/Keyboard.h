@@ -50,7 +50,7 @@ KeyboardState& keyboardState(Session& session);
 // Every route takes the session whose answer boxes the key arrived in.
 
 // The page's key preview (key down and key up): records ShiftHeld and CtrlHeld.
-void RecordKeyModifiers(Session& session, Qt::KeyboardModifiers modifiers);
+void recordKeyModifiers(Session& session, Qt::KeyboardModifiers modifiers);
 
 // Any key going down in box `index` (a Qt key code); remembers for the arrows
 // and Insert whether Shift or Ctrl was held, so that their release still acts
@@ -59,20 +59,20 @@ void RecordKeyModifiers(Session& session, Qt::KeyboardModifiers modifiers);
 // current before handing the key on (the first key after set-up activates
 // it there), so they do not need it. It stays in the routes' signatures
 // because every key handler of the page passes its box alike.
-void AnswerKeyDown(Session& session, int index, int qtKey = 0, bool autoRepeat = false);
+void answerKeyDown(Session& session, int index, int qtKey = 0, bool autoRepeat = false);
 // One character code as a key press delivers it (Enter is 13).
-void AnswerKeyPress(Session& session, int index, int code);
+void answerKeyPress(Session& session, int index, int code);
 // A released key, as a Qt key code (Qt::Key_Left …).
-void AnswerKeyUp(Session& session, int index, int qtKey);
+void answerKeyUp(Session& session, int index, int qtKey);
 
 // The same routes fed from Qt key events of answer box `index`: the press
 // route reads Enter from the key and characters from the event's text; the
 // key-up route reads the key (auto-repeated releases are skipped).
-void AnswerKeyPressEvent(Session& session, int index, const QKeyEvent& event);
-void AnswerKeyUpEvent(Session& session, int index, const QKeyEvent& event);
+void answerKeyPressEvent(Session& session, int index, const QKeyEvent& event);
+void answerKeyUpEvent(Session& session, int index, const QKeyEvent& event);
 
 // All three routes for one event: a press runs key down and key press, a
 // release key up. Returns whether the event was a key event.
-bool AnswerKeyEvent(Session& session, int index, const QKeyEvent& event);
+bool answerKeyEvent(Session& session, int index, const QKeyEvent& event);
 
 }  // namespace mk

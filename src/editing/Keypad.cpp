@@ -189,7 +189,7 @@ void perform(Session& s, const KeypadButton& button) {
     case KeypadAction::ClearAnswer:
       return ClearAnswer(s);
     case KeypadAction::Submit:
-      return WriteAnswer(s);
+      return writeAnswer(s);
   }
 }
 
@@ -200,12 +200,12 @@ const std::vector<KeypadButton>& keypadButtons() {
   return buttons;
 }
 
-void KeypadCommand(Session& s, int command) {
+void keypadCommand(Session& s, int command) {
   for (const KeypadButton& button : keypadButtons())
     if (button.command == command) return perform(s, button);
 }
 
-void KeypadPressed(Session& s, const QString& caption) {
+void keypadPressed(Session& s, const QString& caption) {
   if (caption.isEmpty()) return;
   for (const KeypadButton& button : keypadButtons())
     if (button.caption == caption) return perform(s, button);

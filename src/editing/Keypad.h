@@ -61,10 +61,10 @@ const std::vector<KeypadButton>& keypadButtons();
 
 // The click of button Command<command> in a session; unknown numbers do
 // nothing.
-void KeypadCommand(Session& session, int command);
+void keypadCommand(Session& session, int command);
 
 // The click of the button with this caption. The exponent button has no
-// caption: it calls KeypadCommand(42) or ToggleExponent().
-void KeypadPressed(Session& session, const QString& caption);
+// caption: it calls keypadCommand(42) or ToggleExponent().
+void keypadPressed(Session& session, const QString& caption);
 
 }  // namespace mk

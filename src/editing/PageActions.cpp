@@ -30,8 +30,8 @@ void showCurrentBox(Session& s, int written) {
   if (c != written) s.view().focusBox(c);
   AnswerBox& box = m.Boxes[c];
   if (box.GlyphCount > 0) {
-    LayoutCurrentBox(s);
-    DrawCurrentBox(s);
+    layoutCurrentBox(s);
+    drawCurrentBox(s);
   }
   Caret(s).CaretDrawX = box.CaretX[box.Cursor];
   Caret(s).CaretDrawY = box.CaretY[box.Cursor];
@@ -42,7 +42,7 @@ void showCurrentBox(Session& s, int written) {
 
 }  // namespace
 
-void WriteAnswer(Session& s) {
+void writeAnswer(Session& s) {
   const SubmitResult result = SubmitAnswer(s, editingState(s).BlankPending);
   switch (result.outcome) {
     case SubmitOutcome::NotShown:
@@ -63,7 +63,7 @@ void WriteAnswer(Session& s) {
   }
 }
 
-RestoreResult ShowRestoredAnswers(Session& s) {
+RestoreResult showRestoredAnswers(Session& s) {
   const RestoreOutcome restored = RestoreAnswers(s);
   if (restored.result == RestoreResult::PageHidden) {
     letPendingEventsRun();
@@ -74,8 +74,8 @@ RestoreResult ShowRestoredAnswers(Session& s) {
   // Each box is drawn as the current one, which is how drawing knows its box.
   for (const int box : restored.loaded) {
     m.CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox(s);
-    DrawCurrentBox(s);
+    layoutCurrentBox(s);
+    drawCurrentBox(s);
   }
   m.CurrentBox = static_cast<std::int16_t>(restored.currentBox);
   Caret(s).CaretActive = true;
@@ -90,17 +90,17 @@ bool FirstRestore(Session& s) {
   if (!r.FirstRestoreDone) {
     // While the main window's closing sequence asks, the timer keeps ticking;
     // a program that is ending needs no more ticks.
-    const FirstStep step = PrepareFirstRestore(s);
+    const FirstStep step = prepareFirstRestore(s);
     if (step == FirstStep::Closing) return false;
     if (step == FirstStep::Ending) return true;
-    ShowRestoredAnswers(s);
+    showRestoredAnswers(s);
     letPendingEventsRun();
     r.FirstRestoreDone = true;
   }
   Caret(s).CaretActive = true;
-  CaretTick(s);
+  caretTick(s);
   s.view().startCaretTimer();
-  if (AllMarksShown(s)) s.view().showAllCorrectNotice();
+  if (allMarksShown(s)) s.view().showAllCorrectNotice();
   return true;
 }
 
@@ -109,11 +109,11 @@ void ShowProgressStep(Session& s) {
   letPendingEventsRun();
   if (s.view().pageVisible()) {
     Caret(s).CaretActive = false;
-    const ProgressStep step = StepProgress(s);
+    const ProgressStep step = stepProgress(s);
     if (step.box < 0) return;
     if (step.shown) {
-      LayoutCurrentBox(s);
-      DrawCurrentBox(s);
+      layoutCurrentBox(s);
+      drawCurrentBox(s);
     }
     Caret(s).CaretActive = true;
     s.view().focusBox(step.box);
@@ -122,7 +122,7 @@ void ShowProgressStep(Session& s) {
   letPendingEventsRun();
 }
 
-void ResetPage(Session& s) {
+void resetPage(Session& s) {
   if (!ResetAllAnswers(s)) return;
   AnswerModel& m = Answers(s);
   for (int b = 0; b < PageBoxCount; ++b) boxSurface(s, b).clear();

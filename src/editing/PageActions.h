@@ -14,11 +14,11 @@ class Session;
 // focused; a judged one takes the caret out of its box, the next box is laid
 // out, drawn and focused, and the all-correct notice opens once every mark
 // shows.
-void WriteAnswer(Session& session);
+void writeAnswer(Session& session);
 
 // Restores the latest answer of every box (records/Restore.h) and draws each
 // one loaded, then focuses the box made current.
-RestoreResult ShowRestoredAnswers(Session& session);
+RestoreResult showRestoredAnswers(Session& session);
 
 // One tick of the page's restore timer. The first time the page is visible it
 // checks the media, closes the splash, prepares the page, merges the saved
@@ -33,6 +33,6 @@ void ShowProgressStep(Session& session);
 
 // 初期化: after the student agrees, the page starts over with every drawing
 // cleared and box 0 focused.
-void ResetPage(Session& session);
+void resetPage(Session& session);
 
 }  // namespace mk

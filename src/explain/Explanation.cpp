@@ -31,7 +31,7 @@ QPointer<frmRtf2> g_defaultLinked;
 const QString NewLine = QStringLiteral("\r\n");
 
 QString existingFile(const QString& folder, const QString& relative) {
-  if (!IsUsableFolder(folder)) return {};
+  if (!isUsableFolder(folder)) return {};
   const QString path = resolvePath(folder, relative);
   return QFileInfo(path).isFile() ? path : QString();
 }
@@ -162,14 +162,14 @@ void CloseLinkedViews(Session& s) {
   if (g_defaultLinked) g_defaultLinked->close();
 }
 
-void ViewerClosed(QWidget* viewer) {
+void viewerClosed(QWidget* viewer) {
   if (viewer == g_viewer) g_viewer = nullptr;
   if (viewer == g_defaultLinked) g_defaultLinked = nullptr;
   for (QPointer<frmRtf2>& view : LinkedViews())
     if (view == viewer) view = nullptr;
 }
 
-void CloseTopExplanation() {
+void closeTopExplanation() {
   QWidget* top = nullptr;
   for (const QPointer<frmRtf2>& view : LinkedViews())
     if (view) top = view;
@@ -218,7 +218,7 @@ void closeOnEscape(QWidget* window, std::function<void()> closeIt) {
   new EscapeCloser(window, std::move(closeIt));
 }
 
-void HideExplanationViewers() {
+void hideExplanationViewers() {
   if (g_viewer) g_viewer->hide();
   if (g_defaultLinked) g_defaultLinked->hide();
 }

@@ -59,7 +59,7 @@ void CloseLinkedViews(Session& session);
 // Escape in any explanation viewer: closes the viewer on top (the last linked
 // viewer still open, else the default linked viewer, else frmRtf1) and gives
 // the next one the keys, so each press steps back by one explanation.
-void CloseTopExplanation();
+void closeTopExplanation();
 
 // Makes Escape close `window` through `closeIt` wherever the focus is in it.
 void closeOnEscape(QWidget* window, std::function<void()> closeIt);
@@ -69,9 +69,9 @@ frmRtf1* explanationViewer();
 frmRtf2* defaultLinkedViewer();
 
 // Called by the viewers as they close: a closed viewer is never reused.
-void ViewerClosed(QWidget* viewer);
+void viewerClosed(QWidget* viewer);
 
 // Hides frmRtf1 and the default linked viewer ("1ページ").
-void HideExplanationViewers();
+void hideExplanationViewers();
 
 }  // namespace mk

@@ -94,7 +94,7 @@ IndexBuild buildIndex(const IndexSources& s) {
 namespace {
 
 QString kvofileFolder(const QString& root) {
-  if (!IsUsableFolder(root)) return {};
+  if (!isUsableFolder(root)) return {};
   const QString path = resolvePath(root, QStringLiteral("Kvofile"));
   return QFileInfo(path).isDir() ? path : QString();
 }

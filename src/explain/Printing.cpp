@@ -15,6 +15,7 @@
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
+#include "ui/Session.h"
 
 namespace mk {
 
@@ -143,7 +144,7 @@ QString freePath(const QString& folder, const QString& fileName) {
 // cannot be had.
 QString pdfFallbackFolder() {
   const QString documents = Platform::instance().documentsFolder();
-  if (!IsUsableFolder(documents)) return {};
+  if (!isUsableFolder(documents)) return {};
   const QString folder = resolvePath(documents, PdfFallbackFolderName);
   if (!QDir().mkpath(folder)) return {};
   return folder;
@@ -185,9 +186,11 @@ PrintResult printOrSaveAsPdf(const QString& studentNumber, const QString& what,
   return result;
 }
 
-void showPrinterSetup(QWidget* parent) {
-  if (PrinterSetupHook) {
-    PrinterSetupHook(currentPrinter());
+PrintingStandIns& printingStandIns(Session& s) { return s.part<PrintingStandIns>(); }
+
+void showPrinterSetup(Session& s, QWidget* parent) {
+  if (const auto& setUp = printingStandIns(s).printerSetup) {
+    setUp(currentPrinter());
     return;
   }
   QPrintDialog dialog(&currentPrinter(), parent);

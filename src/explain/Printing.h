@@ -24,6 +24,8 @@ class QPainter;
 
 namespace mk {
 
+class Session;
+
 enum class PrintResult { Printed = 0, PrinterError = 482, NoPrinter = 484, FileError = 486 };
 
 // The current printer (created on first use from the system default).
@@ -73,12 +75,17 @@ PrintResult printOrSaveAsPdf(const QString& studentNumber, const QString& what,
 // The time a printout carries: the platform's clock.
 QDateTime printTime();
 
+// What a session's printing asks of a person, answered by a stand-in a test
+// sets; unset, the dialogs are shown.
+struct PrintingStandIns {
+  // Replaces the set-up dialog; gets the current printer to change.
+  std::function<void(QPrinter&)> printerSetup;
+};
+PrintingStandIns& printingStandIns(Session& session);
+
 // The printer set-up dialog on the current printer; it offers every installed
 // printer and printing into a PDF file. Cancelling or failing changes nothing
 // and is not reported.
-void showPrinterSetup(QWidget* parent = nullptr);
-
-// Test seam: replaces the set-up dialog; gets the current printer to change.
-inline std::function<void(QPrinter&)> PrinterSetupHook;
+void showPrinterSetup(Session& session, QWidget* parent = nullptr);
 
 }  // namespace mk

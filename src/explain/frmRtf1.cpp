@@ -41,7 +41,7 @@ frmRtf1::frmRtf1(Session& session) : QWidget(nullptr, Qt::Window), m_session(ses
   RichTextBox1->linksHeld = [this] { return explanationState(m_session).ExplanationLoading; };
   connect(Command1, &QPushButton::clicked, this, &frmRtf1::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf1::Command2_Click);
-  closeOnEscape(this, [] { CloseTopExplanation(); });
+  closeOnEscape(this, [] { closeTopExplanation(); });
   resize(twipsToPixelsX(9015), twipsToPixelsY(7000));
   explanationState(m_session).LinkedViewCount = 0;
 }
@@ -74,7 +74,7 @@ void frmRtf1::resizeEvent(QResizeEvent* event) {
 
 void frmRtf1::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  ViewerClosed(this);
+  viewerClosed(this);
   CloseLinkedViews(m_session);
   RefocusAnswerBox(m_session);
   letPendingEventsRun();

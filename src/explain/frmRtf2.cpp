@@ -34,7 +34,7 @@ frmRtf2::frmRtf2(Session& session) : QWidget(nullptr, Qt::Window), m_session(ses
   connect(Command1, &QPushButton::clicked, this, &frmRtf2::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmRtf2::Command2_Click);
   connect(Command3, &QPushButton::clicked, this, &frmRtf2::Command3_Click);
-  closeOnEscape(this, [] { CloseTopExplanation(); });
+  closeOnEscape(this, [] { closeTopExplanation(); });
   Timer1.onTimeout([this] { Timer1_Timer(); });
   resize(twipsToPixelsX(9000), twipsToPixelsY(7000));
 }
@@ -70,7 +70,7 @@ void frmRtf2::Timer1_Timer() {
 
 void frmRtf2::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  ViewerClosed(this);
+  viewerClosed(this);
 }
 
 void frmRtf2::resizeEvent(QResizeEvent* event) {

@@ -43,7 +43,7 @@ QPointer<frmDataLSave> g_progress;
 void colourExitButton(Session& s, const QColor& colour) { s.view().setExitButtonColour(colour); }
 
 MediumAnswer checkDataMedium(Session& s) {
-  const MediumAnswer answer = AskForDataMedium(s, FloppyQuestion);
+  const MediumAnswer answer = askForDataMedium(s, FloppyQuestion);
   if (answer == MediumAnswer::Missed) showMessage(NotSavedMessage);
   return answer;
 }
@@ -51,6 +51,7 @@ MediumAnswer checkDataMedium(Session& s) {
 // Carries the work area with the progress window; the number of failed files.
 int copyWithProgress(Session& s, int total) {
   g_progress = new frmDataLSave;
+  g_progress->progressShown = scriptedDialogs(s).exitProgressShown;
   g_progress->setAttribute(Qt::WA_DeleteOnClose);
   g_progress->show();
   letPendingEventsRun();
@@ -76,7 +77,7 @@ int copyWithProgress(Session& s, int total) {
     letPendingEventsRun();
     return 1;
   }
-  const int failed = CarryWorkArea(root, folder, showProgress, Carry::Move);
+  const int failed = carryWorkArea(root, folder, showProgress, Carry::Move);
   if (g_progress) g_progress->close();
   letPendingEventsRun();
   return failed;
@@ -85,14 +86,14 @@ int copyWithProgress(Session& s, int total) {
 SaveOutcome saveWorkArea(Session& s) {
   const Locations& places = locations(s);
   const QString root = places.UserRoot;
-  const WorkAreaFiles files = ListWorkArea(root);
+  const WorkAreaFiles files = listWorkArea(root);
   const int total = static_cast<int>(files.changedPageData.size() + files.answers.size());
   if (total == 0) {
     // Nothing of this run to carry: the counts are the folder's own already,
     // so a failed write here loses nothing.
     (void)SaveAnswerCounts(AnswerCount(s), places, places.StudentFolder);
     letPendingEventsRun();
-    (void)EmptyWorkArea(root);  // only unchanged copies: what stays is never carried
+    (void)emptyWorkArea(root);  // only unchanged copies: what stays is never carried
     return SaveOutcome::NothingToCopy;
   }
   if (copyWithProgress(s, total) != 0) {
@@ -102,7 +103,7 @@ SaveOutcome saveWorkArea(Session& s) {
   }
   // Only now is the student's folder the full copy; a work area that could
   // not be carried stays, marked with its owner, for the next start.
-  EmptyWorkArea(root);
+  emptyWorkArea(root);
   return SaveOutcome::Saved;
 }
 
@@ -123,7 +124,7 @@ void closeOtherWindows(Session& s) {
 
 SaveOutcome lastSaveOutcome(Session& s) { return exitState(s).outcome; }
 
-CloseDecision QueryUnloadMain(Session& s) {
+CloseDecision queryUnloadMain(Session& s) {
   ExitState& state = exitState(s);
   // A second request while the first one asks or copies is the same closing.
   if (state.closing) return CloseDecision::Cancel;

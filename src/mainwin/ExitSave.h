@@ -19,7 +19,7 @@ enum class CloseDecision { Cancel, Close };
 
 // The main window's closing request (終了, the menu item, the close box, the
 // system). Cancel: the main window stays and the program goes on.
-CloseDecision QueryUnloadMain(Session& session);
+CloseDecision queryUnloadMain(Session& session);
 
 // How the data save ended (for the caller's tests and the closing).
 enum class SaveOutcome { Saved, NothingToCopy, MediumMissing, CopyFailed, Cancelled };

@@ -70,7 +70,7 @@ MDIForm1::MDIForm1(Session& session, QWidget* parent) : QMainWindow(parent), m_s
   createPanels();
   createButtons();
   createMenus();
-  Timer1.onTimeout([this] { CaretTick(m_session); });
+  Timer1.onTimeout([this] { caretTick(m_session); });
   Form_Load();
 }
 
@@ -283,7 +283,7 @@ void MDIForm1::changeEvent(QEvent* event) {
 }
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
-  if (QueryUnloadMain(m_session) == CloseDecision::Cancel)
+  if (queryUnloadMain(m_session) == CloseDecision::Cancel)
     event->ignore();
   else
     event->accept();

@@ -76,7 +76,9 @@ void MainWindowView::closePage() {
   if (page()) page()->close();
 }
 
-void MainWindowView::showAllCorrectNotice() { ShowAllCorrectNotice(); }
+void MainWindowView::showAllCorrectNotice() {
+  if (m_window) ShowAllCorrectNotice(m_window->worksheetSession());
+}
 
 void MainWindowView::closeMainWindow() {
   if (m_window) m_window->close();

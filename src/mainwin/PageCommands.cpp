@@ -23,7 +23,7 @@ void Command1_Click(Session& s) {
   Caret(s).CaretActive = false;
   letPendingEventsRun();
   view.setPage1ButtonColour(Page1LitColour);
-  HideExplanationViewers();
+  hideExplanationViewers();
   view.showPage();
   letPendingEventsRun();
   Answers(s).CurrentPage = 1;
@@ -31,7 +31,7 @@ void Command1_Click(Session& s) {
   // still shows what it has.
   PreparePage(s);
   s.view().showAnswerBoxes(Answers(s).LastBox);
-  ShowRestoredAnswers(s);
+  showRestoredAnswers(s);
   setScreenPointer(Pointer::Default);
   Caret(s).CaretActive = true;
 }
@@ -43,13 +43,13 @@ const QString ProgramFolderLeftMessage = QStringLiteral(
     "プログラムのフォルダーにある前の答を、書類フォルダーに移せませんでした。\r\n"
     "先生に知らせてください。");
 
-bool SettleWorkAreaAtStart(Session& s) {
+bool settleWorkAreaAtStart(Session& s) {
   Locations& places = locations(s);
   // What killed runs left half-written goes before anything is carried.
-  (void)RemoveStaleWorkTemporaries(places, RunStarted(s));  // how many is no concern here
-  const ProgramFolderReturn back = BringBackFromProgramFolder(Platform::instance().programFolder(),
+  (void)removeStaleWorkTemporaries(places, RunStarted(s));  // how many is no concern here
+  const ProgramFolderReturn back = bringBackFromProgramFolder(Platform::instance().programFolder(),
                                                               places, QDateTime::currentDateTime());
-  const RecoveryResult recovered = RecoverWorkArea(places);
+  const RecoveryResult recovered = recoverWorkArea(places);
   if (recovered == RecoveryResult::Failed) {
     showMessage(QStringLiteral("前回の答のデータを整理できませんでした。終了します。"));
     return false;
@@ -63,6 +63,8 @@ bool SettleWorkAreaAtStart(Session& s) {
   return true;
 }
 
-void installWorkAreaSettling() { settleWorkArea = &SettleWorkAreaAtStart; }
+void installWorkAreaSettling(Session& s) {
+  startupLinks(s).settleWorkArea = &settleWorkAreaAtStart;
+}
 
 }  // namespace mk

@@ -22,9 +22,9 @@ void Command1_Click(Session& session);
 // The settling of the work area at start-up (startup's settleWorkArea): what
 // an unfinished run left goes to its owner; false, after telling the student,
 // when the work area cannot be used.
-bool SettleWorkAreaAtStart(Session& session);
+bool settleWorkAreaAtStart(Session& session);
 
 // Gives start-up the settling of the work area (its settleWorkArea).
-void installWorkAreaSettling();
+void installWorkAreaSettling(Session& session);
 
 }  // namespace mk

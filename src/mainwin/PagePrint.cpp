@@ -94,7 +94,7 @@ QString pageHeader(const QString& studentNumber, const QString& name, int page,
          QStringLiteral("　ミクタ 正負の数 P") + QString::number(page);
 }
 
-PagePrintOutcome PrintWorksheetPage(Session& s, QWidget* page) {
+PagePrintOutcome printWorksheetPage(Session& s, QWidget* page) {
   if (!page || !page->isVisible()) return PagePrintOutcome::PageHidden;
   const int pageNumber = Answers(s).CurrentPage;
   const Locations& places = locations(s);
@@ -107,6 +107,6 @@ PagePrintOutcome PrintWorksheetPage(Session& s, QWidget* page) {
   return result == PrintResult::Printed ? PagePrintOutcome::Printed : PagePrintOutcome::Failed;
 }
 
-void SetUpPrinter(QWidget* parent) { showPrinterSetup(parent); }
+void setUpPrinter(Session& s, QWidget* parent) { showPrinterSetup(s, parent); }
 
 }  // namespace mk

@@ -19,7 +19,7 @@ enum class PagePrintOutcome { PageHidden, Printed, Failed };
 // border, under a header line that tells whose printout it is. Without a
 // printer it goes into a PDF file (printOrSaveAsPdf); a failure is told as
 // "印刷失敗です。Err no=" + number.
-PagePrintOutcome PrintWorksheetPage(Session& session, QWidget* page);
+PagePrintOutcome printWorksheetPage(Session& session, QWidget* page);
 
 // The header line of a printed page: "生徒番号 " + number and the name from
 // the teacher's roster beside the student folders (left out when there is
@@ -29,6 +29,6 @@ QString pageHeader(const QString& studentNumber, const QString& name, int page,
 
 // "プリンターの設定" (setPrinter): the set-up dialog on the current printer;
 // cancelling or failing is passed over without a word.
-void SetUpPrinter(QWidget* parent);
+void setUpPrinter(Session& session, QWidget* parent);
 
 }  // namespace mk

@@ -29,7 +29,7 @@ void connectButtons(MDIForm1& w) {
     const int command = key.command;
     if (QPushButton* b = w.button(command))
       QObject::connect(b, &QPushButton::clicked, b,
-                       [&session, command] { KeypadCommand(session, command); });
+                       [&session, command] { keypadCommand(session, command); });
   }
   QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w,
                    [&session] { Command1_Click(session); });
@@ -40,15 +40,16 @@ void connectButtons(MDIForm1& w) {
 
 void connectMenus(MDIForm1& w) {
   Session& session = w.worksheetSession();
-  QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { ResetPage(session); });
-  QObject::connect(w.setPrinter, &QAction::triggered, &w, [&w] { SetUpPrinter(&w); });
+  QObject::connect(w.syokika, &QAction::triggered, &w, [&session] { resetPage(session); });
+  QObject::connect(w.setPrinter, &QAction::triggered, &w,
+                   [&session, &w] { setUpPrinter(session, &w); });
   QObject::connect(w.pri1, &QAction::triggered, &w,
-                   [&session, &w] { PrintWorksheetPage(session, w.page()); });
+                   [&session, &w] { printWorksheetPage(session, w.page()); });
   QObject::connect(w.subKensaku2, &QAction::triggered, &w,
                    [&session] { ShowExplanationIndex(session); });
   QObject::connect(w.ver11, &QAction::triggered, &w, [&w] {
     setScreenPointer(Pointer::Hourglass);
-    ShowVersionWindow(&w);
+    showVersionWindow(&w);
     setScreenPointer(Pointer::Default);
   });
 }
@@ -65,8 +66,8 @@ MDIForm1* mainWindow() { return s_mainWindow.data(); }
 void installMainWindow(Session& session) {
   // The work area of an unfinished run must be settled during start-up,
   // before the main window exists.
-  installWorkAreaSettling();
-  loadMainWindow = [&session] {
+  installWorkAreaSettling(session);
+  startupLinks(session).loadMainWindow = [&session] {
     if (s_mainWindow) return;
     s_mainWindow = new MDIForm1(session);
     s_mainWindow->setAttribute(Qt::WA_DeleteOnClose);

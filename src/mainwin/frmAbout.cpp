@@ -112,7 +112,7 @@ void frmAbout::paintEvent(QPaintEvent* event) {
                    twipsToPixelsY(2460));
 }
 
-void ShowVersionWindow(QWidget* parent) {
+void showVersionWindow(QWidget* parent) {
   setScreenPointer(Pointer::Hourglass);
   if (!g_about) {
     g_about = new frmAbout(parent);

@@ -40,7 +40,7 @@ QString descriptionText();  // AppTitle + "です。" CR CR "各自ノートに�
 QString disclaimerText();  // the notice against copying, two line breaks, the maker line
 
 // The menu's "バージョン情報": the window shown, not modal, hourglass meanwhile.
-void ShowVersionWindow(QWidget* parent = nullptr);
+void showVersionWindow(QWidget* parent = nullptr);
 
 // The version window while it is loaded, else nullptr.
 frmAbout* versionWindow();

@@ -39,8 +39,8 @@ class frmDataLSave : public QDialog {
   // Shows p percent: "<p> %" and the bar filled to p.
   void showProgress(int percent);
 
-  // Test seam: told after every progress step shown.
-  static inline std::function<void(const frmDataLSave&)> progressShown;
+  // Told after every progress step shown (a test's stand-in for a person).
+  std::function<void(const frmDataLSave&)> progressShown;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

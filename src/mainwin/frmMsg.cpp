@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "ui/Session.h"
 #include "ui/Units.h"
 
 namespace mk {
@@ -60,13 +61,15 @@ frmMsg::frmMsg(QWidget* parent)
   connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ShowAllCorrectNotice() {
+ScriptedDialogs& scriptedDialogs(Session& s) { return s.part<ScriptedDialogs>(); }
+
+void ShowAllCorrectNotice(Session& s) {
   if (!g_notice) g_notice = new frmMsg;
   frmMsg& notice = *g_notice;
   placeNotice(notice);
-  if (answerAllCorrectNotice) {
+  if (const auto& answer = scriptedDialogs(s).allCorrectNotice) {
     notice.show();
-    answerAllCorrectNotice(notice);
+    answer(notice);
     if (g_notice) g_notice->close();
     return;
   }

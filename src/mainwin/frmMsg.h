@@ -10,6 +10,9 @@ class QPushButton;
 
 namespace mk {
 
+class Session;
+class frmDataLSave;
+
 class frmMsg : public QDialog {
   Q_OBJECT
  public:
@@ -19,18 +22,25 @@ class frmMsg : public QDialog {
   QPushButton* Command1;  // "OK": closes the notice
 };
 
+// Stand-ins for the student at the main window's dialogs of a session, set by
+// the test that owns the session; unset, the dialogs wait for the student.
+struct ScriptedDialogs {
+  // Answers the all-correct notice, shown without a modal loop (it may press
+  // OK); the notice is closed afterwards.
+  std::function<void(frmMsg&)> allCorrectNotice;
+  // Told after every progress step the exit's progress window shows.
+  std::function<void(const frmDataLSave&)> exitProgressShown;
+};
+ScriptedDialogs& scriptedDialogs(Session& session);
+
 // Loads the notice when needed, places it at 500, 500 twips and shows it
 // modally; returns when it is closed.
-void ShowAllCorrectNotice();
+void ShowAllCorrectNotice(Session& session);
 
 // Closes the notice when it is loaded (the exit does).
 void closeAllCorrectNotice();
 
 // The notice while it is loaded, else nullptr.
 frmMsg* allCorrectNotice();
-
-// Test seam: while set, the notice is shown without a modal loop and this
-// function answers it (it may press OK); the notice is closed afterwards.
-inline std::function<void(frmMsg&)> answerAllCorrectNotice;
 
 }  // namespace mk

@@ -33,6 +33,4 @@ QString answerBoxAccessibleName(int index, const AnswerBox& answer, bool marked)
 
 QString markAccessibleName(int index) { return problemOfBox(index) + QStringLiteral(" 正解 ○"); }
 
-void (*announceToAssistiveTechnology)(QAccessibleEvent* event) = &QAccessible::updateAccessibility;
-
 }  // namespace mk::page

@@ -23,8 +23,4 @@ QString answerBoxAccessibleName(int index, const AnswerBox& answer, bool marked)
 // The accessible name of the "○" mark of box `index`.
 QString markAccessibleName(int index);
 
-// Hands an event to assistive technology (QAccessible::updateAccessibility).
-// Qt drops events while no screen reader listens, so a test puts a recorder here.
-extern void (*announceToAssistiveTechnology)(QAccessibleEvent* event);
-
 }  // namespace mk::page

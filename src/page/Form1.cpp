@@ -103,7 +103,7 @@ void Form1::showMark(int box, bool shown) {
   // A student who cannot see the page hears the "○" come up as it is drawn.
   if (appears) {
     QAccessibleEvent event(Label1[box], QAccessible::Alert);
-    announceToAssistiveTechnology(&event);
+    announce(&event);
   }
 }
 
@@ -191,7 +191,7 @@ void Form1::createBoxes() {
     const PageBox& b = PageBoxes[i];
     // The box's units follow from its size; page preparation sets them again
     // from the same table.
-    SetupBoxGeometry(Answers(m_session), i, b.width, b.height);
+    setupBoxGeometry(Answers(m_session), i, b.width, b.height);
     auto* box = new AnswerBoxWidget(m_session, i, this);
     box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
     box->installEventFilter(this);
@@ -214,15 +214,15 @@ void Form1::Picture1_Click(int index) {
   if (index < 0 || index >= AnswerBoxCount) return;
   AnswerModel& model = Answers(m_session);
   Caret(m_session).CaretActive = true;
-  StartProgressAt(m_session, index);
+  startProgressAt(m_session, index);
   WorksheetView& view = m_session.view();
   if (view.mainWindowVisible()) view.showFractionButtons(model.Boxes[index].FractionsAllowed);
   if (index != model.CurrentBox) {
     EraseCaret(m_session);
     model.CurrentBox = static_cast<std::int16_t>(index);
   }
-  LayoutCurrentBox(m_session);
-  DrawCurrentBox(m_session);
+  layoutCurrentBox(m_session);
+  drawCurrentBox(m_session);
   AnswerBox& box = model.current();
   if (box.Cursor == 0) {
     // The caret of an empty box, or of a cursor at the start, returns to the
@@ -246,7 +246,7 @@ QLabel* Form1::problemLabel(const QString& name) const {
 
 void Form1::boxClicked(int index) {
   // A blank left by a deletion must be filled in its own box first.
-  if (index != Answers(m_session).CurrentBox && !MaySelectBox(m_session, index)) return;
+  if (index != Answers(m_session).CurrentBox && !maySelectBox(m_session, index)) return;
   Picture1_Click(index);
 }
 
@@ -272,10 +272,10 @@ void Form1::boxKeyDown(int index, QKeyEvent* event) {
     Caret(m_session).CaretActive = true;
     Picture1_Click(Answers(m_session).CurrentBox);
   }
-  AnswerKeyEvent(m_session, index, *event);
+  answerKeyEvent(m_session, index, *event);
 }
 
-void Form1::boxKeyUp(int index, QKeyEvent* event) { AnswerKeyEvent(m_session, index, *event); }
+void Form1::boxKeyUp(int index, QKeyEvent* event) { answerKeyEvent(m_session, index, *event); }
 
 void Form1::linkHovered(int index) {
   for (LinkArea* area : Label26) area->setBorder(area->index() == index);
@@ -290,7 +290,7 @@ void Form1::clearLinkBorders() {
 }
 
 void Form1::recordModifiers(const QKeyEvent& event) {
-  RecordKeyModifiers(m_session, event.modifiers());
+  recordKeyModifiers(m_session, event.modifiers());
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {

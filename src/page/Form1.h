@@ -9,9 +9,11 @@
 // printing and the main window reach them as the program's procedures name
 // them (show a mark, make a box visible, stop the page timer).
 
+#include <QAccessible>
 #include <QLabel>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "page/AnswerBoxWidget.h"
 #include "page/LinkArea.h"
@@ -61,6 +63,10 @@ class Form1 : public QWidget {
   std::array<PagePicture*, PagePictureCount> Images{};  // Image1 .. Image6
   QLabel* labTitle = nullptr;
   UiTimer Timer1;  // the first restore after start-up
+
+  // Hands an event to assistive technology. Qt drops events while no screen
+  // reader listens, so a test puts a recorder here.
+  std::function<void(QAccessibleEvent*)> announce = &QAccessible::updateAccessibility;
 
   static const QString BoxHint;  // the tool tip of every box but the current one
 

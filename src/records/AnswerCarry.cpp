@@ -129,7 +129,7 @@ Moved moveWithoutReplacing(const QString& file, const QString& target) {
     error = errno;
   }
   if (error != EXDEV || ::lstat(to.constData(), &st) == 0) return Moved::Failed;
-  return CopyDataFile(file, target, Sync::Later) ? Moved::Copied : Moved::Failed;
+  return copyDataFile(file, target, Sync::Later) ? Moved::Copied : Moved::Failed;
 }
 
 // The folder's counts as the page would take them: a complete count file's;
@@ -193,7 +193,7 @@ bool carryPageData(const QString& file, const QString& studentFolder, CarriedCou
     return !changed ||
            writePageDataFile(target, joined, static_cast<int>(saved.records.size()) - 1);
   }
-  if (target.isEmpty() || !CopyDataFile(file, target, Sync::Later)) return false;
+  if (target.isEmpty() || !copyDataFile(file, target, Sync::Later)) return false;
   ++waiting;
   return true;
 }
@@ -207,7 +207,7 @@ bool sameStoredBytes(const QString& a, const QString& b) {
 
 bool isOwnFolder(const QString& path) {
   struct stat st {};
-  return IsUsableFolder(path) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
+  return isUsableFolder(path) && ::lstat(QFile::encodeName(path).constData(), &st) == 0 &&
          S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
@@ -215,12 +215,12 @@ bool writeCountFile(const QString& path, std::map<std::pair<int, int>, int> coun
   QStringList lines;
   for (int page = 1; page <= CountPages; ++page)
     for (int box = 0; box <= (page == WorksheetPage ? PageLastBox : 0); ++box)
-      lines << AnswerCountLine(page, box, counts[{page, box}]);
+      lines << answerCountLine(page, box, counts[{page, box}]);
   return writeTextLines(path, lines);
 }
 
-bool MoveAnswersInto(const AnswerSource& source, const QString& studentFolder, CarriedCounts how) {
-  if (!IsUsableFolder(studentFolder) || !IsUsableFolder(source.answers)) return false;
+bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder, CarriedCounts how) {
+  if (!isUsableFolder(studentFolder) || !isUsableFolder(source.answers)) return false;
   const QString answers = resolvePath(studentFolder, AnswersFolder);
   if (!QFileInfo(answers).isDir()) return false;
   const FolderRecords present(answers);
@@ -299,7 +299,7 @@ bool MoveAnswersInto(const AnswerSource& source, const QString& studentFolder, C
   }
 
   // The copies reach the disk before their sources go.
-  if (waiting > 0 && !SyncFileSystem(studentFolder)) return false;
+  if (waiting > 0 && !syncFileSystem(studentFolder)) return false;
   for (const QString& file : copied) QFile::remove(file);
   for (const BoxPlan& plan : plans)
     for (const CarriedRecord& r : plan.alreadyThere) QFile::remove(r.path);

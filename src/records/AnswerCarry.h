@@ -51,7 +51,7 @@ enum class CarriedCounts {
 // are carried; the source's count file and page data copies stay where they
 // are for the caller to remove. False when something could not be carried:
 // what did not move is still at the source, and a later carry takes it on.
-[[nodiscard]] bool MoveAnswersInto(const AnswerSource& source, const QString& studentFolder,
+[[nodiscard]] bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder,
                                    CarriedCounts how);
 
 // Writes a count file of page 1's boxes 0..23 and the first box of pages 2

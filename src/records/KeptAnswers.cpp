@@ -141,7 +141,7 @@ bool writeNote(const QString& slot, const std::optional<QString>& owner, KeepRea
 bool moveInto(const QString& file, const QString& folder) {
   const QString target = QDir(folder).filePath(QFileInfo(file).fileName());
   if (QFile::rename(file, target)) return true;
-  return CopyDataFile(file, target) && QFile::remove(file);
+  return copyDataFile(file, target) && QFile::remove(file);
 }
 
 QStringList regularFiles(const QString& folder) {
@@ -183,7 +183,7 @@ QString unclaimedKeptFolder(const QString& userRoot) {
 }
 
 QStringList keptSlotsIn(const QString& ownerFolder) {
-  if (!IsUsableFolder(ownerFolder)) return {};
+  if (!isUsableFolder(ownerFolder)) return {};
   QStringList kept = folderNames(ownerFolder);
   std::sort(kept.begin(), kept.end(),
             [](const QString& a, const QString& b) { return slotOrder(a) < slotOrder(b); });
@@ -191,17 +191,17 @@ QStringList keptSlotsIn(const QString& ownerFolder) {
   return kept;
 }
 
-QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber) {
-  if (!IsUsableFolder(userRoot) || !IsAcceptableStudentNumber(studentNumber)) return {};
+QStringList keptWorkAreas(const QString& userRoot, const QString& studentNumber) {
+  if (!isUsableFolder(userRoot) || !isAcceptableStudentNumber(studentNumber)) return {};
   return keptSlotsIn(legacyKeptFolder(userRoot, studentNumber)) +
          keptSlotsIn(keptFolder(userRoot, studentNumber));
 }
 
-KeptAside KeepWorkAreaAside(const QString& root, const QString& keepRoot,
+KeptAside keepWorkAreaAside(const QString& root, const QString& keepRoot,
                             const std::optional<QString>& owner, KeepReason reason,
                             const QDateTime& when) {
   KeptAside kept;
-  if (!IsUsableFolder(root) || !IsUsableFolder(keepRoot)) return kept;
+  if (!isUsableFolder(root) || !isUsableFolder(keepRoot)) return kept;
   const QString ownerFolder = owner ? keptFolder(keepRoot, *owner) : unclaimedKeptFolder(keepRoot);
   kept.folder = makeSlot(keepRoot, ownerFolder, when);
   if (kept.folder.isEmpty()) return kept;
@@ -210,7 +210,7 @@ KeptAside KeepWorkAreaAside(const QString& root, const QString& keepRoot,
   if (!QDir().mkpath(slotTemp) || !QDir().mkpath(slotAnswers)) return kept;
   // The answers are kept even when their note cannot be written.
   (void)writeNote(kept.folder, owner, reason, when);
-  const WorkAreaFiles files = ListWorkArea(root);
+  const WorkAreaFiles files = listWorkArea(root);
   bool ok = true;
   for (const QString& f : files.pageData) ok = moveInto(f, slotTemp) && ok;
   if (files.changedList) ok = moveInto(changedListPath(root), slotTemp) && ok;
@@ -221,19 +221,19 @@ KeptAside KeepWorkAreaAside(const QString& root, const QString& keepRoot,
   return kept;
 }
 
-bool MergeKeptWorkArea(const QString& kept, const QString& studentFolder) {
-  if (!IsUsableFolder(kept) || !IsUsableFolder(studentFolder)) return false;
-  const WorkAreaFiles files = ListWorkArea(kept);
-  if (!MoveAnswersInto({QDir(kept).filePath(AnswersFolder), files.changedPageData}, studentFolder,
+bool mergeKeptWorkArea(const QString& kept, const QString& studentFolder) {
+  if (!isUsableFolder(kept) || !isUsableFolder(studentFolder)) return false;
+  const WorkAreaFiles files = listWorkArea(kept);
+  if (!moveAnswersInto({QDir(kept).filePath(AnswersFolder), files.changedPageData}, studentFolder,
                        CarriedCounts::Merge))
     return false;
   removeSlot(kept);
   return true;
 }
 
-bool MoveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when) {
+bool moveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when) {
   const QString from = keepFolderOf(fromRoot);
-  if (!isOwnFolder(from) || !IsUsableFolder(toRoot)) return true;
+  if (!isOwnFolder(from) || !isUsableFolder(toRoot)) return true;
   bool ok = true;
   for (const QString& owner : folderNames(from)) {
     const QString ownerFrom = QDir(from).filePath(owner);

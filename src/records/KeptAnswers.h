@@ -41,7 +41,7 @@ QString unclaimedKeptFolder(const QString& userRoot);
 
 // The kept work areas of a student, oldest first (those an earlier version
 // of the program kept under another name included).
-QStringList KeptWorkAreas(const QString& userRoot, const QString& studentNumber);
+QStringList keptWorkAreas(const QString& userRoot, const QString& studentNumber);
 // The kept folders directly below a KvoKeep owner folder, oldest first.
 QStringList keptSlotsIn(const QString& ownerFolder);
 
@@ -54,18 +54,18 @@ struct KeptAside {
   QString folder;
   bool complete = false;
 };
-KeptAside KeepWorkAreaAside(const QString& root, const QString& keepRoot,
+KeptAside keepWorkAreaAside(const QString& root, const QString& keepRoot,
                             const std::optional<QString>& owner, KeepReason reason,
                             const QDateTime& when);
 
 // Carries a kept work area into a student's folder (records numbered past
 // those there, counts only raised) and removes it. False when it could not
 // all be carried: what is left stays kept.
-bool MergeKeptWorkArea(const QString& kept, const QString& studentFolder);
+bool mergeKeptWorkArea(const QString& kept, const QString& studentFolder);
 
 // Moves the kept folders of `fromRoot`'s KvoKeep, with their owners, into
 // `toRoot`'s under new names. Only folders of this user are taken. False
 // when something stayed behind.
-bool MoveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when);
+bool moveKeptFolders(const QString& fromRoot, const QString& toRoot, const QDateTime& when);
 
 }  // namespace mk

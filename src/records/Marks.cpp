@@ -20,13 +20,13 @@ Verdict JudgeAnswer(Session& s, int box) {
   return out.verdict;
 }
 
-void SetMark(Session& s, int box, bool shown) {
+void setMark(Session& s, int box, bool shown) {
   if (box < 0 || box >= BoxCount) return;
   Records(s).MarkShown[box] = shown;
   s.view().showMark(box, shown);
 }
 
-bool AllMarksShown(Session& s) {
+bool allMarksShown(Session& s) {
   const int last = std::min<int>(Answers(s).LastBox, BoxCount - 1);
   for (int b = 0; b <= last; ++b)
     if (!Records(s).MarkShown[b]) return false;

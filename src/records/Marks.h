@@ -15,8 +15,8 @@ class Session;
 Verdict JudgeAnswer(Session& session, int box);
 
 // Shows or hides the mark of `box` (0..23), through the page when it is wired.
-void SetMark(Session& session, int box, bool shown);
+void setMark(Session& session, int box, bool shown);
 // True when the marks of boxes 0..LastBox are all shown.
-bool AllMarksShown(Session& session);
+bool allMarksShown(Session& session);
 
 }  // namespace mk

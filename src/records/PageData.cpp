@@ -30,9 +30,9 @@ void setUpEmptyBoxes(Session& s) {
   m.LastBox = PageLastBox;
   m.CurrentBox = 0;
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(m, i, PageBoxes[i].width, PageBoxes[i].height);
+    setupBoxGeometry(m, i, PageBoxes[i].width, PageBoxes[i].height);
     emptyBoxCompletely(m, i);
-    SetMark(s, i, false);
+    setMark(s, i, false);
   }
   // Boxes beyond the page hold no answer, but their fraction data is cleared
   // too, so nothing stale is left anywhere.
@@ -47,7 +47,7 @@ void setUpEmptyBoxes(Session& s) {
 // The work copy when it reads completely, else the content's file.
 QString choosePageDataFile(const Locations& places) {
   const QString work = workCopyPath(places.UserRoot);
-  if (IsUsableFolder(places.UserRoot) && QFileInfo(work).isFile() &&
+  if (isUsableFolder(places.UserRoot) && QFileInfo(work).isFile() &&
       readPageDataFile(work).complete())
     return work;
   return findContentDataFile(places, pageDataFileName());
@@ -75,7 +75,7 @@ PrepareResult loadAnswerKey(RecordsState& r, const Locations& places) {
 
 void emptyBoxCompletely(AnswerModel& model, int box) {
   if (box < 0 || box >= BoxCount) return;
-  EmptyBox(model, box);
+  emptyBox(model, box);
   AnswerBox& b = model.Boxes[box];
   b.Fractions = {};
   b.FractionNo = 0;
@@ -85,11 +85,11 @@ void CloseMainWindow(Session& s) { s.view().closeMainWindow(); }
 
 bool SavePageDataWork(Session& s) {
   const QString root = locations(s).UserRoot;
-  if (!IsUsableFolder(root)) return false;
+  if (!isUsableFolder(root)) return false;
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The mark goes first: a crash between the two steps then leaves a marked
   // copy that is only carried over again, never a changed copy left behind.
-  if (!MarkWorkCopyChanged(root, pageDataFileName(), true)) return false;
+  if (!markWorkCopyChanged(root, pageDataFileName(), true)) return false;
   return writePageDataFile(workCopyPath(root), Records(s).PageData, Answers(s).LastBox);
 }
 
@@ -116,7 +116,7 @@ PrepareResult PreparePage(Session& s) {
     EndProgram(s);
   }
   if (keys != PrepareResult::Prepared) return keys;
-  for (int i = 0; i < PageBoxCount; ++i) SetMark(s, i, false);
+  for (int i = 0; i < PageBoxCount; ++i) setMark(s, i, false);
   return PrepareResult::Prepared;
 }
 

@@ -40,13 +40,13 @@ bool loadStep(Session& s, int b, int step) {
 
 }  // namespace
 
-void StartProgressAt(Session& s, int box) {
+void startProgressAt(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return;
   Records(s).ProgressStep[box] = 1;
   captionButton(s, 0);
 }
 
-ProgressStep StepProgress(Session& s) {
+ProgressStep stepProgress(Session& s) {
   ProgressStep result;
   const int b = Answers(s).CurrentBox;
   if (b < 0 || b >= BoxCount) return result;
@@ -55,7 +55,7 @@ ProgressStep StepProgress(Session& s) {
   result.shown = loadStep(s, b, step);
   if (step < std::numeric_limits<std::int16_t>::max()) ++step;
   // The record shown is judged as its submission judged it.
-  if (result.shown) SetMark(s, b, JudgeAnswer(s, b) == Verdict::Right);
+  if (result.shown) setMark(s, b, JudgeAnswer(s, b) == Verdict::Right);
   return result;
 }
 

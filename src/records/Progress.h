@@ -21,11 +21,11 @@ struct ProgressStep {
 // button which of the box's answers it is, as "経過 <n> / <count>". The step
 // counts up on every press, whether a record was shown or not. The caller
 // draws the box.
-ProgressStep StepProgress(Session& session);
+ProgressStep stepProgress(Session& session);
 
 // Selecting a box starts its history over (the page's box selection calls it):
 // the step becomes 1 and the button reads "経過 0".
-void StartProgressAt(Session& session, int box);
+void startProgressAt(Session& session, int box);
 
 inline const QColor ProgressRunningColour = LitYellow;
 inline const QColor ProgressRestingColour{0xC0, 0xC0, 0xC0};  // &H00C0C0C0& grey

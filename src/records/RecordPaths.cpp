@@ -19,7 +19,7 @@ namespace {
 bool isFile(const QString& path) { return !path.isEmpty() && QFileInfo(path).isFile(); }
 
 QString existingFile(const QString& base, const QString& relative) {
-  if (!IsUsableFolder(base)) return QString();
+  if (!isUsableFolder(base)) return QString();
   const QString path = resolvePath(base, relative);
   return isFile(path) ? path : QString();
 }
@@ -59,7 +59,7 @@ std::optional<RecordName> parseRecordFileName(const QString& name) {
 
 std::array<int, BoxCount> highestRecordsIn(const QString& root) {
   std::array<int, BoxCount> highest{};
-  if (!IsUsableFolder(root)) return highest;
+  if (!isUsableFolder(root)) return highest;
   const QString folder = resolvePath(root, AnswersFolder);
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
     if (const std::optional<RecordName> r = parseRecordFileName(name))
@@ -67,26 +67,26 @@ std::array<int, BoxCount> highestRecordsIn(const QString& root) {
   return highest;
 }
 
-std::array<int, BoxCount> HighestRecordNumbers(const Locations& places) {
+std::array<int, BoxCount> highestRecordNumbers(const Locations& places) {
   std::array<int, BoxCount> highest = highestRecordsIn(places.UserRoot);
   const std::array<int, BoxCount> saved = highestRecordsIn(places.StudentFolder);
   for (int b = 0; b < BoxCount; ++b) highest[b] = std::max(highest[b], saved[b]);
   return highest;
 }
 
-int NextRecordNumber(RecordsState& records, const Locations& places, int box, int count) {
+int nextRecordNumber(RecordsState& records, const Locations& places, int box, int count) {
   if (box < 0 || box >= BoxCount) return 0;
   std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   // One listing of both folders per run, instead of one per submission: a
   // student's folder may hold thousands of records.
-  if (!highest) highest = HighestRecordNumbers(places);
+  if (!highest) highest = highestRecordNumbers(places);
   int n = std::max({count, (*highest)[box], 0}) + 1;
   // Written under our own spelling since the listing: checked by its name.
   while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(places.UserRoot, box, n))) ++n;
   return n <= MaxAnswerCount ? n : 0;
 }
 
-void NoteRecordWritten(RecordsState& records, int box, int n) {
+void noteRecordWritten(RecordsState& records, int box, int n) {
   std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   if (highest && box >= 0 && box < BoxCount) (*highest)[box] = std::max((*highest)[box], n);
 }
@@ -118,8 +118,8 @@ QString changedListPath(const QString& userRoot) {
   return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\changed.lst"));
 }
 
-QStringList ChangedWorkCopies(const QString& userRoot) {
-  if (!IsUsableFolder(userRoot)) return {};
+QStringList changedWorkCopies(const QString& userRoot) {
+  if (!isUsableFolder(userRoot)) return {};
   const QString path = changedListPath(userRoot);
   if (!isFile(path)) return {};
   QStringList names;
@@ -130,13 +130,13 @@ QStringList ChangedWorkCopies(const QString& userRoot) {
   return names;
 }
 
-bool IsWorkCopyChanged(const QString& userRoot, const QString& fileName) {
-  return ChangedWorkCopies(userRoot).contains(fileName, Qt::CaseInsensitive);
+bool isWorkCopyChanged(const QString& userRoot, const QString& fileName) {
+  return changedWorkCopies(userRoot).contains(fileName, Qt::CaseInsensitive);
 }
 
-bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName, bool changed) {
-  if (!IsUsableFolder(userRoot)) return false;
-  QStringList names = ChangedWorkCopies(userRoot);
+bool markWorkCopyChanged(const QString& userRoot, const QString& fileName, bool changed) {
+  if (!isUsableFolder(userRoot)) return false;
+  QStringList names = changedWorkCopies(userRoot);
   const bool listed = names.contains(fileName, Qt::CaseInsensitive);
   if (listed == changed) return true;
   if (changed)
@@ -147,8 +147,8 @@ bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName, bool 
   return writeTextLines(changedListPath(userRoot), names);
 }
 
-bool ClearChangedMarks(const QString& userRoot) {
-  if (!IsUsableFolder(userRoot)) return false;
+bool clearChangedMarks(const QString& userRoot) {
+  if (!isUsableFolder(userRoot)) return false;
   const QString path = changedListPath(userRoot);
   return !QFileInfo::exists(path) || QFile::remove(path);
 }

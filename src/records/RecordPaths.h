@@ -42,13 +42,13 @@ QString findRecord(const Locations& places, int box, int n);
 
 // The highest answer number n of each box's records present in the work area
 // and the student folder (0 when a box has none).
-std::array<int, BoxCount> HighestRecordNumbers(const Locations& places);
+std::array<int, BoxCount> highestRecordNumbers(const Locations& places);
 // The number of the next record of `box` after `count`: past every record
 // present in either place, so a record file is never replaced. 0 when no
 // number is left. The places are listed once per run (at the first call).
-int NextRecordNumber(RecordsState& records, const Locations& places, int box, int count);
+int nextRecordNumber(RecordsState& records, const Locations& places, int box, int count);
 // Record n of `box` was written: later numbers go past it.
-void NoteRecordWritten(RecordsState& records, int box, int n);
+void noteRecordWritten(RecordsState& records, int box, int n);
 
 QString pageDataFileName();                           // "DK15_1.dat"
 QString workCopyPath(const QString& userRoot);        // userRoot + "/KVOTemp/DK15_1.dat"
@@ -68,13 +68,13 @@ QString findContentDataFile(const Locations& places, const QString& fileName);
 // survives a crash, so a later start can still tell which copies changed.
 QString changedListPath(const QString& userRoot);
 // The names (as "DK15_1.dat") of the work copies marked changed under `userRoot`.
-QStringList ChangedWorkCopies(const QString& userRoot);
-bool IsWorkCopyChanged(const QString& userRoot, const QString& fileName);
+QStringList changedWorkCopies(const QString& userRoot);
+bool isWorkCopyChanged(const QString& userRoot, const QString& fileName);
 // Sets or clears the changed mark of one work copy. False when the list could
 // not be written.
-[[nodiscard]] bool MarkWorkCopyChanged(const QString& userRoot, const QString& fileName,
+[[nodiscard]] bool markWorkCopyChanged(const QString& userRoot, const QString& fileName,
                                        bool changed);
 // Removes the list (after the work area has been emptied).
-bool ClearChangedMarks(const QString& userRoot);
+bool clearChangedMarks(const QString& userRoot);
 
 }  // namespace mk

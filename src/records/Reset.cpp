@@ -36,7 +36,7 @@ bool ResetAllAnswers(Session& s) {
   // Not writable: as the page data above.
   (void)SaveAnswerCounts(AnswerCount(s), places, places.UserRoot);
   for (int b = 0; b <= PageLastBox; ++b) emptyBoxCompletely(m, b);
-  for (int b = 0; b <= PageLastBox; ++b) SetMark(s, b, false);
+  for (int b = 0; b <= PageLastBox; ++b) setMark(s, b, false);
   PreparePage(s);
   return true;
 }

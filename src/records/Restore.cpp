@@ -32,7 +32,7 @@ void showAnswerBoxes(Session& s) { s.view().showAnswerBoxes(Answers(s).LastBox);
 
 // False when the student cancelled; true when confirmed or after three tries.
 bool confirmDataMedium(Session& s) {
-  if (AskForDataMedium(s, FloppyQuestion) != MediumAnswer::Cancelled) return true;
+  if (askForDataMedium(s, FloppyQuestion) != MediumAnswer::Cancelled) return true;
   showMessage(CannotWriteMessage);
   return false;
 }
@@ -67,7 +67,7 @@ void MergeSavedMarks(Session& s) {
   r.FlagsUnread.fill(false);
   if (!confirmDataMedium(s)) return;
   const QString saved = savedCopyPath(places.StudentFolder);
-  if (!IsUsableFolder(places.StudentFolder) || !QFileInfo(saved).isFile()) return;
+  if (!isUsableFolder(places.StudentFolder) || !QFileInfo(saved).isFile()) return;
   // Only the flags come from the saved copy; the alternatives stay as the
   // content gives them. A damaged saved copy gives its flags up to the damage;
   // those of the later boxes are rebuilt by the restore from their records.
@@ -81,21 +81,21 @@ void MergeSavedMarks(Session& s) {
     for (int k = static_cast<int>(read.records.size()); k <= PageLastBox; ++k)
       r.FlagsUnread[k] = true;
   const QString root = places.UserRoot;
-  if (!IsUsableFolder(root)) return;
+  if (!isUsableFolder(root)) return;
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The work copy mirrors the saved one and is not carried back at exit; one
   // that cannot be written now is written at the next submission.
   if (writePageDataFile(workCopyPath(root), r.PageData, Answers(s).LastBox))
-    (void)MarkWorkCopyChanged(root, pageDataFileName(), false);
+    (void)markWorkCopyChanged(root, pageDataFileName(), false);
 }
 
-void ReconcileAnswerCounts(Session& s, CountFileState state) {
+void reconcileAnswerCounts(Session& s, CountFileState state) {
   const Locations& places = locations(s);
   // The folders are listed only when a count has to be checked against them:
   // a complete count file naming records that are there needs no listing.
   std::optional<std::array<int, BoxCount>> listed;
   const auto highest = [&listed, &places](int box) {
-    if (!listed) listed = HighestRecordNumbers(places);
+    if (!listed) listed = highestRecordNumbers(places);
     return (*listed)[box];
   };
   bool changed = false;
@@ -127,7 +127,7 @@ RestoreOutcome RestoreAnswers(Session& s) {
     }
     outcome.loaded.push_back(j);
     const Verdict verdict = JudgeAnswer(s, j);
-    SetMark(s, j, verdict == Verdict::Right);
+    setMark(s, j, verdict == Verdict::Right);
     if (Records(s).FlagsUnread[j]) {
       PageDataRecord& data = Records(s).PageData[j];
       data.Answered = true;
@@ -141,7 +141,7 @@ RestoreOutcome RestoreAnswers(Session& s) {
   return outcome;
 }
 
-FirstStep PrepareFirstRestore(Session& s) {
+FirstStep prepareFirstRestore(Session& s) {
   RecordsState& r = Records(s);
   Locations& places = locations(s);
   RediscoverMedia(s);
@@ -176,7 +176,7 @@ FirstStep PrepareFirstRestore(Session& s) {
   MergeSavedMarks(s);
   setScreenPointer(Pointer::Default);
   showAnswerBoxes(s);
-  ReconcileAnswerCounts(s, LoadAnswerCounts(AnswerCount(s), places));
+  reconcileAnswerCounts(s, LoadAnswerCounts(AnswerCount(s), places));
   return FirstStep::Restored;
 }
 

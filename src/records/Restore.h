@@ -21,7 +21,7 @@ void MergeSavedMarks(Session& session);
 // file, a missing one beside records, or a count that names a record that is
 // not there is rebuilt as the highest record number of each box. A count of 0
 // beside records stays: that is a page started over (初期化).
-void ReconcileAnswerCounts(Session& session, CountFileState state);
+void reconcileAnswerCounts(Session& session, CountFileState state);
 
 enum class RestoreResult { Restored, PageHidden };
 
@@ -46,6 +46,6 @@ enum class FirstStep {
 // The first restore of a run, up to the answers: checks the media, closes the
 // splash, prepares the page, merges the saved marks and loads the answer
 // counts. FirstRestoreDone is set when it did not get through.
-FirstStep PrepareFirstRestore(Session& session);
+FirstStep prepareFirstRestore(Session& session);
 
 }  // namespace mk

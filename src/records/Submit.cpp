@@ -35,12 +35,12 @@ bool writeNextRecord(Session& s, int b) {
   RecordsState& records = Records(s);
   std::int16_t& count = AnswerCount(s)[b][WorksheetPage];
   // The work area may have been removed while the program ran: make it again.
-  if (!EnsureWorkArea(places)) return false;
-  const int n = NextRecordNumber(records, places, b, count);
+  if (!ensureWorkArea(places)) return false;
+  const int n = nextRecordNumber(records, places, b, count);
   if (n == 0) return false;
   const GlyphList glyphs = answerGlyphs(Answers(s).Boxes[b]);
   if (!writeGlyphFile(recordPath(places.UserRoot, b, n), glyphs)) return false;
-  NoteRecordWritten(records, b, n);
+  noteRecordWritten(records, b, n);
   count = static_cast<std::int16_t>(n);
   return true;
 }
@@ -84,7 +84,7 @@ SubmitResult SubmitAnswer(Session& s, bool blankPending) {
   // right at least once.
   if (result.verdict == Verdict::Right) data.Correct = true;
   data.Answered = true;
-  SetMark(s, b, result.verdict == Verdict::Right);
+  setMark(s, b, result.verdict == Verdict::Right);
   if (!SavePageDataWork(s)) {
     result.outcome = SubmitOutcome::PageDataNotSaved;
     return result;
@@ -92,7 +92,7 @@ SubmitResult SubmitAnswer(Session& s, bool blankPending) {
   // The next box is to become current; the last box stays current.
   result.outcome = SubmitOutcome::Judged;
   result.nextBox = b < m.LastBox ? b + 1 : b;
-  result.allCorrect = AllMarksShown(s);
+  result.allCorrect = allMarksShown(s);
   return result;
 }
 

@@ -46,7 +46,7 @@ WorkAreaOwner currentOwner(const Locations& places) {
 }
 
 bool ensureTree(const QString& folder) {
-  if (!IsUsableFolder(folder)) return false;
+  if (!isUsableFolder(folder)) return false;
   EnsureFolder(folder);
   EnsureFolder(sub(folder, QStringLiteral("data")));
   EnsureFolder(sub(folder, AnswersFolder));
@@ -55,7 +55,7 @@ bool ensureTree(const QString& folder) {
 }
 
 bool currentFolderConfirmed(const Locations& loc) {
-  return loc.DataMediumMark == QLatin1String("KVO") && IsUsableFolder(loc.StudentFolder) &&
+  return loc.DataMediumMark == QLatin1String("KVO") && isUsableFolder(loc.StudentFolder) &&
          QFileInfo(loc.StudentFolder).isDir();
 }
 
@@ -64,8 +64,8 @@ bool currentFolderConfirmed(const Locations& loc) {
 QString reachableFolder(const Locations& loc, const WorkAreaOwner& owner) {
   if (owner.StudentNumber == loc.StudentNumber && !owner.StudentNumber.isEmpty())
     return currentFolderConfirmed(loc) ? loc.StudentFolder : QString();
-  if (owner.OnFloppy || !IsUsableFolder(loc.UserRoot) ||
-      !IsAcceptableStudentNumber(owner.StudentNumber))
+  if (owner.OnFloppy || !isUsableFolder(loc.UserRoot) ||
+      !isAcceptableStudentNumber(owner.StudentNumber))
     return QString();
   const QString folder =
       StripTrailingBackslash(loc.UserRoot) + QStringLiteral("/d") + owner.StudentNumber;
@@ -112,9 +112,9 @@ KeepReason keepReason(const std::optional<WorkAreaOwner>& owner, bool blocked) {
 
 QString workMarkerPath(const QString& userRoot) { return sub(userRoot, WorkMarkerName); }
 
-bool EnsureWorkArea(const Locations& places) {
+bool ensureWorkArea(const Locations& places) {
   const QString root = places.UserRoot;
-  if (!IsUsableFolder(root)) return false;
+  if (!isUsableFolder(root)) return false;
   QDir().mkpath(root);
   const QString answers = sub(root, AnswersFolder);
   const QString temp = sub(root, WorkCopiesFolder);
@@ -123,21 +123,21 @@ bool EnsureWorkArea(const Locations& places) {
   // A work area made again needs its owner named, or a run that ends now
   // would leave answers that nobody can claim.
   if (!QFileInfo::exists(workMarkerPath(root)))
-    (void)WriteWorkMarker(root, currentOwner(places));  // the answers still count without it
+    (void)writeWorkMarker(root, currentOwner(places));  // the answers still count without it
   return QFileInfo(answers).isDir() && QFileInfo(temp).isDir();
 }
 
-bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner) {
+bool writeWorkMarker(const QString& userRoot, const WorkAreaOwner& owner) {
   // A number the marker could not give back as the same student is never
   // written: its answers would be carried to someone else.
-  if (!IsUsableFolder(userRoot) || !IsAcceptableStudentNumber(owner.StudentNumber)) return false;
+  if (!isUsableFolder(userRoot) || !isAcceptableStudentNumber(owner.StudentNumber)) return false;
   const QByteArray text = "student=" + owner.StudentNumber.toUtf8() +
                           "\r\nmedium=" + (owner.OnFloppy ? "floppy" : "disk") + "\r\n";
   return writeFileAtomic(workMarkerPath(userRoot), text);
 }
 
-std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot) {
-  if (!IsUsableFolder(userRoot)) return std::nullopt;
+std::optional<WorkAreaOwner> readWorkMarker(const QString& userRoot) {
+  if (!isUsableFolder(userRoot)) return std::nullopt;
   const BytesRead read = readFileBytes(workMarkerPath(userRoot));
   if (!read.bytes) return std::nullopt;
   const QByteArray& bytes = *read.bytes;
@@ -157,21 +157,21 @@ std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot) {
     }
   }
   // A marker must name a student the dialog would have taken.
-  if (owner && !IsAcceptableStudentNumber(owner->StudentNumber)) return std::nullopt;
+  if (owner && !isAcceptableStudentNumber(owner->StudentNumber)) return std::nullopt;
   return owner;
 }
 
-bool RemoveWorkMarker(const QString& userRoot) {
-  if (!IsUsableFolder(userRoot)) return false;
+bool removeWorkMarker(const QString& userRoot) {
+  if (!isUsableFolder(userRoot)) return false;
   const QString path = workMarkerPath(userRoot);
   return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
-WorkAreaFiles ListWorkArea(const QString& root) {
+WorkAreaFiles listWorkArea(const QString& root) {
   WorkAreaFiles files;
-  if (!IsUsableFolder(root)) return files;
+  if (!isUsableFolder(root)) return files;
   files.pageData = datFiles(sub(root, WorkCopiesFolder));
-  const QStringList changed = ChangedWorkCopies(root);
+  const QStringList changed = changedWorkCopies(root);
   for (const QString& path : files.pageData)
     if (changed.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive))
       files.changedPageData << path;
@@ -180,7 +180,7 @@ WorkAreaFiles ListWorkArea(const QString& root) {
   return files;
 }
 
-bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
+bool copyDataFile(const QString& source, const QString& target, Sync sync) {
   // Only what the program could have written is carried: a link, a pipe or
   // a file larger than any record stays where it is.
   // The copy keeps the time the original was written: a record's time is
@@ -189,17 +189,17 @@ bool CopyDataFile(const QString& source, const QString& target, Sync sync) {
   return in.bytes && writeFileAtomic(target, *in.bytes, sync, in.modifiedMs);
 }
 
-int CarryWorkArea(const QString& root, const QString& studentFolder,
+int carryWorkArea(const QString& root, const QString& studentFolder,
                   const std::function<void(int)>& afterFile, Carry how) {
-  const WorkAreaFiles files = ListWorkArea(root);
-  const bool usable = IsUsableFolder(studentFolder);
+  const WorkAreaFiles files = listWorkArea(root);
+  const bool usable = isUsableFolder(studentFolder);
   // Each destination folder is listed once for all its names.
   const FolderNames dataNames(usable ? resolvePath(studentFolder, QStringLiteral("data"))
                                      : QString());
   const FolderNames answerNames(usable ? resolvePath(studentFolder, AnswersFolder) : QString());
   int copied = 0, failed = 0, written = 0;
   const auto copyTo = [&](const QString& file, const QString& target) {
-    if (target.isEmpty() || !CopyDataFile(file, target, Sync::Later))
+    if (target.isEmpty() || !copyDataFile(file, target, Sync::Later))
       ++failed;
     else
       ++written;
@@ -265,24 +265,24 @@ int CarryWorkArea(const QString& root, const QString& studentFolder,
     }
     if (afterFile) afterFile(copied);
   }
-  if (written > 0 && !SyncFileSystem(studentFolder)) ++failed;
+  if (written > 0 && !syncFileSystem(studentFolder)) ++failed;
   return failed;
 }
 
-bool EmptyWorkArea(const QString& root) {
-  if (!IsUsableFolder(root)) return false;
+bool emptyWorkArea(const QString& root) {
+  if (!isUsableFolder(root)) return false;
   bool ok = true;
   const QString temp = sub(root, WorkCopiesFolder);
   for (const QString& f : datFiles(temp)) ok = QFile::remove(f) && ok;
   for (const QString& f : datFiles(sub(root, AnswersFolder))) ok = QFile::remove(f) && ok;
   // Once more: a copy written while the answers were deleted goes too.
   for (const QString& f : datFiles(temp)) ok = QFile::remove(f) && ok;
-  ok = ClearChangedMarks(root) && ok;
-  return RemoveWorkMarker(root) && ok;
+  ok = clearChangedMarks(root) && ok;
+  return removeWorkMarker(root) && ok;
 }
 
-bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
-  const WorkAreaFiles files = ListWorkArea(root);
+bool settleCarriedCounts(const QString& root, const QString& studentFolder) {
+  const WorkAreaFiles files = listWorkArea(root);
   if (files.answers.isEmpty()) return true;
   const QString ownCount =
       resolvePath(root, AnswersFolder + QStringLiteral("\\") + AnswerCountFileName);
@@ -298,9 +298,9 @@ bool SettleCarriedCounts(const QString& root, const QString& studentFolder) {
   return writeCountFile(countPath, counts);
 }
 
-RecoveryResult RecoverWorkArea(const Locations& places) {
+RecoveryResult recoverWorkArea(const Locations& places) {
   const QString root = places.UserRoot;
-  if (!IsUsableFolder(root)) return RecoveryResult::Clean;
+  if (!isUsableFolder(root)) return RecoveryResult::Clean;
   const WorkAreaOwner current = currentOwner(places);
   RecoveryResult result = RecoveryResult::Clean;
 
@@ -308,29 +308,29 @@ RecoveryResult RecoverWorkArea(const Locations& places) {
   // newest answers are numbered last.
   bool keptPending = false;
   const QString folder = currentFolderConfirmed(places) ? places.StudentFolder : QString();
-  for (const QString& kept : KeptWorkAreas(root, current.StudentNumber)) {
-    if (!MergeKeptWorkArea(kept, folder)) {
+  for (const QString& kept : keptWorkAreas(root, current.StudentNumber)) {
+    if (!mergeKeptWorkArea(kept, folder)) {
       keptPending = true;
       break;
     }
     result = RecoveryResult::Carried;
   }
 
-  const WorkAreaFiles files = ListWorkArea(root);
-  const std::optional<WorkAreaOwner> owner = ReadWorkMarker(root);
+  const WorkAreaFiles files = listWorkArea(root);
+  const std::optional<WorkAreaOwner> owner = readWorkMarker(root);
   if (files.holdsData()) {
     // An older kept area of the same student still waits: this one joins it
     // instead of overtaking it.
     const bool blocked = keptPending && owner && owner->StudentNumber == current.StudentNumber;
     const QString target = owner && !blocked ? reachableFolder(places, *owner) : QString();
     // The run's own counts and page data stand: it followed the folder's state.
-    if (!target.isEmpty() && MoveAnswersInto({sub(root, AnswersFolder), files.changedPageData},
+    if (!target.isEmpty() && moveAnswersInto({sub(root, AnswersFolder), files.changedPageData},
                                              target, CarriedCounts::Continue)) {
       result = RecoveryResult::Carried;
     } else {
       const std::optional<QString> number =
           owner ? std::optional<QString>(owner->StudentNumber) : std::nullopt;
-      if (!KeepWorkAreaAside(root, root, number, keepReason(owner, blocked),
+      if (!keepWorkAreaAside(root, root, number, keepReason(owner, blocked),
                              QDateTime::currentDateTime())
                .complete)
         return RecoveryResult::Failed;
@@ -338,10 +338,10 @@ RecoveryResult RecoverWorkArea(const Locations& places) {
     }
   }
   // Left now: only work copies nobody changed, which the exit would delete too.
-  if (!EmptyWorkArea(root) && !ListWorkArea(root).isEmpty()) return RecoveryResult::Failed;
+  if (!emptyWorkArea(root) && !listWorkArea(root).isEmpty()) return RecoveryResult::Failed;
   // Without its marker a crash of this run would leave answers nobody can
   // claim: a run that cannot name its work area does not start.
-  if (!WriteWorkMarker(root, current)) return RecoveryResult::Failed;
+  if (!writeWorkMarker(root, current)) return RecoveryResult::Failed;
   return result;
 }
 
@@ -365,7 +365,7 @@ bool bringBackStudentFolder(const QString& from, const QString& to) {
                            S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
   if (datFiles(answers).isEmpty() && !hasPageData) return true;
   if (!ensureTree(to) ||
-      !MoveAnswersInto({answers, hasPageData ? QStringList{pageData} : QStringList{}}, to,
+      !moveAnswersInto({answers, hasPageData ? QStringList{pageData} : QStringList{}}, to,
                        CarriedCounts::Merge))
     return false;
   // Its counts and flags are in the folder now.
@@ -379,12 +379,12 @@ bool bringBackStudentFolder(const QString& from, const QString& to) {
 
 }  // namespace
 
-ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
+ProgramFolderReturn bringBackFromProgramFolder(const QString& programFolder,
                                                const Locations& places, const QDateTime& now) {
   ProgramFolderReturn out;
   const QString root = places.UserRoot;
-  if (!IsUsableFolder(programFolder) || !QFileInfo(programFolder).isDir()) return out;
-  if (!IsUsableFolder(root) || overlaps(programFolder, root)) return out;
+  if (!isUsableFolder(programFolder) || !QFileInfo(programFolder).isDir()) return out;
+  if (!isUsableFolder(root) || overlaps(programFolder, root)) return out;
   // The students' folders that runs made there ("data" beside the program
   // is content: it holds no "kaitou").
   for (const QString& name :
@@ -392,7 +392,7 @@ ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden)) {
     const QString number = name.mid(1);
     const QString from = QDir(programFolder).filePath(name);
-    if (!name.startsWith(QLatin1Char('d')) || !IsAcceptableStudentNumber(number) ||
+    if (!name.startsWith(QLatin1Char('d')) || !isAcceptableStudentNumber(number) ||
         !isOwnFolder(from) || !isOwnFolder(sub(from, AnswersFolder)))
       continue;
     const bool had = !datFiles(sub(from, AnswersFolder)).isEmpty();
@@ -402,13 +402,13 @@ ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
       out.broughtBack = out.broughtBack || had;
   }
   // Kept folders there are older than a work area left there.
-  if (!MoveKeptFolders(programFolder, root, now)) out.complete = false;
-  const WorkAreaFiles files = ListWorkArea(programFolder);
+  if (!moveKeptFolders(programFolder, root, now)) out.complete = false;
+  const WorkAreaFiles files = listWorkArea(programFolder);
   const QString temp = findExisting(sub(programFolder, WorkCopiesFolder));
   if (files.holdsData() && isOwnFolder(sub(programFolder, AnswersFolder)) &&
       (temp.isEmpty() || isOwnFolder(temp))) {
-    const std::optional<WorkAreaOwner> owner = ReadWorkMarker(programFolder);
-    const KeptAside kept = KeepWorkAreaAside(
+    const std::optional<WorkAreaOwner> owner = readWorkMarker(programFolder);
+    const KeptAside kept = keepWorkAreaAside(
         programFolder, root, owner ? std::optional<QString>(owner->StudentNumber) : std::nullopt,
         KeepReason::LeftInProgramFolder, now);
     if (!kept.complete) out.complete = false;
@@ -418,16 +418,16 @@ ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
   return out;
 }
 
-int RemoveStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted) {
+int removeStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted) {
   const QString root = places.UserRoot;
-  if (!IsUsableFolder(root)) return 0;
+  if (!isUsableFolder(root)) return 0;
   // The root's own files only: below it lie other students' folders and the
   // kept answers.
   int removed = removeStaleTemporaries(root, runStarted, 0);
   for (const QString& name : {AnswersFolder, WorkCopiesFolder})
     if (const QString folder = findExisting(sub(root, name)); !folder.isEmpty())
       removed += removeStaleTemporaries(folder, runStarted);
-  if (IsUsableFolder(places.StudentFolder))
+  if (isUsableFolder(places.StudentFolder))
     removed += removeStaleTemporaries(places.StudentFolder, runStarted);
   return removed;
 }

@@ -35,15 +35,15 @@ struct WorkAreaOwner {
 };
 
 QString workMarkerPath(const QString& userRoot);  // userRoot + "/KvoWork.lst"
-[[nodiscard]] bool WriteWorkMarker(const QString& userRoot, const WorkAreaOwner& owner);
+[[nodiscard]] bool writeWorkMarker(const QString& userRoot, const WorkAreaOwner& owner);
 // nullopt when there is no marker or it cannot be read.
-std::optional<WorkAreaOwner> ReadWorkMarker(const QString& userRoot);
-bool RemoveWorkMarker(const QString& userRoot);
+std::optional<WorkAreaOwner> readWorkMarker(const QString& userRoot);
+bool removeWorkMarker(const QString& userRoot);
 
 // Makes the work area's folders ("kaitou", "KVOTemp") and its marker again
 // when they went missing while the program ran. False when the folders still
 // cannot be made.
-[[nodiscard]] bool EnsureWorkArea(const Locations& places);
+[[nodiscard]] bool ensureWorkArea(const Locations& places);
 
 // The files of a work area (root is UserRoot or a kept folder), full paths, in
 // name order.
@@ -57,11 +57,11 @@ struct WorkAreaFiles {
   bool holdsData() const { return !changedPageData.isEmpty() || !answers.isEmpty(); }
   bool isEmpty() const { return pageData.isEmpty() && answers.isEmpty() && !changedList; }
 };
-WorkAreaFiles ListWorkArea(const QString& root);
+WorkAreaFiles listWorkArea(const QString& root);
 
 // Copies `source` over `target` (atomically: a new file renamed over the old),
 // keeping its modification time.
-[[nodiscard]] bool CopyDataFile(const QString& source, const QString& target,
+[[nodiscard]] bool copyDataFile(const QString& source, const QString& target,
                                 Sync sync = Sync::Now);
 
 // Copies a work area into a student folder by the exit's rules: every changed
@@ -85,19 +85,19 @@ WorkAreaFiles ListWorkArea(const QString& root);
 // where it is. A run killed half-way leaves the rest of the records in the
 // work area for the next start, marked as before.
 enum class Carry { Copy, Move };
-int CarryWorkArea(const QString& root, const QString& studentFolder,
+int carryWorkArea(const QString& root, const QString& studentFolder,
                   const std::function<void(int copied)>& afterFile = {}, Carry how = Carry::Copy);
 
 // Deletes the "*.dat" files of "KVOTemp" and "kaitou", then the changed list and
 // the marker. False when something could not be deleted.
-bool EmptyWorkArea(const QString& root);
+bool emptyWorkArea(const QString& root);
 
 // The answer counts a carried work area leaves in the student folder: those of
 // its own count file when it has one; otherwise the folder's counts, each raised
 // over the records the work area holds with the next numbers (a run that ended
 // between writing a record and counting it). Writes the folder's count file
 // when the work area had no count file of its own. False when that write failed.
-bool SettleCarriedCounts(const QString& root, const QString& studentFolder);
+bool settleCarriedCounts(const QString& root, const QString& studentFolder);
 
 enum class RecoveryResult {
   Clean,               // nothing was left; the marker of this run is written
@@ -109,11 +109,11 @@ enum class RecoveryResult {
 
 // The start-up's settling of the work area, once UserRoot, StudentNumber,
 // StudentFolder and DataMediumMark are known and before the answer counts are
-// read: carries what was kept for this student (MergeKeptWorkArea), carries
+// read: carries what was kept for this student (mergeKeptWorkArea), carries
 // or keeps aside what an unfinished run left (records of a box whose numbers
 // are taken in the folder go after its records there), then writes the
 // marker of this run.
-RecoveryResult RecoverWorkArea(const Locations& places);
+RecoveryResult recoverWorkArea(const Locations& places);
 
 // What runs in the program folder left there while the documents folder
 // could not be written, brought back at a start whose UserRoot is no longer
@@ -130,13 +130,13 @@ struct ProgramFolderReturn {
 // into UserRoot's KvoKeep, and keeps a work area left there aside for its
 // student under UserRoot's KvoKeep. Only folders of this user are taken, and
 // only what reached UserRoot is removed from the program folder.
-ProgramFolderReturn BringBackFromProgramFolder(const QString& programFolder,
+ProgramFolderReturn bringBackFromProgramFolder(const QString& programFolder,
                                                const Locations& places, const QDateTime& now);
 
 // Removes the temporary files that runs killed while writing left in the work
 // area (its root, "kaitou" and "KVOTemp") and in the student's folder, those
 // last changed before `runStarted`; nothing elsewhere under UserRoot (other
 // students' folders, the kept answers) is looked at. Returns how many went.
-int RemoveStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted);
+int removeStaleWorkTemporaries(const Locations& places, const QDateTime& runStarted);
 
 }  // namespace mk

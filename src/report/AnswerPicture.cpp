@@ -37,8 +37,8 @@ QImage answerPicture(Session& scratch, const GlyphList& glyphs, int box, double 
   const int heightTwips =
       holdsFraction(glyphs) ? std::max(place.height, FrameHeight) : place.height;
   AnswerModel& model = Answers(scratch);
-  SetupBoxGeometry(model, ScratchBox, place.width, heightTwips);
-  EmptyBox(model, ScratchBox);
+  setupBoxGeometry(model, ScratchBox, place.width, heightTwips);
+  emptyBox(model, ScratchBox);
   loadGlyphsIntoBox(model, ScratchBox, glyphs);
   AnswerBox& board = model.Boxes[ScratchBox];
   const int count = board.glyphCount();
@@ -57,7 +57,7 @@ QImage answerPicture(Session& scratch, const GlyphList& glyphs, int box, double 
   surface.setLogicalDpi(96.0 * zoom);
   drawBox(scratch, ScratchBox);
   QImage picture = surface.image().copy();
-  EmptyBox(model, ScratchBox);
+  emptyBox(model, ScratchBox);
   surface.clear();
 
   QPainter painter(&picture);

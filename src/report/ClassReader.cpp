@@ -347,7 +347,7 @@ std::optional<QString> studentNumberOf(const Entry& e) {
       e.name.compare(QStringLiteral("data"), Qt::CaseInsensitive) == 0)
     return std::nullopt;
   const QString number = e.name.mid(1);
-  if (!IsAcceptableStudentNumber(number)) return std::nullopt;
+  if (!isAcceptableStudentNumber(number)) return std::nullopt;
   return number;
 }
 
@@ -595,7 +595,7 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
     if (!found.empty()) {
       // A run under way keeps its answers in this folder's work area until it ends.
       if (entryNamed(*entries, WorkMarkerName)) {
-        const std::optional<WorkAreaOwner> owner = ReadWorkMarker(folder);
+        const std::optional<WorkAreaOwner> owner = readWorkMarker(folder);
         bool claimed = false;
         for (StudentSource& s : found)
           if (owner && !owner->OnFloppy && s.number == owner->StudentNumber) {

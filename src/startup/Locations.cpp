@@ -11,31 +11,31 @@ namespace mk {
 
 Locations& locations(Session& s) { return s.part<Locations>(); }
 
-const QString& UnusableFolder() {
+const QString& unusableFolder() {
   static const QString value = QString(QChar(0)) + QStringLiteral("no usable folder");
   return value;
 }
 
-bool IsUsableFolder(const QString& path) { return !path.isEmpty() && !path.contains(QChar(0)); }
+bool isUsableFolder(const QString& path) { return !path.isEmpty() && !path.contains(QChar(0)); }
 
-bool CanFormStudentFolderName(const QString& number) {
+bool canFormStudentFolderName(const QString& number) {
   const QString name = QStringLiteral("d") + number;
   if (name == QLatin1String(".") || name == QLatin1String("..")) return false;
   return !number.contains(QLatin1Char('/')) && !number.contains(QLatin1Char('\\')) &&
          !number.contains(QChar(0));
 }
 
-bool IsAcceptableStudentNumber(const QString& number) {
-  if (number.isEmpty() || !CanFormStudentFolderName(number)) return false;
+bool isAcceptableStudentNumber(const QString& number) {
+  if (number.isEmpty() || !canFormStudentFolderName(number)) return false;
   for (const QChar ch : number)
     if (ch.unicode() < 32 || ch.unicode() == 127) return false;
   // File systems take names of at most 255 bytes.
   return (QStringLiteral("d") + number).toUtf8().size() <= 255;
 }
 
-QString StudentFolderOnDisk(const Locations& loc) {
-  if (!IsUsableFolder(loc.UserRoot) || !CanFormStudentFolderName(loc.StudentNumber))
-    return UnusableFolder();
+QString studentFolderOnDisk(const Locations& loc) {
+  if (!isUsableFolder(loc.UserRoot) || !canFormStudentFolderName(loc.StudentNumber))
+    return unusableFolder();
   return StripTrailingBackslash(loc.UserRoot) + QStringLiteral("/d") + loc.StudentNumber;
 }
 
@@ -45,7 +45,7 @@ QString StripTrailingBackslash(const QString& path) {
 }
 
 bool IsWritableFolder(const QString& folder) {
-  if (!IsUsableFolder(folder)) return false;
+  if (!isUsableFolder(folder)) return false;
   QFile test(StripTrailingBackslash(folder) + QStringLiteral("/KvoTest.dat"));
   if (!test.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   test.close();
@@ -53,7 +53,7 @@ bool IsWritableFolder(const QString& folder) {
 }
 
 bool EnsureFolder(const QString& path) {
-  if (!IsUsableFolder(path)) return false;
+  if (!isUsableFolder(path)) return false;
   if (!findExisting(path).isEmpty()) return true;
   return QDir().mkdir(path);
 }

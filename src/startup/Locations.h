@@ -40,22 +40,22 @@ inline const QString UserRootName = QStringLiteral("KvoSoft1");
 // that cannot form a folder name, or no user root. It holds a NUL, so
 // resolvePath, the file writers and the operating system all refuse every path
 // built from it; nothing is ever written, copied or deleted through it.
-const QString& UnusableFolder();
-// False for "" and for UnusableFolder() (or any path holding NUL).
-bool IsUsableFolder(const QString& path);
+const QString& unusableFolder();
+// False for "" and for unusableFolder() (or any path holding NUL).
+bool isUsableFolder(const QString& path);
 
 // True when "d" + number names one folder directly below UserRoot: no "/", "\"
 // or NUL in it, and not "." or "..".
-bool CanFormStudentFolderName(const QString& number);
+bool canFormStudentFolderName(const QString& number);
 
 // The one rule for a student number, in the dialog and wherever a number is
 // read back (the work area's marker): not empty, no control character (codes
 // below 32, and 127: a pasted line feed would split it), no "/", "\" or NUL,
 // and short enough that "d" + number is a valid folder name.
-bool IsAcceptableStudentNumber(const QString& number);
-// StripTrailingBackslash(UserRoot) + "/d" + StudentNumber, or UnusableFolder()
+bool isAcceptableStudentNumber(const QString& number);
+// StripTrailingBackslash(UserRoot) + "/d" + StudentNumber, or unusableFolder()
 // when there is no user root or the number cannot form a folder name.
-QString StudentFolderOnDisk(const Locations& places);
+QString studentFolderOnDisk(const Locations& places);
 
 // Drops one trailing "\" or "/" ("C:\" -> "C:", "C:\\" -> "C:\", "" stays "").
 QString StripTrailingBackslash(const QString& path);

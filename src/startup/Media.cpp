@@ -57,7 +57,7 @@ void findContent(Session& s, bool hourglass) {
 
 }  // namespace
 
-QString InstallModeFromFields(const QString& content, const QString& data) {
+QString installModeFromFields(const QString& content, const QString& data) {
   const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
   if (content == yes && data == yes) return QStringLiteral("YY");
   if (content == no && data == yes) return QStringLiteral("NY");
@@ -82,7 +82,7 @@ QString ReadInstallMode(Session& s) {
   const std::optional<QStringList> lines = readTextLines(file.filePath(), ContentFile);
   const QStringList fields = lines ? splitFields(*lines) : QStringList();
   loc.InstallMode =
-      InstallModeFromFields(fields.value(0), fields.value(1));  // unreadable: both required
+      installModeFromFields(fields.value(0), fields.value(1));  // unreadable: both required
   return loc.InstallMode;
 }
 
@@ -96,7 +96,7 @@ void FindContentDisc(Session& s) { findContent(s, false); }
 void FindDataFloppy(Session& s) {
   Locations& loc = locations(s);
   if (!usesDataFloppy(ReadInstallMode(s))) {
-    loc.StudentFolder = StudentFolderOnDisk(loc);
+    loc.StudentFolder = studentFolderOnDisk(loc);
     loc.DataMediumMark = QStringLiteral("KVO");
     return;
   }
@@ -122,7 +122,7 @@ void RediscoverMedia(Session& s) {
   FindDataFloppy(s);
 }
 
-MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
+MediumAnswer askForMedium(const std::function<void()>& find, const std::function<bool()>& found,
                           const QString& question, const std::function<bool()>& stop) {
   for (int attempt = 0; attempt < MediumTries; ++attempt) {
     find();
@@ -134,9 +134,9 @@ MediumAnswer AskForMedium(const std::function<void()>& find, const std::function
   return MediumAnswer::Missed;
 }
 
-MediumAnswer AskForDataMedium(Session& s, const QString& question) {
+MediumAnswer askForDataMedium(Session& s, const QString& question) {
   Locations& places = locations(s);
-  return AskForMedium([&s] { RediscoverMedia(s); },
+  return askForMedium([&s] { RediscoverMedia(s); },
                       [&places] { return places.DataMediumMark == QLatin1String("KVO"); },
                       question);
 }

@@ -12,7 +12,7 @@ struct Locations;
 
 // ("Yes","Yes") -> "YY", ("No","Yes") -> "NY", ("No","No") -> "NN",
 // ("Yes","No") -> "YN"; any other pair (case matters) -> "".
-QString InstallModeFromFields(const QString& content, const QString& data);
+QString installModeFromFields(const QString& content, const QString& data);
 
 // Reads program folder + "/data/CDFD.dat" into InstallMode and gives it. When
 // the file is missing the user is told to reinstall and the program ends
@@ -46,12 +46,12 @@ inline constexpr int MediumTries = 3;
 // Retry and Cancel. Missed when the third try found nothing; what follows
 // then (going on, ending, "not saved") is the caller's. `stop` (optional)
 // ends the asking at once when a scan has asked the program to end.
-MediumAnswer AskForMedium(const std::function<void()>& find, const std::function<bool()>& found,
+MediumAnswer askForMedium(const std::function<void()>& find, const std::function<bool()>& found,
                           const QString& question, const std::function<bool()>& stop = {});
 
 // The same for the student's data medium once the page is up (the first
 // restore and the closing): each try scans both media again into `places`;
 // the medium is there when DataMediumMark is "KVO".
-MediumAnswer AskForDataMedium(Session& s, const QString& question);
+MediumAnswer askForDataMedium(Session& s, const QString& question);
 
 }  // namespace mk

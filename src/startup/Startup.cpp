@@ -26,7 +26,7 @@ QPointer<frmFirst> g_splash;
 
 // The student's answers go to the program folder only while the documents
 // folder cannot be written; the next start that can write it takes them back
-// (BringBackFromProgramFolder), but a teacher must know why.
+// (bringBackFromProgramFolder), but a teacher must know why.
 const QString ProgramFolderMessage = QStringLiteral(
     "書類フォルダーに書き込めないので、答はプログラムのフォルダーに保存します。"
     "先生に知らせてください。");
@@ -35,7 +35,7 @@ const QString ProgramFolderMessage = QStringLiteral(
 bool confirmMedium(Session& s, const std::function<void()>& find,
                    const std::function<bool()>& found, const QString& request) {
   const StartupState& state = startupState(s);
-  return AskForMedium(find, found, request, [&state] { return state.endRequested; }) ==
+  return askForMedium(find, found, request, [&state] { return state.endRequested; }) ==
          MediumAnswer::Confirmed;
 }
 
@@ -50,8 +50,8 @@ bool usesDataFloppy(const QString& mode) {
 // number that cannot name one) leaves it missing: start-up goes on and later
 // writes into it fail.
 void prepareStudentFolder(Locations& loc) {
-  loc.StudentFolder = StudentFolderOnDisk(loc);
-  if (IsUsableFolder(loc.StudentFolder)) {
+  loc.StudentFolder = studentFolderOnDisk(loc);
+  if (isUsableFolder(loc.StudentFolder)) {
     EnsureFolder(loc.StudentFolder);
     for (const QString& sub : {QStringLiteral("data"), AnswersFolder, QStringLiteral("Version")})
       EnsureFolder(loc.StudentFolder + QLatin1Char('/') + sub);
@@ -59,9 +59,9 @@ void prepareStudentFolder(Locations& loc) {
   loc.DataMediumMark = QStringLiteral("KVO");
 }
 
-void showStudentNumberDialog(Locations& places) {
-  if (askStudentNumber) {
-    askStudentNumber();
+void showStudentNumberDialog(Session& s, Locations& places) {
+  if (const auto& ask = startupLinks(s).askStudentNumber) {
+    ask();
     return;
   }
   frmUsName dialog(places);
@@ -108,8 +108,8 @@ void raiseFrontWindow() {
   front->activateWindow();
 }
 
-void showSplash() {
-  g_splash = new frmFirst;
+void showSplash(Session& s) {
+  g_splash = new frmFirst(startupLinks(s).loadMainWindow);
   g_splash->setAttribute(Qt::WA_DeleteOnClose);
   g_splash->show();
   letPendingEventsRun();  // painted before the status files are read
@@ -125,15 +125,16 @@ StartupOutcome runMain(Session& s) {
   }
   Platform::instance().listenForSecondStart(raiseFrontWindow);
   if (!FindUserRoot(loc)) return StartupOutcome::End;
-  showStudentNumberDialog(loc);
+  showStudentNumberDialog(s, loc);
   if (loc.StudentNumber.isEmpty()) return StartupOutcome::End;
   if (!settleMedia(s)) return StartupOutcome::End;
   if (loc.UserRoot == Platform::instance().programFolder() && !usesDataFloppy(loc.InstallMode))
     showMessage(ProgramFolderMessage, MsgButtons::Ok, MsgIcon::Exclamation);
-  if (settleWorkArea && !settleWorkArea(s)) return StartupOutcome::End;
-  ClearAnswerCounts(AnswerCount(s));
+  if (const auto& settle = startupLinks(s).settleWorkArea; settle && !settle(s))
+    return StartupOutcome::End;
+  clearAnswerCounts(AnswerCount(s));
   LoadExplanationMap(ExplanationMap(s));
-  showSplash();
+  showSplash(s);
   // The counts are checked against the records at the first restore.
   (void)LoadAnswerCounts(AnswerCount(s), loc);
   setWindowPointer(g_splash, Pointer::Hourglass);
@@ -142,6 +143,8 @@ StartupOutcome runMain(Session& s) {
 }
 
 }  // namespace
+
+StartupLinks& startupLinks(Session& s) { return s.part<StartupLinks>(); }
 
 StartupState& startupState(Session& s) { return s.part<StartupState>(); }
 
@@ -165,7 +168,7 @@ bool FindUserRoot(Locations& places) {
   const QString documents = platform.documentsFolder();
   // A documents folder that does not exist yet (a new account) is made; one
   // that cannot be written is left as it is.
-  if (IsUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
+  if (isUsableFolder(documents) && !QFileInfo::exists(documents)) QDir().mkpath(documents);
   if (IsWritableFolder(documents)) {
     const QString root = resolvePath(documents, UserRootName);
     EnsureFolder(root);
@@ -191,15 +194,15 @@ void EndProgram(Session& s) {
     startupState(s).endRequested = true;  // Main returns and the process ends cleanly
     return;
   }
-  if (EndProgramHook) {
-    EndProgramHook();
+  if (const auto& end = startupLinks(s).endProgram) {
+    end();
     return;
   }
   std::exit(0);
 }
 
 void LoadExplanationMap(ExplanationTable& map) {
-  if (!ReadExplanationMap(map)) showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
+  if (!readExplanationMap(map)) showMessage(QStringLiteral("KvoData1 のファイルが有りません。"));
 }
 
 }  // namespace mk

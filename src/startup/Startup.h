@@ -26,20 +26,25 @@ StartupOutcome Main(Session& session);
 // left by an earlier run, killed while it wrote.
 QDateTime RunStarted(Session& session);
 
-// Loads the main window; called once by the splash timer, 1000 ms after Main.
-// Set by the main window before Main runs; unset, the splash tick does nothing.
-inline std::function<void()> loadMainWindow;
-
-// Settles the work area once the student's folder is confirmed and before the
-// answer counts are read: what killed runs left half-written goes, and what
-// an unfinished run left there goes to its owner first. False when the work
-// area cannot be used; the program then ends. Set by the main window's
-// wiring; unset, nothing happens.
-inline std::function<bool(Session&)> settleWorkArea;
-
-// Shows the student-number dialog modally and returns when it closes, leaving
-// the number in StudentNumber. Tests replace it; unset, frmUsName is shown.
-inline std::function<void()> askStudentNumber;
+// What the start-up of a session calls above itself, set by the session's
+// owner before Main runs: the program's main() (installMainWindow), or a test.
+struct StartupLinks {
+  // Loads the main window; called once by the splash timer, 1000 ms after
+  // Main. Unset, the splash tick does nothing.
+  std::function<void()> loadMainWindow;
+  // Settles the work area once the student's folder is confirmed and before
+  // the answer counts are read: what killed runs left half-written goes, and
+  // what an unfinished run left there goes to its owner first. False when the
+  // work area cannot be used; the program then ends. Unset, nothing happens.
+  std::function<bool(Session&)> settleWorkArea;
+  // Shows the student-number dialog modally and returns when it closes,
+  // leaving the number in StudentNumber. Unset, frmUsName is shown.
+  std::function<void()> askStudentNumber;
+  // Ends the program at once (install configuration missing, no answer key).
+  // Unset, the process exits.
+  std::function<void()> endProgram;
+};
+StartupLinks& startupLinks(Session& session);
 
 // The splash while it is loaded, else nullptr.
 frmFirst* splashWindow();
@@ -54,12 +59,12 @@ void closeSplash();
 // not start a run whose answers could go nowhere.
 bool FindUserRoot(Locations& places);
 
-// Called when the program must end at once (install configuration missing).
-// Unset, the process exits.
-inline std::function<void()> EndProgramHook;
+// Called when the program must end at once (install configuration missing):
+// Main returns End when it is running, else the session's endProgram link
+// runs, else the process exits.
 void EndProgram(Session& s);
 
-// Reads the explanation map (ReadExplanationMap); tells the user when its
+// Reads the explanation map (readExplanationMap); tells the user when its
 // file is missing.
 void LoadExplanationMap(ExplanationTable& map);
 

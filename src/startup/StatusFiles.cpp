@@ -29,7 +29,7 @@ QString numberField(int value) {
 AnswerCountTable& AnswerCount(Session& s) { return s.part<AnswerCountTable>(); }
 ExplanationTable& ExplanationMap(Session& s) { return s.part<ExplanationTable>(); }
 
-void ClearAnswerCounts(AnswerCountTable& counts) {
+void clearAnswerCounts(AnswerCountTable& counts) {
   for (auto& box : counts) box.fill(0);
 }
 
@@ -72,13 +72,13 @@ CountFileState LoadAnswerCounts(AnswerCountTable& counts, const Locations& place
   return file.complete ? CountFileState::Complete : CountFileState::Damaged;
 }
 
-QString AnswerCountLine(int page, int box, int count) {
+QString answerCountLine(int page, int box, int count) {
   return numberField(page) + numberField(box) + numberField(count);
 }
 
 bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
                       const QString& target) {
-  if (!IsUsableFolder(target)) return false;
+  if (!isUsableFolder(target)) return false;
   const QString kaitou = resolvePath(target, AnswersFolder);
   if (target == places.UserRoot && !QFileInfo::exists(kaitou))
     EnsureUserSubfolder(places, AnswersFolder);
@@ -86,7 +86,7 @@ bool SaveAnswerCounts(const AnswerCountTable& counts, const Locations& places,
   QStringList lines;
   for (int page = 1; page <= 3; ++page)
     for (int box = 0; box <= lastBoxOfPage(page); ++box)
-      lines << AnswerCountLine(page, box, counts[box][page]);
+      lines << answerCountLine(page, box, counts[box][page]);
   return writeTextLines(resolvePath(target, CountFile), lines);
 }
 
@@ -94,7 +94,7 @@ bool countGivesWay(CountFileState file, int counted, bool countedRecordPresent) 
   return file != CountFileState::Complete || (counted > 0 && !countedRecordPresent);
 }
 
-bool ReadExplanationMap(ExplanationTable& map) {
+bool readExplanationMap(ExplanationTable& map) {
   for (ExplanationEntry& entry : map) entry = {};
   const QString path =
       resolvePath(Platform::instance().programFolder(), QStringLiteral("data\\KvoData1.dat"));

@@ -37,7 +37,7 @@ using ExplanationTable = std::array<ExplanationEntry, ExplanationMapSize>;
 ExplanationTable& ExplanationMap(Session& session);
 
 // Sets every count to 0.
-void ClearAnswerCounts(AnswerCountTable& counts);
+void clearAnswerCounts(AnswerCountTable& counts);
 
 constexpr int MaxAnswerCount = 32767;  // counts are 16-bit
 
@@ -75,12 +75,12 @@ bool countGivesWay(CountFileState file, int counted, bool countedRecordPresent);
                                     const QString& target);
 
 // The text of one line of the answer count file (without CR LF).
-QString AnswerCountLine(int page, int box, int count);
+QString answerCountLine(int page, int box, int count);
 
 // Reads the map from the program folder; false when the file is missing (the
 // map then stays empty). At most 3001 pairs are read. LoadExplanationMap
 // (startup/Startup.h) also tells the user.
-[[nodiscard]] bool ReadExplanationMap(ExplanationTable& map);
+[[nodiscard]] bool readExplanationMap(ExplanationTable& map);
 
 // FileName of the first entry whose Key equals `key` (case-sensitive); "" when
 // none comes before the first empty Key.

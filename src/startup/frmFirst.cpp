@@ -62,7 +62,9 @@ QPixmap programIcon(int size) {
 
 // Not kept above other windows: the first restore may ask for the disc or the
 // floppy while the splash is still up, and its question must not hide behind it.
-frmFirst::frmFirst(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
+frmFirst::frmFirst(std::function<void()> loadMainWindow, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      m_loadMainWindow(std::move(loadMainWindow)) {
   setObjectName(QStringLiteral("frmFirst"));
   setWindowTitle(QStringLiteral("　ロルカ"));
   setFixedSize(twipsToPixelsX(7830), twipsToPixelsY(4335));
@@ -108,7 +110,7 @@ void frmFirst::Timer1_Timer() {
   // Stopped before the main window loads, so that a long load never sees a
   // second tick.
   Timer1.setInterval(0);
-  if (loadMainWindow) loadMainWindow();
+  if (m_loadMainWindow) m_loadMainWindow();
 }
 
 }  // namespace mk

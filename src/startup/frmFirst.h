@@ -4,6 +4,7 @@
 // window.
 
 #include <QWidget>
+#include <functional>
 
 #include "ui/UiTimer.h"
 
@@ -14,7 +15,8 @@ namespace mk {
 class frmFirst : public QWidget {
   Q_OBJECT
  public:
-  explicit frmFirst(QWidget* parent = nullptr);
+  // `loadMainWindow` runs at the splash's tick (nothing when unset).
+  explicit frmFirst(std::function<void()> loadMainWindow = {}, QWidget* parent = nullptr);
 
   QWidget* Picture1;
   QLabel* Image1;
@@ -28,6 +30,7 @@ class frmFirst : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  std::function<void()> m_loadMainWindow;
   void createLabels();
   void Timer1_Timer();
 };

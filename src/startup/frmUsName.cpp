@@ -81,7 +81,7 @@ void frmUsName::createControls() {
 
 void frmUsName::Command1_Click() {
   m_places.StudentNumber = Text1->text();
-  if (IsAcceptableStudentNumber(m_places.StudentNumber)) {
+  if (isAcceptableStudentNumber(m_places.StudentNumber)) {
     accept();
     return;
   }

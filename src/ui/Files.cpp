@@ -559,7 +559,7 @@ int removeStaleTemporaries(const QString& folder, const QDateTime& olderThan, in
   return removed;
 }
 
-bool SyncFileSystem(const QString& folder) {
+bool syncFileSystem(const QString& folder) {
   if (isUnusable(folder)) return false;
   const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;

@@ -119,7 +119,7 @@ QStringList splitTextLines(const QByteArray& bytes);
 [[nodiscard]] bool writeTextLines(const QString& path, const QStringList& lines);
 
 // When a write reaches the disk: at once (synced before the rename), or with
-// the next SyncFileSystem of its folder, for a caller that writes many files
+// the next syncFileSystem of its folder, for a caller that writes many files
 // and keeps their sources until that one sync succeeded.
 enum class Sync { Now, Later };
 
@@ -168,7 +168,7 @@ class TemporaryBeside {
 
 // Flushes the file system holding `folder` to its disk; false when the
 // system reports that some data could not be written.
-[[nodiscard]] bool SyncFileSystem(const QString& folder);
+[[nodiscard]] bool syncFileSystem(const QString& folder);
 
 // Tests stand in for a failing disk: while an override lives, every write of
 // file data asks `fault` with the target's path first; a non-zero errno value

@@ -6,14 +6,13 @@
 
 namespace mk {
 
-namespace {
-bool g_hourglass = false;
-}
-
 void setScreenPointer(Pointer pointer) {
   const bool hourglass = pointer == Pointer::Hourglass;
-  if (hourglass == g_hourglass) return;
-  g_hourglass = hourglass;
+  // The application's own override cursor says whether the hourglass shows:
+  // the program sets no other, so it is set once and taken off once.
+  const QCursor* shown = QApplication::overrideCursor();
+  const bool showing = shown && shown->shape() == Qt::WaitCursor;
+  if (hourglass == showing) return;
   if (hourglass)
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else

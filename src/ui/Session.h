@@ -32,11 +32,13 @@ class Session {
 
   template <typename Part>
   Part& part() {
-    const std::size_t slot = slotOf<Part>();
-    if (slot >= m_parts.size()) m_parts.resize(slot + 1);
-    std::shared_ptr<void>& held = m_parts[slot];
-    if (!held) held = std::make_shared<Part>();
-    return *static_cast<Part*>(held.get());
+    // A part is found by the address of its kind's tag: no count of kinds is
+    // kept anywhere, and a session holds only the few parts it was asked for.
+    const void* const kind = &kindTag<Part>;
+    for (const Held& held : m_parts)
+      if (held.kind == kind) return *static_cast<Part*>(held.part.get());
+    m_parts.push_back({kind, std::make_shared<Part>()});
+    return *static_cast<Part*>(m_parts.back().part.get());
   }
 
   // The windows that show this worksheet (ui/WorksheetView.h).
@@ -48,13 +50,13 @@ class Session {
 
  private:
   template <typename Part>
-  static std::size_t slotOf() {
-    static const std::size_t slot = nextSlot();
-    return slot;
-  }
-  static std::size_t nextSlot();
+  static constexpr char kindTag = 0;
 
-  std::vector<std::shared_ptr<void>> m_parts;
+  struct Held {
+    const void* kind;
+    std::shared_ptr<void> part;
+  };
+  std::vector<Held> m_parts;
   WorksheetView* m_view = nullptr;
 };
 

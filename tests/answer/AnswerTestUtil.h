@@ -23,8 +23,8 @@ inline constexpr PositionKind Den = PositionKind::Denominator;
 // fills it with `glyphs` (cursor at the end).
 inline AnswerBox& fillBox(Session& session, int index, int widthTwips, int heightTwips,
                           const std::vector<G>& glyphs) {
-  SetupBoxGeometry(Answers(session), index, widthTwips, heightTwips);
-  EmptyBox(Answers(session), index);
+  setupBoxGeometry(Answers(session), index, widthTwips, heightTwips);
+  emptyBox(Answers(session), index);
   AnswerBox& box = Answers(session).Boxes[index];
   int i = 0;
   for (const G& g : glyphs) {

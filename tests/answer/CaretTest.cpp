@@ -82,8 +82,8 @@ class CaretTest : public testing::Test {
 TEST_F(CaretTest, InactiveCaretLeavesEverythingUntouched) {
   Caret(session()).CaretActive = false;
   Caret(session()).CaretShownX = 3;
-  CaretTick(session());
-  RefreshCaret(session());
+  caretTick(session());
+  refreshCaret(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_TRUE(m_colours.empty());
   EXPECT_TRUE(m_pictures.empty());
@@ -94,13 +94,13 @@ TEST_F(CaretTest, InactiveCaretLeavesEverythingUntouched) {
 }
 
 TEST_F(CaretTest, TicksAlternatelyHideAndShow) {
-  CaretTick(session());  // starts shown (never drawn): the first tick erases the empty place
+  caretTick(session());  // starts shown (never drawn): the first tick erases the empty place
   auto l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(std::get<0>(l[0]), White);
   EXPECT_TRUE(Caret(session()).CaretHidden);
 
-  CaretTick(session());
+  caretTick(session());
   l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], std::make_tuple(Blue, 67.0, -57.0, -7.0));
@@ -108,11 +108,11 @@ TEST_F(CaretTest, TicksAlternatelyHideAndShow) {
   EXPECT_EQ(Caret(session()).CaretShownX, 67);
 
   box().Cursor = 0;  // the erase uses where it was shown, not where it is now
-  CaretTick(session());
+  caretTick(session());
   l = takeLines();
   ASSERT_EQ(l.size(), 1u);
   EXPECT_EQ(l[0], std::make_tuple(White, 67.0, -57.0, -7.0));
-  CaretTick(session());
+  caretTick(session());
   l = takeLines();
   EXPECT_EQ(l[0], std::make_tuple(Blue, 15.0, -24.0, 26.0));
 }
@@ -122,7 +122,7 @@ TEST_F(CaretTest, RefreshShowsTheCaretAtOnceWhateverThePhase) {
     SCOPED_TRACE(hiddenBefore);
     Caret(session()).CaretHidden = hiddenBefore;
     m_events.clear();
-    RefreshCaret(session());
+    refreshCaret(session());
     EXPECT_EQ(m_events, QStringList({"stop", "start"}));
     const auto l = takeLines();
     ASSERT_EQ(l.size(), 2u);
@@ -135,7 +135,7 @@ TEST_F(CaretTest, RefreshShowsTheCaretAtOnceWhateverThePhase) {
 TEST_F(CaretTest, RefreshWorksBeforeTheTimerIsHandedOver) {
   m_view.timerRunning = nullptr;  // no window timer: the view remembers what the caret asked
   Caret(session()).CaretHidden = false;
-  RefreshCaret(session());
+  refreshCaret(session());
   EXPECT_FALSE(Caret(session()).CaretHidden);
   EXPECT_EQ(std::get<0>(takeLines().back()), Blue);
 }
@@ -143,15 +143,15 @@ TEST_F(CaretTest, RefreshWorksBeforeTheTimerIsHandedOver) {
 TEST_F(CaretTest, StoppedTimerKeepsTheCaretHidden) {
   m_timer = false;
   Caret(session()).CaretHidden = true;
-  CaretTick(session());
-  CaretTick(session());
+  caretTick(session());
+  caretTick(session());
   for (const auto& line : takeLines()) EXPECT_EQ(std::get<0>(line), White);
   EXPECT_TRUE(Caret(session()).CaretHidden);
 }
 
 TEST_F(CaretTest, HiddenPageUpdatesTheIndicatorButDrawsNothing) {
   m_view.visible = false;
-  CaretTick(session());
+  caretTick(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(m_colours.size(), 1u);
   EXPECT_EQ(m_pictures.size(), 1u);
@@ -176,15 +176,15 @@ TEST_F(CaretTest, IndicatorLightsThePositionOfTheCaret) {
     m_colours.clear();
     box().Cursor = 0;
     box().CaretY[0] = r.y;
-    CaretTick(session());
+    caretTick(session());
     ASSERT_EQ(m_colours.size(), 1u);
     EXPECT_EQ(m_colours[0], r.colours);
-    CaretTick(session());  // the same y does not colour again
+    caretTick(session());  // the same y does not colour again
     EXPECT_EQ(m_colours.size(), 1u);
   }
   m_colours.clear();
   box().CaretY[0] = 3;  // a y that names no position: the buttons stay as they are
-  CaretTick(session());
+  caretTick(session());
   EXPECT_TRUE(m_colours.empty());
   EXPECT_EQ(Caret(session()).ModeShownY, 3);
 }
@@ -200,7 +200,7 @@ TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
   };
   for (const auto& [height, pictures] : steps) {
     box().CaretHeight[0] = height;
-    CaretTick(session());
+    caretTick(session());
     EXPECT_EQ(m_pictures, pictures);
     EXPECT_EQ(Caret(session()).ModePictureHeight, height);
   }
@@ -212,7 +212,7 @@ TEST_F(CaretTest, ExponentPictureSwitchesOnlyWhenTheHeightChanges) {
 TEST_F(CaretTest, CursorBeyondTheSlotsReadsTheLastSlot) {
   box().Cursor = 900;
   box().CaretX[MaxGlyphs] = 7;
-  CaretTick(session());
+  caretTick(session());
   EXPECT_EQ(Caret(session()).CaretDrawX, 7);
 }
 #endif

@@ -159,7 +159,7 @@ TEST_F(DrawingTest, CurrentBoxLayoutAsksForTheFocus) {
   Answers(session()).Boxes[3].FractionNo = 5;
   int focusCalls = 0;
   m_view->onFocusCurrentBox = [&] { ++focusCalls; };
-  LayoutCurrentBox(session());
+  layoutCurrentBox(session());
   EXPECT_EQ(focusCalls, 1);
   EXPECT_EQ(Answers(session()).Boxes[19].CaretX[1], 41);
   EXPECT_EQ(Answers(session()).Boxes[3].FractionNo, 0);
@@ -170,7 +170,7 @@ TEST_F(DrawingTest, CurrentBoxDrawsThenShowsTheCaretAndAsksForFocus) {
   Caret(session()).CaretActive = true;
   int focus = 0;
   m_view->onFocusCurrentBox = [&] { ++focus; };
-  DrawCurrentBox(session());
+  drawCurrentBox(session());
   EXPECT_EQ(focus, 1);
   ASSERT_GE(m_ops.size(), 2u);
   const SurfaceOp& caret = m_ops.back();
@@ -189,13 +189,13 @@ TEST_F(DrawingTest, NothingIsDrawnWhilePageIsHidden) {
   m_view->visible = false;
   int stops = 0;
   m_view->onStopCaretTimer = [&] { ++stops; };
-  DrawCurrentBox(session());
+  drawCurrentBox(session());
   EXPECT_TRUE(m_ops.empty());
   EXPECT_EQ(stops, 0);
   EXPECT_TRUE(Caret(session()).CaretHidden);
 
   m_view.reset();  // with no page installed, the page counts as hidden
-  DrawCurrentBox(session());
+  drawCurrentBox(session());
   EXPECT_TRUE(m_ops.empty());
 }
 

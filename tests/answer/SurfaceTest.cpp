@@ -236,8 +236,8 @@ TEST_F(SurfaceTest, RendersTypedAnswersForPeopleToLookAt) {
     Answers(session()).CurrentBox = static_cast<std::int16_t>(sample.box);
     Caret(session()) = CaretState{};
     Caret(session()).CaretActive = true;
-    LayoutCurrentBox(session());
-    DrawCurrentBox(session());
+    layoutCurrentBox(session());
+    drawCurrentBox(session());
     QImage framed = boxSurface(session(), sample.box).image().copy();
     QPainter frame(&framed);
     frame.setPen(Qt::gray);

@@ -65,7 +65,7 @@ class KeptAnswersTest : public ::testing::Test {
                     int count) {
     for (std::size_t i = 0; i < answers.size(); ++i)
       writeBytes(where + "/kaitou/" + recordFileName(box, static_cast<int>(i) + 1), answers[i]);
-    writeBytes(where + "/kaitou/YKNo_15.dat", AnswerCountLine(1, box, count).toLatin1() + "\r\n");
+    writeBytes(where + "/kaitou/YKNo_15.dat", answerCountLine(1, box, count).toLatin1() + "\r\n");
   }
 
   QTemporaryDir dir;
@@ -90,7 +90,7 @@ TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
   writeBytes(folder + "/kaitou/" + recordFileName(5, 1), answer("1"));
   writeBytes(folder + "/kaitou/" + recordFileName(5, 2), answer("2"));
   writeBytes(folder + "/kaitou/YKNo_15.dat", " 1  5  2 \r\n");
-  ASSERT_EQ(RecoverWorkArea(places), RecoveryResult::KeptAsideUnclaimed);
+  ASSERT_EQ(recoverWorkArea(places), RecoveryResult::KeptAsideUnclaimed);
   const QStringList unclaimed = keptSlotsIn(unclaimedKeptFolder(root));
   ASSERT_EQ(unclaimed.size(), 1);
   const QString note = QString::fromUtf8(fileBytes(unclaimed[0] + "/" + KeptNoteName));
@@ -105,7 +105,7 @@ TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
   const QString handedBack = keptFolder(root, "12") + "/" + QFileInfo(unclaimed[0]).fileName();
   ASSERT_TRUE(QDir().mkpath(keptFolder(root, "12")));
   ASSERT_TRUE(QDir().rename(unclaimed[0], handedBack));
-  EXPECT_EQ(RecoverWorkArea(places), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(places), RecoveryResult::Carried);
 
   EXPECT_EQ(recordsOf(folder + "/kaitou", 0),
             (std::map<int, QByteArray>{
@@ -117,7 +117,7 @@ TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
   // Its count of box 5 is older than the student's third answer there.
   EXPECT_EQ(countOf(folder, 5), 3);
   EXPECT_FALSE(QFileInfo::exists(handedBack));
-  EXPECT_TRUE(KeptWorkAreas(root, "12").isEmpty());
+  EXPECT_TRUE(keptWorkAreas(root, "12").isEmpty());
 }
 
 // Kept folders are carried oldest first, an earlier version's included, and
@@ -128,24 +128,24 @@ TEST_F(KeptAnswersTest, KeptFoldersAreNamedOnceAndCarriedInTheirOrder) {
   QStringList names;
   for (const char* text : {"2", "3"}) {
     writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer(text));
-    const KeptAside kept = KeepWorkAreaAside(
+    const KeptAside kept = keepWorkAreaAside(
         root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
     ASSERT_TRUE(kept.complete);
     names << QFileInfo(kept.folder).fileName();
   }
   EXPECT_NE(names[0], names[1]);
-  ASSERT_EQ(KeptWorkAreas(root, "12").size(), 3);
-  EXPECT_EQ(KeptWorkAreas(root, "12")[0], legacy);
+  ASSERT_EQ(keptWorkAreas(root, "12").size(), 3);
+  EXPECT_EQ(keptWorkAreas(root, "12")[0], legacy);
 
   startAs("12");
-  EXPECT_EQ(RecoverWorkArea(places), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(places), RecoveryResult::Carried);
   EXPECT_EQ(recordsOf(places.StudentFolder + "/kaitou", 0),
             (std::map<int, QByteArray>{{1, answer("1")}, {2, answer("2")}, {3, answer("3")}}));
   EXPECT_EQ(countOf(places.StudentFolder, 0), 3);
   EXPECT_FALSE(QFileInfo::exists(root + "/KvoKeep/s3132/1"));
 
   writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer("4"));
-  const KeptAside again = KeepWorkAreaAside(
+  const KeptAside again = keepWorkAreaAside(
       root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
   EXPECT_FALSE(names.contains(QFileInfo(again.folder).fileName())) << again.folder.toStdString();
 }
@@ -229,9 +229,9 @@ TEST_F(KeptAnswersTest, CarriedRecordsAreNumberedPastTheFolders) {
     for (const auto& [n, bytes] : c.folder)
       writeBytes(folder + "/kaitou/" + recordFileName(3, n), bytes);
     for (const auto& [n, bytes] : c.source) writeBytes(source + "/" + recordFileName(3, n), bytes);
-    writeBytes(folder + "/kaitou/YKNo_15.dat", AnswerCountLine(1, 3, c.folderCount).toLatin1());
-    writeBytes(source + "/YKNo_15.dat", AnswerCountLine(1, 3, c.sourceCount).toLatin1());
-    EXPECT_TRUE(MoveAnswersInto({source, {}}, folder, c.how));
+    writeBytes(folder + "/kaitou/YKNo_15.dat", answerCountLine(1, 3, c.folderCount).toLatin1());
+    writeBytes(source + "/YKNo_15.dat", answerCountLine(1, 3, c.sourceCount).toLatin1());
+    EXPECT_TRUE(moveAnswersInto({source, {}}, folder, c.how));
     EXPECT_EQ(recordsOf(folder + "/kaitou", 3), c.expected);
     EXPECT_EQ(countOf(folder, 3), c.expectedCount);
     EXPECT_TRUE(recordsOf(source, 3).empty()) << "every record moved";
@@ -245,7 +245,7 @@ TEST_F(KeptAnswersTest, WhatCannotBeNumberedStaysAtTheSource) {
   writeBytes(folder + "/kaitou/" + recordFileName(0, MaxAnswerCount), answer("last"));
   writeBytes(source + "/" + recordFileName(0, 1), answer("a"));
   writeBytes(source + "/" + recordFileName(1, 1), answer("b"));
-  EXPECT_FALSE(MoveAnswersInto({source, {}}, folder, CarriedCounts::Merge));
+  EXPECT_FALSE(moveAnswersInto({source, {}}, folder, CarriedCounts::Merge));
   EXPECT_EQ(fileBytes(source + "/" + recordFileName(0, 1)), answer("a"));
   EXPECT_EQ(recordsOf(folder + "/kaitou", 1), (std::map<int, QByteArray>{{1, answer("b")}}));
   EXPECT_EQ(recordsOf(folder + "/kaitou", 0).size(), 1u);
@@ -266,13 +266,13 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
   QDir().mkpath(program + "/d12/Version");
   // A run there was killed: its work area names student 30.
   writeBytes(program + "/kaitou/" + recordFileName(4, 1), answer("4"));
-  ASSERT_TRUE(WriteWorkMarker(program, {"30", false}));
+  ASSERT_TRUE(writeWorkMarker(program, {"30", false}));
   // And answers whose student was unknown were kept there.
   writeBytes(program + "/KvoKeep/unknown/20260101-080000-1/kaitou/" + recordFileName(2, 1),
              answer("x"));
 
   const ProgramFolderReturn back =
-      BringBackFromProgramFolder(program, places, QDateTime::currentDateTime());
+      bringBackFromProgramFolder(program, places, QDateTime::currentDateTime());
   EXPECT_TRUE(back.broughtBack);
   EXPECT_TRUE(back.complete);
   EXPECT_FALSE(back.unclaimed);
@@ -282,20 +282,20 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
   EXPECT_FALSE(QFileInfo::exists(program + "/d12"));
   EXPECT_EQ(fileBytes(program + "/data/DK15_1.dat"), "content\r\n");
   EXPECT_EQ(fileBytes(program + "/dnotes/readme.txt"), "not a student's");
-  ASSERT_EQ(KeptWorkAreas(root, "30").size(), 1);
-  const QString kept = KeptWorkAreas(root, "30")[0];
+  ASSERT_EQ(keptWorkAreas(root, "30").size(), 1);
+  const QString kept = keptWorkAreas(root, "30")[0];
   EXPECT_EQ(fileBytes(kept + "/kaitou/" + recordFileName(4, 1)), answer("4"));
   EXPECT_TRUE(QString::fromUtf8(fileBytes(kept + "/" + KeptNoteName))
                   .contains("プログラムのフォルダーに残っていた"));
   EXPECT_EQ(keptSlotsIn(unclaimedKeptFolder(root)).size(), 1);
-  EXPECT_TRUE(ListWorkArea(program).answers.isEmpty());
+  EXPECT_TRUE(listWorkArea(program).answers.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(program + "/KvoKeep/unknown/20260101-080000-1"));
 
   // A program folder that is the user root itself is left alone.
   places.UserRoot = program;
   writeBytes(program + "/d13/kaitou/" + recordFileName(0, 1), answer("1"));
   EXPECT_FALSE(
-      BringBackFromProgramFolder(program, places, QDateTime::currentDateTime()).broughtBack);
+      bringBackFromProgramFolder(program, places, QDateTime::currentDateTime()).broughtBack);
   EXPECT_TRUE(QFileInfo::exists(program + "/d13/kaitou/" + recordFileName(0, 1)));
 }
 
@@ -341,7 +341,7 @@ TEST_F(KeptAnswersTest, StaleTemporariesGoFromTheWorkAreaAndTheStudentsFolderOnl
     writeBytes(f.path, "half");
     ageFile(f.path, f.changed);
   }
-  const int removed = RemoveStaleWorkTemporaries(places, started);
+  const int removed = removeStaleWorkTemporaries(places, started);
   EXPECT_EQ(removed, 5);
   for (const auto& f : files)
     EXPECT_EQ(QFileInfo::exists(f.path), !f.removed) << f.path.toStdString();
@@ -352,7 +352,7 @@ TEST_F(KeptAnswersTest, StaleTemporariesGoFromTheWorkAreaAndTheStudentsFolderOnl
   places.UserRoot = program;
   places.StudentFolder = program + "/d12";
   const QStringList tree = treeOf(program);
-  EXPECT_EQ(RemoveStaleWorkTemporaries(places, started), 0);
+  EXPECT_EQ(removeStaleWorkTemporaries(places, started), 0);
   EXPECT_EQ(treeOf(program), tree);
 }
 

@@ -38,7 +38,7 @@ TEST_F(BoxGeometry, ScalesStartAndBaseBySize) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    SetupBoxGeometry(Answers(session()), 5, r.width, r.height);
+    setupBoxGeometry(Answers(session()), 5, r.width, r.height);
     const AnswerBox& box = Answers(session()).Boxes[5];
     EXPECT_EQ(box.BoxStartX, r.startX);
     EXPECT_EQ(box.BoxBaseY, r.baseY);
@@ -47,9 +47,9 @@ TEST_F(BoxGeometry, ScalesStartAndBaseBySize) {
     EXPECT_EQ(s.unitsWide, r.unitsWide);
     EXPECT_EQ(s.unitsHigh, r.unitsHigh);
   }
-  SetupBoxGeometry(Answers(session()), 5, 1215, 555);
+  setupBoxGeometry(Answers(session()), 5, 1215, 555);
   EXPECT_NEAR(boxScale(Answers(session()).Boxes[5]).top, -45.44, 0.01);
-  SetupBoxGeometry(Answers(session()), 5, 1575, 855);
+  setupBoxGeometry(Answers(session()), 5, 1575, 855);
   EXPECT_DOUBLE_EQ(boxScale(Answers(session()).Boxes[5]).top, -70.0);
 }
 
@@ -64,7 +64,7 @@ TEST_F(BoxGeometry, RoundsHalvesToEven) {
 TEST_F(BoxGeometry, EveryPageBoxHasRoomForItsKindOfAnswer) {
   for (int i = 0; i < PageBoxCount; ++i) {
     SCOPED_TRACE(i);
-    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+    setupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
     EXPECT_EQ(Answers(session()).Boxes[i].FractionsAllowed, i >= 19);
   }
 }
@@ -74,7 +74,7 @@ TEST_F(BoxGeometry, EmptyBoxClearsEverySlotAndPutsTheCaretAtTheStart) {
   box.Glyphs[30].Text = "x";
   box.Glyphs[30].Kind = Num;
   box.Glyphs[30].FontSize = 10;
-  EmptyBox(Answers(session()), 19);
+  emptyBox(Answers(session()), 19);
   EXPECT_EQ(box.GlyphCount, 0);
   EXPECT_EQ(box.Cursor, 0);
   for (const Glyph& g : box.Glyphs) {
@@ -89,10 +89,10 @@ TEST_F(BoxGeometry, EmptyBoxClearsEverySlotAndPutsTheCaretAtTheStart) {
 }
 
 TEST_F(BoxGeometry, OutOfRangeBoxesAreIgnored) {
-  SetupBoxGeometry(Answers(session()), -1, 1000, 1000);
-  SetupBoxGeometry(Answers(session()), BoxCount, 1000, 1000);
-  EmptyBox(Answers(session()), -1);
-  EmptyBox(Answers(session()), BoxCount);
+  setupBoxGeometry(Answers(session()), -1, 1000, 1000);
+  setupBoxGeometry(Answers(session()), BoxCount, 1000, 1000);
+  emptyBox(Answers(session()), -1);
+  emptyBox(Answers(session()), BoxCount);
   SUCCEED();
 }
 

@@ -57,11 +57,11 @@ class WorkAreaTest : public ::testing::Test {
   // A run's work: a changed page data copy, records of box 0 and 3, counts.
   void leaveWork(const QString& number, const QByteArray& answer) {
     put(root + QStringLiteral("/KVOTemp/DK15_1.dat"), "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
-    ASSERT_TRUE(MarkWorkCopyChanged(root, QStringLiteral("DK15_1.dat"), true));
+    ASSERT_TRUE(markWorkCopyChanged(root, QStringLiteral("DK15_1.dat"), true));
     put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), answer);
     put(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat"), answer);
     put(root + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  0  1 \r\n 1  3  1 \r\n");
-    ASSERT_TRUE(WriteWorkMarker(root, {number, false}));
+    ASSERT_TRUE(writeWorkMarker(root, {number, false}));
   }
 
   void startAs(const QString& number, const QString& folder) {
@@ -79,14 +79,14 @@ TEST_F(WorkAreaTest, MarkerRoundTripsAnyStudentNumber) {
   for (const QString& number :
        {QStringLiteral("12"), QStringLiteral("山田 花子"), QStringLiteral("a=b,c")}) {
     SCOPED_TRACE(number.toStdString());
-    ASSERT_TRUE(WriteWorkMarker(root, {number, true}));
-    EXPECT_EQ(ReadWorkMarker(root), (WorkAreaOwner{number, true}));
+    ASSERT_TRUE(writeWorkMarker(root, {number, true}));
+    EXPECT_EQ(readWorkMarker(root), (WorkAreaOwner{number, true}));
   }
-  EXPECT_TRUE(RemoveWorkMarker(root));
-  EXPECT_FALSE(ReadWorkMarker(root).has_value());
+  EXPECT_TRUE(removeWorkMarker(root));
+  EXPECT_FALSE(readWorkMarker(root).has_value());
   // The exit's "*.dat" patterns never take the marker for data.
-  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("1"), false}));
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  ASSERT_TRUE(writeWorkMarker(root, {QStringLiteral("1"), false}));
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
 }
 
 TEST_F(WorkAreaTest, CarryCopiesOnlyChangedPageDataAndEveryAnswerFile) {
@@ -94,7 +94,7 @@ TEST_F(WorkAreaTest, CarryCopiesOnlyChangedPageDataAndEveryAnswerFile) {
   put(root + QStringLiteral("/KVOTemp/DK15_2.dat"), "unchanged\r\n");  // only restored
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   std::vector<int> progress;
-  EXPECT_EQ(CarryWorkArea(root, folder, [&](int copied) { progress.push_back(copied); }), 0);
+  EXPECT_EQ(carryWorkArea(root, folder, [&](int copied) { progress.push_back(copied); }), 0);
   // DK15_1 (copied), DK15_2 (not), then three answer files.
   EXPECT_EQ(progress, (std::vector<int>{1, 1, 2, 3, 4}));
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_1.dat")));
@@ -116,7 +116,7 @@ TEST_F(WorkAreaTest, CarryByMovingLeavesOnlyCopiesBehind) {
   put(folder + QStringLiteral("/kaitou/yk15_1_3_1.dat"), "another answer of box 3");
   put(folder + QStringLiteral("/kaitou/Yk15_1_5_1.dat"), "5,futuu,False\r\n");
   std::vector<int> progress;
-  EXPECT_EQ(CarryWorkArea(
+  EXPECT_EQ(carryWorkArea(
                 root, folder, [&](int copied) { progress.push_back(copied); }, Carry::Move),
             1);
   EXPECT_EQ(progress, (std::vector<int>{1, 2, 3, 4, 5}));
@@ -132,7 +132,7 @@ TEST_F(WorkAreaTest, CarryByMovingLeavesOnlyCopiesBehind) {
   EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/data/DK15_1.dat")));
   // The marker stays until the work area is emptied.
-  EXPECT_TRUE(ReadWorkMarker(root).has_value());
+  EXPECT_TRUE(readWorkMarker(root).has_value());
 }
 
 // A student folder on another file system (a USB stick): the records cannot
@@ -144,7 +144,7 @@ TEST_F(WorkAreaTest, CarryByMovingCopiesAcrossFileSystems) {
   const QString folder = other.filePath(QStringLiteral("d7"));
   for (const char* s : {"/data", "/kaitou"}) QDir().mkpath(folder + QLatin1String(s));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
-  EXPECT_EQ(CarryWorkArea(root, folder, {}, Carry::Move), 0);
+  EXPECT_EQ(carryWorkArea(root, folder, {}, Carry::Move), 0);
   EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
   EXPECT_EQ(readAll(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat")), "3,futuu,False\r\n");
 }
@@ -181,33 +181,33 @@ TEST_F(WorkAreaTest, EveryCarryKeepsWhenEachAnswerWasWritten) {
     age(root + QStringLiteral("/kaitou/Yk15_1_3_1.dat"));
     if (row.recovery) {
       startAs(number, row.folder);
-      ASSERT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+      ASSERT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
     } else {
-      ASSERT_EQ(CarryWorkArea(root, row.folder, {}, Carry::Move), 0);
+      ASSERT_EQ(carryWorkArea(root, row.folder, {}, Carry::Move), 0);
     }
     EXPECT_EQ(written(row.folder + QStringLiteral("/kaitou/Yk15_1_3_1.dat")),
               monday.toSecsSinceEpoch());
-    ASSERT_TRUE(EmptyWorkArea(root));
+    ASSERT_TRUE(emptyWorkArea(root));
   }
   // A copy of any data file keeps it too.
   put(dir.filePath("a.dat"), "x");
   age(dir.filePath("a.dat"));
-  ASSERT_TRUE(CopyDataFile(dir.filePath("a.dat"), dir.filePath("b.dat")));
+  ASSERT_TRUE(copyDataFile(dir.filePath("a.dat"), dir.filePath("b.dat")));
   EXPECT_EQ(written(dir.filePath("b.dat")), monday.toSecsSinceEpoch());
 }
 
 TEST_F(WorkAreaTest, CarryIntoAMissingFolderCountsEveryFailure) {
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
-  EXPECT_EQ(CarryWorkArea(root, dir.filePath(QStringLiteral("gone")), {}), 4);
-  EXPECT_EQ(CarryWorkArea(root, UnusableFolder(), {}), 4);
+  EXPECT_EQ(carryWorkArea(root, dir.filePath(QStringLiteral("gone")), {}), 4);
+  EXPECT_EQ(carryWorkArea(root, unusableFolder(), {}), 4);
 }
 
 TEST_F(WorkAreaTest, EmptyingRemovesDataListAndMarkerButNothingElse) {
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   put(root + QStringLiteral("/d7/kaitou/Yk15_1_0_1.dat"), "kept");
-  EXPECT_TRUE(EmptyWorkArea(root));
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
-  EXPECT_FALSE(ReadWorkMarker(root).has_value());
+  EXPECT_TRUE(emptyWorkArea(root));
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
+  EXPECT_FALSE(readWorkMarker(root).has_value());
   EXPECT_EQ(readAll(root + QStringLiteral("/d7/kaitou/Yk15_1_0_1.dat")), "kept");
 }
 
@@ -215,55 +215,55 @@ TEST_F(WorkAreaTest, LeftoverOfTheSameStudentIsCarriedBeforeTheNewRun) {
   const QString folder = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/kaitou/Yk15_1_0_1.dat")));
   EXPECT_TRUE(readAll(folder + QStringLiteral("/kaitou/YKNo_15.dat")).contains(" 1  3  1 "));
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
-  EXPECT_EQ(ReadWorkMarker(root), (WorkAreaOwner{QStringLiteral("7"), false}));
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
+  EXPECT_EQ(readWorkMarker(root), (WorkAreaOwner{QStringLiteral("7"), false}));
 }
 
 TEST_F(WorkAreaTest, LeftoverOfAnotherStudentOnDiskGoesToThatStudentsFolder) {
   const QString first = studentFolder(QStringLiteral("7"));
   leaveWork(QStringLiteral("7"), "3,futuu,False\r\n");
   startAs(QStringLiteral("8"), studentFolder(QStringLiteral("8")));
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_TRUE(QFileInfo::exists(first + QStringLiteral("/kaitou/Yk15_1_3_1.dat")));
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d8/kaitou/Yk15_1_3_1.dat")));
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
-  EXPECT_EQ(ReadWorkMarker(root)->StudentNumber, QStringLiteral("8"));
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
+  EXPECT_EQ(readWorkMarker(root)->StudentNumber, QStringLiteral("8"));
 }
 
 TEST_F(WorkAreaTest, FloppyLeftoverOfAnotherStudentIsKeptUntilThatStudentReturns) {
   leaveWork(QStringLiteral("7"), "7's answer\r\n");
-  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), true}));
+  ASSERT_TRUE(writeWorkMarker(root, {QStringLiteral("7"), true}));
   const QString floppyB = dir.filePath(QStringLiteral("floppyB"));
   QDir().mkpath(floppyB + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyB + QStringLiteral("/data"));
   startAs(QStringLiteral("8"), floppyB);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::KeptAside);
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::KeptAside);
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(floppyB + QStringLiteral("/kaitou")).isEmpty());
-  ASSERT_EQ(KeptWorkAreas(root, QStringLiteral("7")).size(), 1);
+  ASSERT_EQ(keptWorkAreas(root, QStringLiteral("7")).size(), 1);
 
   // Student 8 leaves work and ends cleanly enough; then 7 comes back with the floppy.
-  EmptyWorkArea(root);
+  emptyWorkArea(root);
   const QString floppyA = dir.filePath(QStringLiteral("floppyA"));
   QDir().mkpath(floppyA + QStringLiteral("/kaitou"));
   QDir().mkpath(floppyA + QStringLiteral("/data"));
   startAs(QStringLiteral("7"), floppyA);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
   EXPECT_EQ(readAll(floppyA + QStringLiteral("/kaitou/Yk15_1_0_1.dat")), "7's answer\r\n");
   EXPECT_TRUE(QFileInfo::exists(floppyA + QStringLiteral("/data/DK15_1.dat")));
-  EXPECT_TRUE(KeptWorkAreas(root, QStringLiteral("7")).isEmpty());
+  EXPECT_TRUE(keptWorkAreas(root, QStringLiteral("7")).isEmpty());
 }
 
 TEST_F(WorkAreaTest, OnlyUnchangedCopiesLeftAreDeletedAsTheExitWould) {
   put(root + QStringLiteral("/KVOTemp/DK15_1.dat"), "restored only\r\n");
-  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
+  ASSERT_TRUE(writeWorkMarker(root, {QStringLiteral("7"), false}));
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Clean);
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Clean);
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
   EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/d7/data/DK15_1.dat")));
 }
 
@@ -271,9 +271,9 @@ TEST_F(WorkAreaTest, LeftoverWithoutMarkerIsKeptAndShownToNobody) {
   put(root + QStringLiteral("/kaitou/Yk15_1_0_1.dat"), "whose?\r\n");
   const QString folder = studentFolder(QStringLiteral("8"));
   startAs(QStringLiteral("8"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::KeptAsideUnclaimed)
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::KeptAsideUnclaimed)
       << "announced at the start";
-  EXPECT_TRUE(ListWorkArea(root).isEmpty());
+  EXPECT_TRUE(listWorkArea(root).isEmpty());
   EXPECT_TRUE(QDir(folder + QStringLiteral("/kaitou")).isEmpty());
   const QStringList kept = keptSlotsIn(unclaimedKeptFolder(root));
   ASSERT_EQ(kept.size(), 1);
@@ -285,15 +285,15 @@ TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
   const QString folder = studentFolder(QStringLiteral("7"));
   put(folder + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  5  2 \r\n");
   put(root + QStringLiteral("/kaitou/Yk15_1_5_3.dat"), "9,futuu,False\r\n");
-  ASSERT_TRUE(WriteWorkMarker(root, {QStringLiteral("7"), false}));
+  ASSERT_TRUE(writeWorkMarker(root, {QStringLiteral("7"), false}));
   startAs(QStringLiteral("7"), folder);
-  EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
   const std::optional<QStringList> lines =
       readTextLines(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), 26);
-  EXPECT_EQ(lines->at(5), AnswerCountLine(1, 5, 3));
-  EXPECT_EQ(lines->at(0), AnswerCountLine(1, 0, 0));
+  EXPECT_EQ(lines->at(5), answerCountLine(1, 5, 3));
+  EXPECT_EQ(lines->at(0), answerCountLine(1, 0, 0));
 }
 
 }  // namespace

@@ -125,13 +125,13 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
     // "経過" loads an earlier record over the answer with the blank.
     loadGlyphsIntoBox(Answers(session()), 5,
                       {{"3", PositionKind::Normal, false}, {"4", PositionKind::Normal, false}});
-    LayoutCurrentBox(session());
+    layoutCurrentBox(session());
     rescript();
     run(row.script);
     EXPECT_EQ(describe(current()), QString::fromUtf8(row.glyphs));
     EXPECT_EQ(script->texts(), QStringList());
     EXPECT_FALSE(editingState(session()).BlankPending);
-    EmptyBox(Answers(session()), 5);
+    emptyBox(Answers(session()), 5);
     editingState(session()) = EditingState{};
   }
   // After a reset the page starts at box 0; another box may be chosen.
@@ -140,7 +140,7 @@ TEST_F(EditingTest, BlankFlagGoesWithTheAnswerThatHeldIt) {
   emptyBoxCompletely(Answers(session()), 5);
   select(0);
   rescript();
-  EXPECT_TRUE(MaySelectBox(session(), 6));
+  EXPECT_TRUE(maySelectBox(session(), 6));
   EXPECT_EQ(script->texts(), QStringList());
 }
 

@@ -23,8 +23,8 @@ void EditingTest::SetUp() {
   m_session.emplace();  // a fresh worksheet
   AnswerModel& model = Answers(session());
   for (int i = 0; i < PageBoxCount; ++i) {
-    SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
-    EmptyBox(Answers(session()), i);
+    setupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+    emptyBox(Answers(session()), i);
   }
   model.CurrentPage = 1;
   model.CurrentBox = 0;
@@ -71,7 +71,7 @@ void EditingTest::TearDown() {
 void EditingTest::select(int box) {
   AnswerModel& model = Answers(session());
   model.CurrentBox = static_cast<std::int16_t>(box);
-  LayoutCurrentBox(session());
+  layoutCurrentBox(session());
   AnswerBox& b = model.current();
   if (b.Cursor == 0) {
     b.CaretX[0] = b.BoxStartX;
@@ -83,13 +83,13 @@ void EditingTest::select(int box) {
 void EditingTest::run(const QString& text) {
   for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     if (token == QStringLiteral("指数")) {
-      KeypadCommand(session(), 42);
+      keypadCommand(session(), 42);
       continue;
     }
     const bool captioned = std::any_of(keypadButtons().begin(), keypadButtons().end(),
                                        [&](const KeypadButton& b) { return b.caption == token; });
     if (captioned) {
-      KeypadPressed(session(), token);
+      keypadPressed(session(), token);
     } else {
       InsertKey(session(), token);
     }

@@ -95,7 +95,7 @@ TEST_F(EditingTest, SeventeenthLoneDenominatorIsRefusedLikeASeventeenthFraction)
   // Back to the start, a lone denominator in front of every sign.
   for (int i = 0; i < 16; ++i) {
     current().Cursor = static_cast<std::int16_t>(2 * i);
-    LayoutCurrentBox(session());
+    layoutCurrentBox(session());
     run("分母 1");
   }
   ASSERT_EQ(current().GlyphCount, 32);
@@ -103,7 +103,7 @@ TEST_F(EditingTest, SeventeenthLoneDenominatorIsRefusedLikeASeventeenthFraction)
   // And one more at the end: the denominator is refused silently, the digit
   // stays on the normal line.
   current().Cursor = current().GlyphCount;
-  LayoutCurrentBox(session());
+  layoutCurrentBox(session());
   run("分母 1");
   EXPECT_EQ(current().GlyphCount, 33);
   EXPECT_EQ(current().Glyphs[32].Kind, PositionKind::Normal);
@@ -125,7 +125,7 @@ TEST_F(EditingTest, LoneDenominatorCountsAmongTheSixteenFractions) {
   EXPECT_EQ(invariantProblem(current()), QString());
   // Giving the lone denominator its numerator back adds no fraction: allowed.
   current().Cursor = 1;
-  LayoutCurrentBox(session());
+  layoutCurrentBox(session());
   run("分子 5");
   EXPECT_EQ(invariantProblem(current()), QString());
   EXPECT_TRUE(describe(current()).startsWith(QStringLiteral("9/d 5/n")));
@@ -148,7 +148,7 @@ TEST_F(EditingTest, EveryKeypadButtonDoesWhatItsCaptionSays) {
     SCOPED_TRACE(row.command);
     SetUp();
     select(5);
-    KeypadCommand(session(), row.command);
+    keypadCommand(session(), row.command);
     EXPECT_EQ(describe(current()), QString::fromUtf8(row.inserted));
   }
   EXPECT_EQ(QString(QChar(0x2266)), QStringLiteral("≦"));
@@ -158,33 +158,33 @@ TEST_F(EditingTest, EveryKeypadButtonDoesWhatItsCaptionSays) {
 TEST_F(EditingTest, KeypadEditingButtonsReachTheirOperations) {
   select(19);
   run("1 2");
-  KeypadCommand(session(), 54);  // ←
+  keypadCommand(session(), 54);  // ←
   EXPECT_EQ(current().Cursor, 1);
-  KeypadCommand(session(), 55);  // →
+  keypadCommand(session(), 55);  // →
   EXPECT_EQ(current().Cursor, 2);
-  KeypadCommand(session(), 40);  // 分母
-  KeypadCommand(session(), 28);  // 3
-  KeypadCommand(session(), 41);  // 分子
-  KeypadCommand(session(), 27);  // 2
+  keypadCommand(session(), 40);  // 分母
+  keypadCommand(session(), 28);  // 3
+  keypadCommand(session(), 41);  // 分子
+  keypadCommand(session(), 27);  // 2
   EXPECT_EQ(describe(current()), QStringLiteral("1 2 3/d 2/n"));
-  KeypadCommand(session(), 42);  // exponent
+  keypadCommand(session(), 42);  // exponent
   EXPECT_EQ(entryAtCursor(current()), QStringLiteral("num^"));
-  KeypadCommand(session(), 39);  // 普通
+  keypadCommand(session(), 39);  // 普通
   EXPECT_EQ(entryAtCursor(current()), QStringLiteral("normal"));
-  KeypadCommand(session(), 45);  // １字消し
+  keypadCommand(session(), 45);  // １字消し
   EXPECT_EQ(describe(current()), QStringLiteral("1 2 3/d"));
-  KeypadCommand(session(), 43);  // 書き込み
+  keypadCommand(session(), 43);  // 書き込み
   EXPECT_EQ(submittedRecords(19), 1);
   select(19);  // the submission moved on to the next box
   script->answerNext(MsgResult::Yes);
-  KeypadCommand(session(), 46);  // 全消し
+  keypadCommand(session(), 46);  // 全消し
   EXPECT_EQ(current().GlyphCount, 0);
-  KeypadCommand(session(), 53);  // ↑ leaves for the box above
+  keypadCommand(session(), 53);  // ↑ leaves for the box above
   EXPECT_EQ(selected, std::vector<int>{18});
-  KeypadCommand(session(), 56);  // ↓ comes back
+  keypadCommand(session(), 56);  // ↓ comes back
   EXPECT_EQ(selected, (std::vector<int>{18, 19}));
-  KeypadPressed(session(), QStringLiteral("p"));
-  KeypadPressed(session(), QString());
+  keypadPressed(session(), QStringLiteral("p"));
+  keypadPressed(session(), QString());
   EXPECT_EQ(current().GlyphCount, 0);
 }
 

@@ -25,20 +25,20 @@ class KeyboardTest : public EditingTest {
   void stroke(int box, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
               const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    RecordKeyModifiers(session(), press.modifiers());
-    AnswerKeyEvent(session(), box, press);
+    recordKeyModifiers(session(), press.modifiers());
+    answerKeyEvent(session(), box, press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    RecordKeyModifiers(session(), release.modifiers());
-    AnswerKeyEvent(session(), box, release);
+    recordKeyModifiers(session(), release.modifiers());
+    answerKeyEvent(session(), box, release);
   }
   // The same stroke handed to the routes of `worksheet`, as its page does.
   static void stroke(Session& worksheet, int box, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    RecordKeyModifiers(worksheet, press.modifiers());
-    AnswerKeyEvent(worksheet, box, press);
+    recordKeyModifiers(worksheet, press.modifiers());
+    answerKeyEvent(worksheet, box, press);
     QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    RecordKeyModifiers(worksheet, release.modifiers());
-    AnswerKeyEvent(worksheet, box, release);
+    recordKeyModifiers(worksheet, release.modifiers());
+    answerKeyEvent(worksheet, box, release);
   }
   void type(int box, const QString& chars) {
     for (const QChar ch : chars) stroke(box, 0, Qt::NoModifier, QString(ch));
@@ -159,7 +159,7 @@ TEST_F(KeyboardTest, HeldArrowMovesOnceWhenReleased) {
   type(5, QStringLiteral("123"));
   for (int i = 0; i < 3; ++i) {
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Left, Qt::NoModifier, QString(), true);
-    AnswerKeyEvent(session(), 5, repeat);
+    answerKeyEvent(session(), 5, repeat);
   }
   EXPECT_EQ(current().Cursor, 3);
   stroke(5, Qt::Key_Left);

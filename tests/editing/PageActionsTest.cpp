@@ -40,7 +40,7 @@ TEST_F(PageActionsTest, AJudgedAnswerShowsItsMarkOnceAndFocusesTheNextBoxOnce) {
   Records(session()).AnswerKey[5][1] = notationGlyphs("4");
   Records(session()).PageData[5].AlternativeCount = 1;
   answer(5, "+4");
-  WriteAnswer(session());
+  writeAnswer(session());
   EXPECT_EQ(marks, (std::vector<std::pair<int, bool>>{{5, true}}));
   // The focus goes to box 6 before it is drawn and once more after: never
   // back to the box just written.
@@ -58,7 +58,7 @@ TEST_F(PageActionsTest, TheCaretLeavesTheBoxWrittenNotTheNextOne) {
   std::vector<SurfaceOp> written, next;
   boxSurface(session(), 5).setOperationLog(&written);
   boxSurface(session(), 6).setOperationLog(&next);
-  WriteAnswer(session());
+  writeAnswer(session());
   boxSurface(session(), 5).setOperationLog(nullptr);
   boxSurface(session(), 6).setOperationLog(nullptr);
   const auto lines = [](const std::vector<SurfaceOp>& ops) {
@@ -75,7 +75,7 @@ TEST_F(PageActionsTest, ARefusedAnswerKeepsItsBoxAndShowsNoMark) {
   // The work area cannot be made: the record is not written.
   locations(session()).UserRoot = QStringLiteral("/dev/null/user");
   rescript({MsgResult::Ok});
-  WriteAnswer(session());
+  writeAnswer(session());
   EXPECT_TRUE(marks.empty());
   EXPECT_EQ(focused, std::vector<int>{5});
   EXPECT_EQ(Answers(session()).CurrentBox, 5);
@@ -87,7 +87,7 @@ TEST_F(PageActionsTest, TheLastRightAnswerOpensTheNoticeOnce) {
   Records(session()).AnswerKey[23][1] = notationGlyphs("7");
   Records(session()).PageData[23].AlternativeCount = 1;
   answer(23, "7");
-  WriteAnswer(session());
+  writeAnswer(session());
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(Answers(session()).CurrentBox, 23) << "the last box stays current";
 }

@@ -96,21 +96,21 @@ class PageAnswersTest : public EditingTest {
  protected:
   void keyStroke(int box, int key, Qt::KeyboardModifiers mods, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, mods, text);
-    RecordKeyModifiers(session(), press.modifiers());
-    AnswerKeyEvent(session(), box, press);
+    recordKeyModifiers(session(), press.modifiers());
+    answerKeyEvent(session(), box, press);
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
-    RecordKeyModifiers(session(), release.modifiers());
-    AnswerKeyEvent(session(), box, release);
+    recordKeyModifiers(session(), release.modifiers());
+    answerKeyEvent(session(), box, release);
   }
   void withKeypad(const std::vector<Want>& glyphs) {
     for (const auto& [steps, text] : plan(glyphs)) {
       for (Step s : steps) {
-        if (s == Step::Exponent) KeypadCommand(session(), 42);
-        if (s == Step::Normal) KeypadPressed(session(), QStringLiteral("普通"));
-        if (s == Step::Denominator) KeypadPressed(session(), QStringLiteral("分母"));
-        if (s == Step::Numerator) KeypadPressed(session(), QStringLiteral("分子"));
+        if (s == Step::Exponent) keypadCommand(session(), 42);
+        if (s == Step::Normal) keypadPressed(session(), QStringLiteral("普通"));
+        if (s == Step::Denominator) keypadPressed(session(), QStringLiteral("分母"));
+        if (s == Step::Numerator) keypadPressed(session(), QStringLiteral("分子"));
       }
-      KeypadPressed(session(), text);
+      keypadPressed(session(), text);
     }
   }
   void withKeyboard(int box, const std::vector<Want>& glyphs) {

@@ -51,14 +51,14 @@ class RandomEditingTest : public EditingTest {
       std::vector<int> inserting;
       for (const KeypadButton& b : keypadButtons())
         if (b.action == KeypadAction::Insert) inserting.push_back(b.command);
-      KeypadCommand(session(), inserting[rng() % inserting.size()]);
+      keypadCommand(session(), inserting[rng() % inserting.size()]);
     } else if (roll < 55) {
       // The editing buttons; 全消し is rare and its question mostly answered No.
       static const int editing[] = {54, 55, 53, 56, 39, 40, 41, 42, 45, 45, 45, 46};
       const int command = editing[rng() % std::size(editing)];
       if (command == 46 && rng() % 4) return;
       script->answerNext(rng() % 3 ? MsgResult::No : MsgResult::Yes);
-      KeypadCommand(session(), command);
+      keypadCommand(session(), command);
     } else if (roll < 65) {
       // A whole fraction at once, to reach the limits of a box.
       run(QStringLiteral("分母 1 分子 2 普通 +"));
@@ -67,13 +67,13 @@ class RandomEditingTest : public EditingTest {
       const QString text = QString::fromLatin1(k.text);
       for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
         QKeyEvent event(type, k.key, k.mods, text);
-        RecordKeyModifiers(session(), event.modifiers());
-        AnswerKeyEvent(session(), model.CurrentBox, event);
+        recordKeyModifiers(session(), event.modifiers());
+        answerKeyEvent(session(), model.CurrentBox, event);
       }
     } else {
       // A click on another box, mostly one that allows fractions.
       const int box = rng() % 3 ? 19 + static_cast<int>(rng() % 5) : static_cast<int>(rng() % 19);
-      if (MaySelectBox(session(), box)) select(box);
+      if (maySelectBox(session(), box)) select(box);
     }
   }
 };

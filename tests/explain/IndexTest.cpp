@@ -139,7 +139,6 @@ class IndexWindow : public ::testing::Test {
   void TearDown() override {
     if (explanationViewer()) explanationViewer()->close();
     if (explanationIndex()) explanationIndex()->close();
-    EndProgramHook = nullptr;
     test::flushDeletes();
   }
   test::TempProgram program;
@@ -255,7 +254,7 @@ TEST_F(IndexWindow, WrongContentDiscEndsTheProgram) {
   ASSERT_TRUE(
       writeFileAtomic(program.path("data/CDFD.dat"), "\"Yes\",\"No\"\r\n"));  // a disc is needed
   int ended = 0;
-  EndProgramHook = [&] { ++ended; };
+  startupLinks(session()).endProgram = [&] { ++ended; };
   ShowExplanationIndex(session());
   EXPECT_EQ(messages.texts(), QStringList{u"正しい CD-ROM が入っていますか？"_s});
   EXPECT_EQ(ended, 1);

@@ -50,12 +50,11 @@ TEST_F(Printing, WindowPictureIsScaledOntoThePaper) {
 TEST_F(Printing, SetUpDialogCanChooseAPdfFile) {
   usePdfOutput(QString());
   EXPECT_EQ(printLines({u"一行"_s}, QFont()), PrintResult::NoPrinter);
-  PrinterSetupHook = [&](QPrinter& printer) {
+  printingStandIns(session()).printerSetup = [&](QPrinter& printer) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(program.path("chosen.pdf"));
   };
-  showPrinterSetup();
-  PrinterSetupHook = nullptr;
+  showPrinterSetup(session());
   EXPECT_EQ(printLines({u"選んだファイル"_s}, programFont(u"ＭＳ 明朝"_s, 12)),
             PrintResult::Printed);
   const std::optional<QString> printed = test::pdfText(program.path("chosen.pdf"));

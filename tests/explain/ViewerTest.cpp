@@ -103,7 +103,7 @@ TEST_F(Viewers, OnePageHidesTheFirstAndTheDefaultLinkedViewerButKeepsThemLoaded)
   frmRtf2* linked = defaultLinkedViewer();
   ASSERT_TRUE(first && linked);
   ASSERT_TRUE(first->isVisible() && linked->isVisible());
-  HideExplanationViewers();
+  hideExplanationViewers();
   test::flushDeletes();
   EXPECT_EQ(explanationViewer(), first);
   EXPECT_EQ(defaultLinkedViewer(), linked);

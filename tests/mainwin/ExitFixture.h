@@ -83,7 +83,7 @@ class Scene {
 
 // The student the work area's marker names; "" when there is no marker.
 inline QString markerOwner(const QString& userRoot) {
-  return ReadWorkMarker(userRoot).value_or(WorkAreaOwner{}).StudentNumber;
+  return readWorkMarker(userRoot).value_or(WorkAreaOwner{}).StudentNumber;
 }
 
 // The scene's worksheet: the one session of the program run the scene plays,
@@ -103,17 +103,18 @@ inline Session& freshProcess() {
 class SceneView final : public WorksheetView {
  public:
   bool pageVisible() const override { return true; }
-  void showAllCorrectNotice() override { ShowAllCorrectNotice(); }
+  void showAllCorrectNotice() override { ShowAllCorrectNotice(session()); }
 };
 
 // The program's start-up for `number` up to the splash, then the page's first
 // restore as its timer runs it. False when the start-up ended the program.
 inline bool startAndRestore(const QString& number) {
   freshProcess();
-  askStudentNumber = [number] { locations(session()).StudentNumber = number; };
-  installWorkAreaSettling();
+  startupLinks(session()).askStudentNumber = [number] {
+    locations(session()).StudentNumber = number;
+  };
+  installWorkAreaSettling(session());
   const StartupOutcome outcome = Main(session());
-  askStudentNumber = nullptr;
   if (outcome != StartupOutcome::Continue) return false;
   static SceneView view;
   session().setView(&view);

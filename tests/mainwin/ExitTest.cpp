@@ -48,13 +48,12 @@ class ExitTest : public ::testing::Test {
     ASSERT_TRUE(startAndRestore(number));
     view.emplace(session());
     view->onSetExitButtonColour = [this](QColor c) { colours.push_back(c); };
-    view->onShowAllCorrectNotice = &ShowAllCorrectNotice;
+    view->onShowAllCorrectNotice = [] { ShowAllCorrectNotice(session()); };
     qApp->installEventFilter(&counter);
   }
   void TearDown() override {
     qApp->removeEventFilter(&counter);
     view.reset();
-    frmDataLSave::progressShown = nullptr;
   }
 
   QString work(const QString& relative) const { return scene->userRoot() + "/" + relative; }
@@ -80,18 +79,18 @@ TEST_F(ExitTest, ProgressShowsQuartersForThreePageFilesAndFiveRecords) {
     writeBytes(work(QStringLiteral("KVOTemp/DK15_%1.dat").arg(page)),
                "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
     ASSERT_TRUE(
-        MarkWorkCopyChanged(scene->userRoot(), QStringLiteral("DK15_%1.dat").arg(page), true));
+        markWorkCopyChanged(scene->userRoot(), QStringLiteral("DK15_%1.dat").arg(page), true));
   }
   submitted(5);
   std::vector<QString> texts;
   std::vector<int> bars;
-  frmDataLSave::progressShown = [&](const frmDataLSave& w) {
+  scriptedDialogs(session()).exitProgressShown = [&](const frmDataLSave& w) {
     texts.push_back(w.Label1->text());
     bars.push_back(w.Picture1->filled());
   };
   MessageScript script({MsgResult::Yes});
 
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(texts, (std::vector<QString>{"25 %", "50 %", "75 %", "100 %"}));
   EXPECT_EQ(bars, (std::vector<int>{25, 50, 75, 100}));
   EXPECT_EQ(counter.shown, 1);
@@ -100,8 +99,8 @@ TEST_F(ExitTest, ProgressShowsQuartersForThreePageFilesAndFiveRecords) {
   for (int page = 1; page <= 3; ++page)
     EXPECT_TRUE(QFileInfo::exists(student(QStringLiteral("data/DK15_%1.dat").arg(page))));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_5.dat")), "3,futuu,False\r\n");
-  EXPECT_TRUE(ListWorkArea(scene->userRoot()).isEmpty());
-  EXPECT_FALSE(ReadWorkMarker(scene->userRoot()).has_value());
+  EXPECT_TRUE(listWorkArea(scene->userRoot()).isEmpty());
+  EXPECT_FALSE(readWorkMarker(scene->userRoot()).has_value());
   ASSERT_EQ(colours.size(), 2u);
   EXPECT_EQ(colours.front(), ExitLitColour);
   EXPECT_EQ(colours.back(), ExitGreyColour);
@@ -111,7 +110,7 @@ TEST_F(ExitTest, NothingToCopyWritesOnlyTheCounts) {
   start(false);
   QFile::remove(student("kaitou/YKNo_15.dat"));
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(counter.shown, 0);
   EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::NothingToCopy);
   const std::optional<QStringList> counts = readTextLines(student("kaitou/YKNo_15.dat"));
@@ -125,7 +124,7 @@ TEST_F(ExitTest, RestoredOnlyPageCopyIsNotCarriedButDeleted) {
   writeBytes(work("KVOTemp/DK15_1.dat"), "only restored\r\n");
   submitted(1);
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   EXPECT_FALSE(QFileInfo::exists(student("data/DK15_1.dat")));
   EXPECT_FALSE(QFileInfo::exists(work("KVOTemp/DK15_1.dat")));
   EXPECT_TRUE(QFileInfo::exists(student("kaitou/Yk15_1_0_1.dat")));
@@ -135,11 +134,11 @@ TEST_F(ExitTest, NoKeepsEverything) {
   start(false);
   submitted(2);
   MessageScript script({MsgResult::No});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Cancel);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Cancel);
   EXPECT_EQ(script.texts(), QStringList{Question});
   EXPECT_EQ(script.shown().front().buttons, MsgButtons::YesNo);
   EXPECT_EQ(script.shown().front().icon, MsgIcon::Question);
-  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_EQ(listWorkArea(scene->userRoot()).answers.size(), 2);
   EXPECT_FALSE(QFileInfo::exists(student("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(markerOwner(scene->userRoot()), QStringLiteral("5"));
   EXPECT_EQ(colours, (std::vector<QColor>{ExitLitColour, ExitGreyColour}));
@@ -150,10 +149,10 @@ TEST_F(ExitTest, FloppyTakenOutAndCancelKeepsRunningWithTheWorkArea) {
   submitted(2);
   scene->platform.floppy.clear();
   MessageScript script({MsgResult::Yes, MsgResult::Cancel});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Cancel);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Cancel);
   EXPECT_EQ(script.texts(), (QStringList{Question, FloppyQuestion}));
   EXPECT_EQ(script.shown().back().buttons, MsgButtons::RetryCancel);
-  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_EQ(listWorkArea(scene->userRoot()).answers.size(), 2);
   EXPECT_EQ(colours, std::vector<QColor>{ExitLitColour});  // 終了 stays lit
 }
 
@@ -163,11 +162,11 @@ TEST_F(ExitTest, DataNotSavedKeepsTheWorkAreaForTheNextStart) {
   const QString floppyA = scene->platform.floppy;
   scene->platform.floppy.clear();
   MessageScript script({MsgResult::Yes, MsgResult::Retry, MsgResult::Retry, MsgResult::Retry});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(script.texts(),
             (QStringList{Question, FloppyQuestion, FloppyQuestion, FloppyQuestion, NotSaved}));
   EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::MediumMissing);
-  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 2);
+  EXPECT_EQ(listWorkArea(scene->userRoot()).answers.size(), 2);
   EXPECT_EQ(markerOwner(scene->userRoot()), QStringLiteral("5"));
 
   // The student comes back with the floppy: the answers reach it first.
@@ -175,7 +174,7 @@ TEST_F(ExitTest, DataNotSavedKeepsTheWorkAreaForTheNextStart) {
   MessageScript next;
   ASSERT_TRUE(startAndRestore(QStringLiteral("5")));
   EXPECT_EQ(fileBytes(floppyA + "/kaitou/Yk15_1_0_2.dat"), "3,futuu,False\r\n");
-  EXPECT_TRUE(ListWorkArea(scene->userRoot()).isEmpty());
+  EXPECT_TRUE(listWorkArea(scene->userRoot()).isEmpty());
 }
 
 TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
@@ -183,10 +182,10 @@ TEST_F(ExitTest, AFailedCopyKeepsTheWorkArea) {
   submitted(3);
   QDir(student("kaitou")).removeRecursively();
   MessageScript script({MsgResult::Yes});
-  EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::CopyFailed);
-  EXPECT_EQ(ListWorkArea(scene->userRoot()).answers.size(), 3);
-  EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+  EXPECT_EQ(listWorkArea(scene->userRoot()).answers.size(), 3);
+  EXPECT_TRUE(readWorkMarker(scene->userRoot()).has_value());
 }
 
 // A student with saved answers exits on a full disk: nothing in the student's
@@ -214,7 +213,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
     WriteFaultOverride full(
         [folder](const QString& path) { return path.startsWith(folder) ? ENOSPC : 0; });
     MessageScript script({MsgResult::Yes});
-    EXPECT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+    EXPECT_EQ(queryUnloadMain(session()), CloseDecision::Close);
     EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::CopyFailed);
     ASSERT_EQ(script.shown().size(), 2u);
     EXPECT_TRUE(script.shown()[1].text.startsWith(
@@ -223,7 +222,7 @@ TEST_F(ExitTest, FullDiskAtExitKeepsEverySavedFileAndTheWorkArea) {
   EXPECT_EQ(snapshot(), before);
   EXPECT_FALSE(QFile::exists(student("kaitou/Yk15_1_0_5.dat")));
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_0_5.dat")), "5,futuu,False\r\n");
-  EXPECT_TRUE(ReadWorkMarker(scene->userRoot()).has_value());
+  EXPECT_TRUE(readWorkMarker(scene->userRoot()).has_value());
 
   // The disk has room again: the next start carries the answer.
   MessageScript next;
@@ -253,7 +252,7 @@ TEST(PageCommandTest, Page1RestoresTheSameAnswersAndHidesExplanations) {
         Answers(session()), box,
         box == 1 ? GlyphList{{QStringLiteral("8")}} : Records(session()).AnswerKey[box][1]);
     Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
-    WriteAnswer(session());
+    writeAnswer(session());
   }
   const auto marks = Records(session()).MarkShown;
   const auto texts = [](int box) {

@@ -75,11 +75,12 @@ class KeyboardWidgetTest : public ::testing::Test {
     Session& worksheet = freshProcess();
     script.reset();
     script = std::make_unique<MessageScript>();
-    askStudentNumber = [&worksheet] { locations(worksheet).StudentNumber = QStringLiteral("5"); };
+    startupLinks(worksheet).askStudentNumber = [&worksheet] {
+      locations(worksheet).StudentNumber = QStringLiteral("5");
+    };
     installMainWindow(worksheet);
     ASSERT_EQ(Main(worksheet), StartupOutcome::Continue);
-    askStudentNumber = nullptr;
-    loadMainWindow();
+    startupLinks(worksheet).loadMainWindow();
     window = mainWindow();
     ASSERT_NE(window, nullptr);
     page = window->page();
@@ -93,7 +94,6 @@ class KeyboardWidgetTest : public ::testing::Test {
 
   void stopProgram() {
     delete mainWindow();  // without the closing sequence: nothing is saved
-    loadMainWindow = nullptr;
     closeSplash();
     script.reset();
     platform.reset();

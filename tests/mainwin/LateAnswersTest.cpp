@@ -29,12 +29,12 @@ const QString ProgramFolderNotice = QStringLiteral(
 void submit(int box, const GlyphList& glyphs) {
   loadGlyphsIntoBox(Answers(session()), box, glyphs);
   Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
-  WriteAnswer(session());
+  writeAnswer(session());
 }
 
 void exitSaving() {
   MessageScript script({MsgResult::Yes});
-  ASSERT_EQ(QueryUnloadMain(session()), CloseDecision::Close);
+  ASSERT_EQ(queryUnloadMain(session()), CloseDecision::Close);
   ASSERT_EQ(lastSaveOutcome(session()), SaveOutcome::Saved);
 }
 
@@ -88,7 +88,7 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
                 {1, own.at(1)}, {2, own.at(2)}, {3, lost.at(1)}, {4, lost.at(2)}}));
   EXPECT_EQ(AnswerCount(session())[0][1], 4);
   EXPECT_TRUE(Records(session()).MarkShown[0]) << "the handed-back right answer is the latest";
-  EXPECT_TRUE(KeptWorkAreas(scene.userRoot(), "12").isEmpty());
+  EXPECT_TRUE(keptWorkAreas(scene.userRoot(), "12").isEmpty());
 }
 
 // How the documents folder is made unwritable: its permissions (not for

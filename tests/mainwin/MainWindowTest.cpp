@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, WiredButtonsAndKeysTypeIntoTheCurrentBox) {
 void fill(Session& s, int box, std::initializer_list<std::pair<const char*, PositionKind>> glyphs,
           std::initializer_list<int> exponents = {}) {
   AnswerBox& b = Answers(s).Boxes[box];
-  EmptyBox(Answers(s), box);
+  emptyBox(Answers(s), box);
   int i = 0;
   for (const auto& [text, kind] : glyphs) {
     b.Glyphs[i].Text = QString::fromUtf8(text);

@@ -20,12 +20,12 @@ namespace {
 
 class NoticeTest : public ::testing::Test {
  protected:
-  void TearDown() override { answerAllCorrectNotice = nullptr; }
+  void TearDown() override { scriptedDialogs(session()).allCorrectNotice = nullptr; }
 };
 
 TEST_F(NoticeTest, AllCorrectNoticeOpensAt500TwipsAndOkClosesIt) {
   int answered = 0;
-  answerAllCorrectNotice = [&](frmMsg& notice) {
+  scriptedDialogs(session()).allCorrectNotice = [&](frmMsg& notice) {
     ++answered;
     const QPoint origin = QGuiApplication::primaryScreen()->geometry().topLeft();
     EXPECT_EQ(notice.pos() - origin, QPoint(twipsToPixelsX(500), twipsToPixelsY(500)));
@@ -36,10 +36,10 @@ TEST_F(NoticeTest, AllCorrectNoticeOpensAt500TwipsAndOkClosesIt) {
     notice.Command1->click();
     EXPECT_FALSE(notice.isVisible());
   };
-  ShowAllCorrectNotice();
+  ShowAllCorrectNotice(session());
   // Moved away and shown again: back at its place.
   allCorrectNotice()->move(300, 300);
-  ShowAllCorrectNotice();
+  ShowAllCorrectNotice(session());
   EXPECT_EQ(answered, 2);
   EXPECT_FALSE(allCorrectNotice()->isVisible());
 }
@@ -52,21 +52,21 @@ TEST_F(NoticeTest, TheTwentyFourthRightAnswerOpensTheNotice) {
   ASSERT_TRUE(startAndRestore(QStringLiteral("30")));
   std::vector<int> openedAt;  // the box whose submission opened the notice
   int submitting = -1;
-  answerAllCorrectNotice = [&](frmMsg& notice) {
+  scriptedDialogs(session()).allCorrectNotice = [&](frmMsg& notice) {
     openedAt.push_back(submitting);
     notice.Command1->click();
   };
   for (submitting = 0; submitting < 24; ++submitting) {
     loadGlyphsIntoBox(Answers(session()), submitting, Records(session()).AnswerKey[submitting][1]);
     Answers(session()).CurrentBox = static_cast<std::int16_t>(submitting);
-    WriteAnswer(session());
+    writeAnswer(session());
   }
   EXPECT_EQ(openedAt, std::vector<int>{23});
   EXPECT_TRUE(script.texts().isEmpty());
 }
 
 TEST(VersionWindow, CaptionTitleAndVersionFollowTheProgram) {
-  ShowVersionWindow();
+  showVersionWindow();
   frmAbout* about = versionWindow();
   ASSERT_NE(about, nullptr);
   EXPECT_TRUE(about->isVisible());
@@ -99,7 +99,7 @@ TEST(VersionWindow, OkEnterAndEscapeCloseIt) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    ShowVersionWindow();
+    showVersionWindow();
     QPointer<frmAbout> about = versionWindow();
     ASSERT_TRUE(about);
     row.close(*about);

@@ -81,8 +81,8 @@ class PrintTest : public ::testing::Test {
     page = std::make_unique<page::Form1>(session());
     page->Timer1.setInterval(0);  // the page alone: no first restore
     for (int i = 0; i < PageBoxCount; ++i) {
-      SetupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
-      EmptyBox(Answers(session()), i);
+      setupBoxGeometry(Answers(session()), i, PageBoxes[i].width, PageBoxes[i].height);
+      emptyBox(Answers(session()), i);
     }
     page->showAnswerBoxes(PageLastBox);
     page->show();
@@ -121,7 +121,7 @@ class PrintTest : public ::testing::Test {
   void answer(int box, const GlyphList& glyphs) {
     loadGlyphsIntoBox(Answers(session()), box, glyphs);
     Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
-    LayoutCurrentBox(session());
+    layoutCurrentBox(session());
     drawBox(session(), box);
   }
 
@@ -147,7 +147,7 @@ TEST_F(PrintTest, PagePrintsItsProblemsAsTextAndLooksTheSameAfterwards) {
   const std::vector<QImage> before = boxPictures();
   MessageScript script;
 
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_TRUE(script.texts().isEmpty());
   const QString text = pdfText(pdf);
   for (const char* words : {"正の数・負の数", "絶対値を答えなさい", "○"})
@@ -161,8 +161,8 @@ TEST_F(PrintTest, HiddenPagePrintsNothing) {
   usePdfOutput(pdf);
   page->hide();
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::PageHidden);
-  EXPECT_EQ(PrintWorksheetPage(session(), nullptr), PagePrintOutcome::PageHidden);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::PageHidden);
+  EXPECT_EQ(printWorksheetPage(session(), nullptr), PagePrintOutcome::PageHidden);
   EXPECT_FALSE(QFileInfo::exists(pdf));
   EXPECT_TRUE(script.texts().isEmpty());
 }
@@ -170,7 +170,7 @@ TEST_F(PrintTest, HiddenPagePrintsNothing) {
 TEST_F(PrintTest, AFileThatCannotBeWrittenIsToldWithItsNumber) {
   usePdfOutput(dir.filePath(QStringLiteral("no such folder/page.pdf")));
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
@@ -180,7 +180,7 @@ TEST_F(PrintTest, WithoutAPrinterThePageGoesIntoAPdfFileInTheDocumentsFolder) {
   usePdfOutput(QString());  // what Qt falls back to on a machine without printers
   MessageScript script;
 
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   const QString first = fallbackFolder() + QStringLiteral("/12_P1_2026-12-13_1804.pdf");
   EXPECT_EQ(script.texts(),
             QStringList{QStringLiteral("プリンターがないので、PDFファイルに保存しました。\r\n") +
@@ -192,7 +192,7 @@ TEST_F(PrintTest, WithoutAPrinterThePageGoesIntoAPdfFileInTheDocumentsFolder) {
   EXPECT_EQ(text.count(u'\f'), 1);  // one page
 
   // The same minute again: the first file stays, the second gets its own name.
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_EQ(QDir(fallbackFolder()).entryList(QDir::Files | QDir::Hidden),
             (QStringList{QStringLiteral("12_P1_2026-12-13_1804.pdf"),
                          QStringLiteral("12_P1_2026-12-13_1804_2.pdf")}));
@@ -205,14 +205,14 @@ TEST_F(PrintTest, WithoutAPrinterOrADocumentsFolderTheFailureIsTold) {
   ASSERT_TRUE(writeFileAtomic(platform.documents, "x"));
   usePdfOutput(QString());
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Failed);
   EXPECT_EQ(script.texts(), QStringList{QStringLiteral("印刷失敗です。Err no=486")});
 }
 
 TEST_F(PrintTest, AWorkingPrinterGetsNoPdfFileAndNoMessage) {
   usePdfOutput(dir.filePath(QStringLiteral("printer.pdf")));  // stands in for a printer
   MessageScript script;
-  EXPECT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
   EXPECT_TRUE(script.texts().isEmpty());
   EXPECT_FALSE(QFileInfo::exists(fallbackFolder()));
 }
@@ -222,7 +222,7 @@ TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
     GTEST_SKIP() << "pdftoppm is not installed";
   const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
   usePdfOutput(plain);
-  ASSERT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  ASSERT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
 
   showCaret();
   page::LinkArea* lit = page->Label26[1];
@@ -230,7 +230,7 @@ TEST_F(PrintTest, TheCaretAndALitProblemAreNotPrintedAndStayOnScreen) {
   ASSERT_TRUE(holdsColour(page->Picture1[0]->grab().toImage(), CaretColour));
   const QString busy = dir.filePath(QStringLiteral("busy.pdf"));
   usePdfOutput(busy);
-  ASSERT_EQ(PrintWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+  ASSERT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
 
   const QImage expected = pdfPicture(plain, dir.filePath(QStringLiteral("plain.png")));
   ASSERT_FALSE(expected.isNull());
@@ -280,9 +280,8 @@ TEST(PageHeader, TheNameComesFromTheRosterBesideTheStudentFolders) {
 
 TEST_F(PrintTest, PrinterSetUpActsOnTheCurrentPrinter) {
   QPrinter* seen = nullptr;
-  PrinterSetupHook = [&](QPrinter& printer) { seen = &printer; };
-  SetUpPrinter(page.get());
-  PrinterSetupHook = nullptr;
+  printingStandIns(session()).printerSetup = [&](QPrinter& printer) { seen = &printer; };
+  setUpPrinter(session(), page.get());
   EXPECT_EQ(seen, &currentPrinter());
 }
 

@@ -26,7 +26,7 @@ const QString Second = QStringLiteral("22");
 void submit(int box, const GlyphList& glyphs) {
   loadGlyphsIntoBox(Answers(session()), box, glyphs);
   Answers(session()).CurrentBox = static_cast<std::int16_t>(box);
-  WriteAnswer(session());
+  writeAnswer(session());
 }
 
 // Run only as the child process: student 21 answers box 0 wrong and then
@@ -90,7 +90,7 @@ TEST_P(RecoveryTest, KilledRunComesBackToItsStudentOnly) {
   PlatformOverride platform(scene.platform);
   MessageScript script;
   EXPECT_EQ(markerOwner(scene.userRoot()), First);
-  ASSERT_EQ(ListWorkArea(scene.userRoot()).answers.size(), 10);  // 9 records and the counts
+  ASSERT_EQ(listWorkArea(scene.userRoot()).answers.size(), 10);  // 9 records and the counts
 
   // Another student starts first (on a floppy: with another floppy).
   // It has one answer of its own in box 0, under the same record name as the
@@ -114,7 +114,7 @@ TEST_P(RecoveryTest, KilledRunComesBackToItsStudentOnly) {
   // On the hard disk the answers already reached their own folder; a floppy
   // that is not in the drive gets them later.
   EXPECT_EQ(QFileInfo::exists(scene.diskFolder(First) + "/kaitou/Yk15_1_0_2.dat"), !floppyMode());
-  EXPECT_EQ(KeptWorkAreas(scene.userRoot(), First).size(), floppyMode() ? 1 : 0);
+  EXPECT_EQ(keptWorkAreas(scene.userRoot(), First).size(), floppyMode() ? 1 : 0);
 
   // The first student returns.
   if (floppyMode()) scene.platform.floppy = scene.floppy(QStringLiteral("floppyA"));
@@ -136,7 +136,7 @@ TEST_P(RecoveryTest, KilledRunComesBackToItsStudentOnly) {
       EXPECT_EQ(b.Glyphs[i].Text, Records(session()).AnswerKey[box][1][i].Text);
   }
   EXPECT_EQ(Answers(session()).Boxes[7].GlyphCount, 3);
-  EXPECT_TRUE(KeptWorkAreas(scene.userRoot(), First).isEmpty());
+  EXPECT_TRUE(keptWorkAreas(scene.userRoot(), First).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, RecoveryTest, ::testing::Values(false, true),

@@ -24,11 +24,7 @@ class PageAccessibility : public PageFixture {
   void SetUp() override {
     PageFixture::SetUp();
     g_events.clear();
-    page::announceToAssistiveTechnology = recordEvent;
-  }
-  void TearDown() override {
-    page::announceToAssistiveTechnology = &QAccessible::updateAccessibility;
-    PageFixture::TearDown();
+    page->announce = recordEvent;
   }
 
   // Puts glyphs (text, kind, raised) into box `index` and draws it, as typing does.

@@ -75,7 +75,7 @@ class PageFixture : public ::testing::Test {
     page = std::make_unique<page::Form1>(*m_session);
     page->Timer1.setInterval(0);
     view = std::make_unique<PageTestView>(session(), page.get());
-    for (int i = 0; i < page::AnswerBoxCount; ++i) EmptyBox(Answers(session()), i);
+    for (int i = 0; i < page::AnswerBoxCount; ++i) emptyBox(Answers(session()), i);
     page->showAnswerBoxes(PageLastBox);
     page->show();
     QApplication::processEvents();

@@ -41,7 +41,7 @@ class FaultTest : public RecordsFixture {
     QDir().mkpath(student("data"));
     Answers(session()) = AnswerModel{};
     Records(session()) = RecordsState{};
-    ClearAnswerCounts(AnswerCount(session()));
+    clearAnswerCounts(AnswerCount(session()));
     scriptMessages();
   }
   // The first restore of a new run, as the page's timer runs it.
@@ -79,7 +79,7 @@ TEST_F(FaultTest, DamagedCountFileNeverLetsAnAnswerReplaceASavedOne) {
                                                   ? QByteArray(" 1  0  2147483647 \r\n")
                                                   : damagedForm(good, form));
     const QByteArray saved1 = fileBytes(student("kaitou/Yk15_1_0_1.dat"));
-    ClearAnswerCounts(AnswerCount(session()));
+    clearAnswerCounts(AnswerCount(session()));
 
     firstRestore();
     EXPECT_EQ(AnswerCount(session())[0][1], 4);
@@ -116,10 +116,10 @@ TEST_F(FaultTest, DamagedLeftoverWorkCopyNeverReplacesTheSavedCopy) {
     if (form == "CR only") continue;  // intact content: it is a good copy
     SCOPED_TRACE(form.toStdString());
     writeBytes(work("KVOTemp/DK15_1.dat"), damagedForm(savedCopy, form));
-    ASSERT_TRUE(MarkWorkCopyChanged(path("user"), "DK15_1.dat", true));
+    ASSERT_TRUE(markWorkCopyChanged(path("user"), "DK15_1.dat", true));
     writeRecord("user", 4, 1, "2.5");
-    ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
-    EXPECT_EQ(RecoverWorkArea(locations(session())), RecoveryResult::Carried);
+    ASSERT_TRUE(writeWorkMarker(path("user"), {"7", false}));
+    EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
     EXPECT_EQ(fileBytes(student("data/DK15_1.dat")), savedCopy);
     EXPECT_TRUE(QFile::exists(student("kaitou/Yk15_1_4_1.dat")));
   }
@@ -143,7 +143,7 @@ TEST_F(FaultTest, FlagsTheSavedCopyLostAreRebuiltFromTheRecords) {
   EXPECT_TRUE(Records(session()).PageData[22].Answered);
   EXPECT_TRUE(Records(session()).PageData[1].Correct) << "flags before the damage are kept";
   // The rebuilt flags are carried over the damaged copy at exit.
-  EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
+  EXPECT_EQ(changedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
   const PageDataRead work = readPageDataFile(workCopyPath(locations(session()).UserRoot));
   EXPECT_TRUE(work.complete());
   EXPECT_TRUE(work.records.at(20).Correct);
@@ -155,7 +155,7 @@ TEST_F(FaultTest, MarkerWithConvertedLineEndsStillNamesItsOwner) {
        {QByteArray("student=555\rmedium=disk\r"), QByteArray("student=555\nmedium=disk\n"),
         QByteArray("student=555\r\nmedium=disk\r\n")}) {
     writeBytes(workMarkerPath(root), marker);
-    const std::optional<WorkAreaOwner> owner = ReadWorkMarker(root);
+    const std::optional<WorkAreaOwner> owner = readWorkMarker(root);
     ASSERT_TRUE(owner);
     EXPECT_EQ(owner->StudentNumber, "555");
     EXPECT_FALSE(owner->OnFloppy);
@@ -163,10 +163,10 @@ TEST_F(FaultTest, MarkerWithConvertedLineEndsStillNamesItsOwner) {
   for (const QByteArray& marker : {QByteArray(""), QByteArray("\x8f\x8f\x8f"),
                                    QByteArray("student=\r\n"), QByteArray("student=a/b\r\n")}) {
     writeBytes(workMarkerPath(root), marker);
-    EXPECT_FALSE(ReadWorkMarker(root)) << marker.toStdString();
+    EXPECT_FALSE(readWorkMarker(root)) << marker.toStdString();
   }
   // No marker is written that could not be read back as the same student.
-  EXPECT_FALSE(WriteWorkMarker(root, {"7\nX", false}));
+  EXPECT_FALSE(writeWorkMarker(root, {"7\nX", false}));
 }
 
 TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
@@ -193,7 +193,7 @@ TEST_F(FaultTest, RecordThatCannotBeWrittenIsRefusedAloudAndNotCounted) {
 
 TEST_F(FaultTest, WorkAreaRemovedWhileRunningIsMadeAgainWithItsMarker) {
   ASSERT_EQ(PreparePage(session()), PrepareResult::Prepared);
-  ASSERT_TRUE(WriteWorkMarker(path("user"), {"7", false}));
+  ASSERT_TRUE(writeWorkMarker(path("user"), {"7", false}));
   submit(0, "-4");
   ASSERT_TRUE(QDir(path("user/kaitou")).removeRecursively());
   ASSERT_TRUE(QDir(path("user/KVOTemp")).removeRecursively());
@@ -201,7 +201,7 @@ TEST_F(FaultTest, WorkAreaRemovedWhileRunningIsMadeAgainWithItsMarker) {
   submit(1, "-2.5");
   EXPECT_TRUE(QFile::exists(work("kaitou/Yk15_1_1_1.dat")));
   EXPECT_TRUE(Records(session()).MarkShown[1]);
-  const std::optional<WorkAreaOwner> owner = ReadWorkMarker(path("user"));
+  const std::optional<WorkAreaOwner> owner = readWorkMarker(path("user"));
   ASSERT_TRUE(owner);
   EXPECT_EQ(owner->StudentNumber, "7");
   EXPECT_TRUE(m_messages->texts().isEmpty());

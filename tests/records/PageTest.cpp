@@ -27,7 +27,7 @@ TEST_F(PreparePageTest, EveryBoxEmptyAndReadyWithBoxZeroCurrent) {
   m.Boxes[22].FractionNo = 3;
   m.Boxes[27].Fractions[2].DenWidth = 26;
   m.CurrentBox = 9;
-  SetMark(session(), 4, true);
+  setMark(session(), 4, true);
 
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(m.CurrentBox, 0);
@@ -206,7 +206,7 @@ TEST_F(SubmitTest, FirstAnswerWritesRecordCountsAndWorkCopy) {
   EXPECT_TRUE(Records(session()).MarkShown[0]);
   EXPECT_TRUE(workCopyRecord(0).Correct);
   EXPECT_TRUE(workCopyRecord(0).Answered);
-  EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
+  EXPECT_EQ(changedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
   EXPECT_EQ(Answers(session()).CurrentBox, 1);
   EXPECT_EQ(m_focus.back(), 1);
   EXPECT_EQ(m_notices, 0);

@@ -43,11 +43,10 @@ void RecordsFixture::SetUp() {
   view.onCloseMainWindow = [this] { ++m_closeRequests; };
   view.onSetProgressButtonCaption = [this](const QString& c) { m_captions.append(c); };
   view.onSetProgressButtonColour = [this](QColor c) { m_buttonColours.push_back(c); };
-  EndProgramHook = [this] { ++m_endRequests; };
+  startupLinks(session()).endProgram = [this] { ++m_endRequests; };
 }
 
 void RecordsFixture::TearDown() {
-  EndProgramHook = nullptr;
   m_view.reset();
   m_messages.reset();
   m_override.reset();

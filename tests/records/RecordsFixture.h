@@ -63,7 +63,7 @@ class RecordsFixture : public ::testing::Test {
   // 書き込み, with editing's blank flag as m_blankPending says.
   void submit() {
     editingState(session()).BlankPending = m_blankPending;
-    WriteAnswer(session());
+    writeAnswer(session());
   }
 
   std::vector<bool> marks();

@@ -48,7 +48,7 @@ TEST_F(RestoreTest, RightWrongAndNeverAnsweredBoxes) {
   answered(7, "-2.5", 2);
   // The latest record lies in the work area when this run wrote it.
   writeRecord("user", 6, 1, "2.5");
-  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(showRestoredAnswers(session()), RestoreResult::Restored);
   std::vector<bool> expected(24, false);
   for (int b = 0; b <= 6; ++b) expected[b] = true;
   EXPECT_EQ(marks(), expected);
@@ -61,7 +61,7 @@ TEST_F(RestoreTest, RightWrongAndNeverAnsweredBoxes) {
 }
 
 TEST_F(RestoreTest, NoRecordsLeavesThePageEmptyWithBoxZeroCurrent) {
-  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(showRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(shownMarkCount(), 0);
   EXPECT_EQ(Answers(session()).CurrentBox, 0);
 }
@@ -73,7 +73,7 @@ TEST_F(RestoreTest, NumericRuleForTheNumberLineOnly) {
   answered(6, "-2.5");
   answered(3, "1");  // its keys are +1 and 1
   answered(5, "+4.0");
-  ShowRestoredAnswers(session());
+  showRestoredAnswers(session());
   EXPECT_TRUE(Records(session()).MarkShown[0]);
   EXPECT_FALSE(Records(session()).MarkShown[6]);
   EXPECT_TRUE(Records(session()).MarkShown[3]);
@@ -84,7 +84,7 @@ TEST_F(RestoreTest, FractionInANumberLineBoxIsWrongAndTheRestoreGoesOn) {
   answered(0, "-4");
   answered(3, "\\frac{1}{2}");
   answered(4, "2.5");
-  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(showRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_TRUE(m_messages->texts().isEmpty());
   EXPECT_TRUE(Records(session()).MarkShown[0]);
   EXPECT_FALSE(Records(session()).MarkShown[3]);
@@ -99,7 +99,7 @@ TEST_F(RestoreTest, DamagedRecordGivesThePartialAnswer) {
   writeBytes(student("kaitou/Yk15_1_11_1.dat"), "");
   AnswerCount(session())[11][1] = 1;
   AnswerCount(session())[12][1] = 4;  // a count without its records
-  EXPECT_EQ(ShowRestoredAnswers(session()), RestoreResult::Restored);
+  EXPECT_EQ(showRestoredAnswers(session()), RestoreResult::Restored);
   EXPECT_EQ(boxText(10), "-1");
   EXPECT_FALSE(Records(session()).MarkShown[10]);
   EXPECT_EQ(Answers(session()).CurrentBox, 0);
@@ -131,7 +131,7 @@ TEST_F(FirstRestoreTest, MergesSavedMarksLoadsCountsRestoresAndStarts) {
   EXPECT_FALSE(Records(session()).PageData[5].Answered);
   // The refreshed work copy is not a change of this run.
   EXPECT_TRUE(QFile::exists(work("KVOTemp/DK15_1.dat")));
-  EXPECT_TRUE(ChangedWorkCopies(path("user")).isEmpty());
+  EXPECT_TRUE(changedWorkCopies(path("user")).isEmpty());
   EXPECT_EQ(AnswerCount(session())[2][1], 1);
   EXPECT_TRUE(Records(session()).MarkShown[2]);
   EXPECT_EQ(Answers(session()).CurrentBox, 0);
@@ -192,7 +192,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
   writeRecord("user", 6, 3, "25");
   AnswerCount(session())[6][1] = 3;
   Answers(session()).CurrentBox = 6;
-  StartProgressAt(session(), 6);
+  startProgressAt(session(), 6);
   EXPECT_EQ(m_captions.back(), "経過 0");
   const std::vector<std::pair<QString, bool>> shown = {
       {"-2.5", false}, {"2.5", true}, {"25", false}};
@@ -215,7 +215,7 @@ TEST_F(ProgressTest, StepsThroughTheHistoryOfBoxSix) {
 
 TEST_F(ProgressTest, NeverAnsweredBoxOnlyCountsUp) {
   Answers(session()).CurrentBox = 8;
-  StartProgressAt(session(), 8);
+  startProgressAt(session(), 8);
   press();
   EXPECT_EQ(m_captions, QStringList{"経過 0"});
   EXPECT_EQ(Records(session()).ProgressStep[8], 2);
@@ -247,7 +247,7 @@ TEST_F(ProgressTest, FractionInBoxThreeIsWrongAndTheButtonRests) {
   writeRecord("user/d7", 3, 1, "\\frac{1}{2}");
   AnswerCount(session())[3][1] = 1;
   Answers(session()).CurrentBox = 3;
-  StartProgressAt(session(), 3);
+  startProgressAt(session(), 3);
   press();
   EXPECT_TRUE(m_messages->texts().isEmpty());
   EXPECT_FALSE(Records(session()).MarkShown[3]);
@@ -286,16 +286,16 @@ TEST_F(ProgressTest, SameVerdictAtSubmissionRestoreAndProgress) {
     // Restore of a record in the student folder.
     writeRecord("user/d7", f.box, n, f.answer);
     AnswerCount(session())[f.box][1] = static_cast<std::int16_t>(n);
-    ShowRestoredAnswers(session());
+    showRestoredAnswers(session());
     EXPECT_EQ(Records(session()).MarkShown[f.box], f.right) << "restore";
     // 経過 showing the same record.
     Answers(session()).CurrentBox = static_cast<std::int16_t>(f.box);
     Records(session()).ProgressStep[f.box] = static_cast<std::int16_t>(n);
-    SetMark(session(), f.box, !f.right);
+    setMark(session(), f.box, !f.right);
     press();
     EXPECT_EQ(Records(session()).MarkShown[f.box], f.right) << "経過";
     // Submission of the same answer.
-    SetMark(session(), f.box, !f.right);
+    setMark(session(), f.box, !f.right);
     Answers(session()).CurrentBox = static_cast<std::int16_t>(f.box);
     typeAnswer(f.box, f.answer);
     submit();
@@ -309,7 +309,7 @@ TEST_F(ProgressTest, ShownRecordSubmittedAgainBecomesTheNextRecord) {
   writeRecord("user/d7", 6, 2, "3");
   AnswerCount(session())[6][1] = 2;
   Answers(session()).CurrentBox = 6;
-  StartProgressAt(session(), 6);
+  startProgressAt(session(), 6);
   press();
   submit();
   EXPECT_EQ(fileBytes(work("kaitou/Yk15_1_6_3.dat")), fileBytes(student("kaitou/Yk15_1_6_1.dat")));
@@ -321,11 +321,11 @@ class ResetTest : public RestoreTest {};
 TEST_F(ResetTest, NoChangesNothing) {
   answered(0, "-4", 2);
   answered(9, "5");
-  ShowRestoredAnswers(session());
+  showRestoredAnswers(session());
   const std::vector<bool> before = marks();
   const int current = Answers(session()).CurrentBox;
   scriptMessages({MsgResult::No});
-  ResetPage(session());
+  resetPage(session());
   ASSERT_EQ(m_messages->shown().size(), 1u);
   EXPECT_EQ(m_messages->shown()[0].text,
             "今までの解答を全て削除して、\r\n最初の状態にしてもよろしいですか？");
@@ -341,11 +341,11 @@ TEST_F(ResetTest, NoChangesNothing) {
 TEST_F(ResetTest, EnterOnTheQuestionKeepsTheAnswers) {
   answered(0, "-4", 2);
   answered(9, "5");
-  ShowRestoredAnswers(session());
+  showRestoredAnswers(session());
   const std::vector<bool> before = marks();
   scriptMessages({});
   m_messages->answerNextWithEnter();
-  ResetPage(session());
+  resetPage(session());
   ASSERT_EQ(m_messages->shown().size(), 1u);
   EXPECT_EQ(m_messages->shown()[0].enterAnswer, MsgResult::No);
   EXPECT_EQ(marks(), before);
@@ -356,11 +356,11 @@ TEST_F(ResetTest, EnterOnTheQuestionKeepsTheAnswers) {
 TEST_F(ResetTest, YesStartsThePageOver) {
   answered(0, "-4", 2);
   answered(21, "-\\frac{1}{2}");
-  ShowRestoredAnswers(session());
+  showRestoredAnswers(session());
   Records(session()).PageData[0].Correct = true;
   Answers(session()).Boxes[21].Fractions[4].NumWidth = 26;
   scriptMessages({MsgResult::Yes});
-  ResetPage(session());
+  resetPage(session());
   EXPECT_EQ(shownMarkCount(), 0);
   EXPECT_EQ(Answers(session()).CurrentBox, 0);
   EXPECT_EQ(AnswerCount(session())[0][1], 0);
@@ -371,7 +371,7 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   ASSERT_EQ(copy.records.size(), 24u);
   EXPECT_FALSE(copy.records[0].Correct);
   EXPECT_EQ(copy.records[0].AlternativeCount, 1);
-  EXPECT_EQ(ChangedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
+  EXPECT_EQ(changedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
   EXPECT_EQ(m_focus.back(), 0);
   EXPECT_TRUE(QFile::exists(student("kaitou/Yk15_1_0_2.dat"))) << "no record is deleted";
   // The zero counts are in the work area at once, so a run that ends abruptly
@@ -390,14 +390,14 @@ TEST_F(ResetTest, YesStartsThePageOver) {
   EXPECT_FALSE(QFile::exists(work("kaitou/Yk15_1_0_1.dat")));
   EXPECT_EQ(fileBytes(student("kaitou/Yk15_1_0_1.dat")), oldFirst);
   EXPECT_TRUE(Records(session()).MarkShown[0]);
-  ShowRestoredAnswers(session());
+  showRestoredAnswers(session());
   EXPECT_EQ(Answers(session()).Boxes[21].GlyphCount, 0);
   EXPECT_TRUE(Records(session()).MarkShown[0]);
 }
 
 TEST_F(ResetTest, HiddenPageDoesNotEvenAsk) {
   m_view->visible = false;
-  ResetPage(session());
+  resetPage(session());
   EXPECT_TRUE(m_messages->shown().empty());
 }
 

@@ -161,7 +161,7 @@ TEST_F(ClassReaderTest, AStudentStillWorkingIsReadFromTheWorkAreaToo) {
   writeRecord("kaitou/Yk15_1_19_2.dat", "-17");
   m_written["."][19] = 2;
   writeCounts(".");
-  ASSERT_TRUE(WriteWorkMarker(root(), {"5", false}));
+  ASSERT_TRUE(writeWorkMarker(root(), {"5", false}));
 
   QStringList notes;
   const std::vector<report::StudentSource> found = report::findStudents({root()}, &notes);
@@ -214,7 +214,7 @@ TEST_F(ClassReaderTest, ReadingChangesNothingInTheFolders) {
   writeFile("d3/kaitou/Yk15_1_23_1.dat", "7");  // half-written
   QFile::remove(path("d4/data/DK15_1.dat"));
   writeAnswers(".", 0, {"-4"});
-  ASSERT_TRUE(WriteWorkMarker(root(), {"2", false}));
+  ASSERT_TRUE(writeWorkMarker(root(), {"2", false}));
   QFile(path("d6/kaitou/YKNo_15.dat")).setPermissions(QFileDevice::ReadOwner);
   const QMap<QString, QByteArray> before = snapshot(root());
   const report::ClassReport report = report::readClass({root()}, shippedKeys());

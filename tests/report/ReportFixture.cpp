@@ -67,10 +67,10 @@ void ReportFixture::writeCounts(const QString& student, const std::map<int, int>
   for (int box = 0; box <= PageLastBox; ++box) {
     int count = m_written[student].count(box) ? m_written[student][box] : 0;
     if (overrides.count(box)) count = overrides.at(box);
-    bytes += AnswerCountLine(1, box, count).toLatin1() + "\r\n";
+    bytes += answerCountLine(1, box, count).toLatin1() + "\r\n";
   }
   bytes +=
-      AnswerCountLine(2, 0, 0).toLatin1() + "\r\n" + AnswerCountLine(3, 0, 0).toLatin1() + "\r\n";
+      answerCountLine(2, 0, 0).toLatin1() + "\r\n" + answerCountLine(3, 0, 0).toLatin1() + "\r\n";
   writeFile(student + "/kaitou/YKNo_15.dat", bytes);
 }
 

@@ -63,7 +63,7 @@ TEST_F(StudentNumberDialog, NumberThatCannotNameItsOwnFolderIsAskedAgain) {
   }
   for (const QString& number : {QString("555"), QString("d.."), QString("田中"), QString(" 7 ")}) {
     SCOPED_TRACE(number.toStdString());
-    EXPECT_TRUE(IsAcceptableStudentNumber(number));
+    EXPECT_TRUE(isAcceptableStudentNumber(number));
   }
   MessageScript script;
   dialog->Text1->setText("555");

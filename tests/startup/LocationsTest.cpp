@@ -68,7 +68,7 @@ TEST_F(FindUserRootTest, TellsOnceWhenNeitherIsWritable) {
   EXPECT_EQ(script.shown()[0].buttons, MsgButtons::Ok);
   // With no user root there is no student folder: nothing is made at the root.
   locations(session()).StudentNumber = "12";
-  EXPECT_FALSE(IsUsableFolder(StudentFolderOnDisk(locations(session()))));
+  EXPECT_FALSE(isUsableFolder(studentFolderOnDisk(locations(session()))));
   EXPECT_FALSE(EnsureUserSubfolder(locations(session()), "kaitou"));
 }
 
@@ -99,14 +99,14 @@ TEST_F(UnsafeStudentNumber, NeverMakesOrWritesAPathOutsideTheUserRoot) {
     const QStringList before = treeOf(dir.path());
     ASSERT_EQ(Main(session()), StartupOutcome::Continue);  // start-up still goes on
     closeSplash();
-    EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));
+    EXPECT_FALSE(isUsableFolder(locations(session()).StudentFolder));
     EXPECT_EQ(locations(session()).DataMediumMark, "KVO");
     AnswerCount(session())[3][1] = 1;
     EXPECT_FALSE(SaveAnswerCounts(AnswerCount(session()), locations(session()),
                                   locations(session()).StudentFolder));
     LoadAnswerCounts(AnswerCount(session()), locations(session()));
     FindDataFloppy(session());  // the later checks set the folder the same way
-    EXPECT_FALSE(IsUsableFolder(locations(session()).StudentFolder));
+    EXPECT_FALSE(isUsableFolder(locations(session()).StudentFolder));
     EXPECT_FALSE(EnsureFolder(locations(session()).StudentFolder + "/kaitou"));
     QStringList after = treeOf(dir.path());
     after.removeAll("/docs/KvoSoft1");

@@ -16,7 +16,7 @@ TEST_F(StartupSequence, WithoutDiscOrFloppyPreparesTheStudentFolderAndShowsTheSp
   QDir(dir.path()).mkpath("docs/KvoSoft1/d12/kaitou");
   writeFile("docs/KvoSoft1/d12/kaitou/YKNo_15.dat", " 1  3  2 \r\n");
   int mainWindowLoads = 0;
-  loadMainWindow = [&] { ++mainWindowLoads; };
+  startupLinks(session()).loadMainWindow = [&] { ++mainWindowLoads; };
   MessageScript script;
 
   ASSERT_EQ(Main(session()), StartupOutcome::Continue);
@@ -69,7 +69,7 @@ TEST_F(StartupSequence, EndsWithoutWindowOrMessage) {
 TEST_F(StartupSequence, SecondInstanceIsRefusedBeforeAnythingElse) {
   platform.instanceFree = false;
   bool asked = false;
-  askStudentNumber = [&] { asked = true; };
+  startupLinks(session()).askStudentNumber = [&] { asked = true; };
   EXPECT_EQ(Main(session()), StartupOutcome::End);
   EXPECT_FALSE(asked);
   EXPECT_FALSE(exists("docs/KvoSoft1"));
@@ -199,7 +199,7 @@ TEST_F(StartupSequence, SaysOnceWhenAnswersGoToTheProgramFolder) {
     writeFile("program/data/CDFD.dat", c.config);
     MessageScript script;
     std::size_t shownBeforeNumber = 99;
-    askStudentNumber = [&] {
+    startupLinks(session()).askStudentNumber = [&] {
       shownBeforeNumber = script.shown().size();
       locations(session()).StudentNumber = typedNumber;
     };

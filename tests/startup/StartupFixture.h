@@ -56,16 +56,14 @@ class StartupFixture : public ::testing::Test {
     writeFile("program/data/CDFD.dat", "\"No\",\"No\"\r\n");
     writeFile("program/data/KvoData1.dat", "\"A.rtf\",\"x.rtf\"\r\n");
     m_session.emplace();  // a fresh run: locations, counts, start-up flags
-    loadMainWindow = nullptr;
-    askStudentNumber = [this] { locations(session()).StudentNumber = typedNumber; };
-    EndProgramHook = [this] { ++endCalls; };
+    startupLinks(session()).askStudentNumber = [this] {
+      locations(session()).StudentNumber = typedNumber;
+    };
+    startupLinks(session()).endProgram = [this] { ++endCalls; };
   }
   void TearDown() override {
     closeSplash();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    askStudentNumber = nullptr;
-    loadMainWindow = nullptr;
-    EndProgramHook = nullptr;
     m_session.reset();
   }
   void writeFile(const QString& name, const QByteArray& bytes) {

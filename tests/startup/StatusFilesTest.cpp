@@ -42,7 +42,7 @@ TEST_F(AnswerCounts, RoundTripIsByteIdentical) {
   const QByteArray first = readFile("root/dstudent/kaitou/YKNo_15.dat");
   EXPECT_TRUE(first.contains("\r\n 1  5  32767 \r\n"));
   EXPECT_TRUE(first.contains("\r\n 1  23  120 \r\n"));
-  ClearAnswerCounts(AnswerCount(session()));
+  clearAnswerCounts(AnswerCount(session()));
   EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),
             CountFileState::Complete);
   EXPECT_EQ(AnswerCount(session())[5][1], 32767);
@@ -96,7 +96,7 @@ TEST_F(AnswerCounts, DamagedFilesAreReportedWithTheCellsBeforeTheDamage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearAnswerCounts(AnswerCount(session()));
+    clearAnswerCounts(AnswerCount(session()));
     AnswerCount(session())[2][1] = 9;
     writeFile("root/dstudent/kaitou/YKNo_15.dat", c.bytes);
     EXPECT_EQ(LoadAnswerCounts(AnswerCount(session()), locations(session())),

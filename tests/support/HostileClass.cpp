@@ -43,7 +43,7 @@ void ordinaryStudent(const QString& folder, const std::vector<QString>& answers)
     (void)writeGlyphFile(folder + QStringLiteral("/kaitou/") + recordName(0, ++n), plainGlyphs(a));
   QByteArray counts;
   for (int box = 0; box < Boxes; ++box)
-    counts += AnswerCountLine(1, box, box == 0 ? n : 0).toLatin1() + "\r\n";
+    counts += answerCountLine(1, box, box == 0 ? n : 0).toLatin1() + "\r\n";
   writeBytes(folder + QStringLiteral("/kaitou/YKNo_15.dat"), counts);
   QByteArray page;
   for (int box = 0; box < Boxes; ++box)
@@ -81,7 +81,7 @@ HostileClass makeHostileClass(const QString& root, const QString& outside,
     ordinaryStudent(folder, {});
     QByteArray counts;
     for (int box = 0; box < Boxes; ++box) {
-      counts += AnswerCountLine(1, box, MaxAnswerCount).toLatin1() + "\r\n";
+      counts += answerCountLine(1, box, MaxAnswerCount).toLatin1() + "\r\n";
       (void)writeGlyphFile(folder + QStringLiteral("/kaitou/") + recordName(box, MaxAnswerCount),
                            plainGlyphs(QStringLiteral("1")));
     }
