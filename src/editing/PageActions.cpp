@@ -93,6 +93,10 @@ bool FirstRestore(Session& s) {
     const FirstStep step = prepareFirstRestore(s);
     if (step == FirstStep::Closing) return false;
     if (step == FirstStep::Ending) return true;
+    // The caret starts at the first box of the page just prepared.
+    const AnswerBox& first = Answers(s).Boxes[0];
+    Caret(s).CaretDrawX = first.BoxStartX;
+    Caret(s).CaretDrawY = first.BoxBaseY;
     showRestoredAnswers(s);
     letPendingEventsRun();
     r.FirstRestoreDone = true;

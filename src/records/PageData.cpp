@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "answer/BoxSetup.h"
-#include "answer/Caret.h"
 #include "answer/PageBoxes.h"
 #include "records/Marks.h"
 #include "records/PageDataFile.h"
@@ -40,8 +39,6 @@ void setUpEmptyBoxes(Session& s) {
     m.Boxes[i].Fractions = {};
     m.Boxes[i].FractionNo = 0;
   }
-  Caret(s).CaretDrawX = m.Boxes[0].BoxStartX;
-  Caret(s).CaretDrawY = m.Boxes[0].BoxBaseY;
 }
 
 // The work copy when it reads completely, else the content's file.
