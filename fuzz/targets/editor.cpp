@@ -89,12 +89,12 @@ GlyphList glyphsOf(const AnswerBox& b) {
   return glyphs;
 }
 
-int submittedRecords(Session& s, int box) { return AnswerCount(s)[box][WorksheetPage]; }
+int submittedRecords(Session& s, int box) { return AnswerCount(s)[box][1]; }
 
 void checkSubmittedRecord(Session& s, int box) {
   const AnswerBox& b = Answers(s).Boxes[box];
   const GlyphFileRead back =
-      readGlyphFile(recordPath(locations(s).UserRoot, box, submittedRecords(s, box)));
+      readGlyphFile(recordPath(locations(s).UserRoot, 1, box, submittedRecords(s, box)));
   FUZZ_CHECK(back.readable && back.complete, describe(b));
   FUZZ_CHECK(back.glyphs == glyphsOf(b), describe(b));
 }

@@ -26,7 +26,14 @@ namespace mk {
 
 namespace {
 
-constexpr int CountPages = 3;
+constexpr int CountPages = PageCount;
+
+// One slot per box of every page: records of different pages never share a
+// number sequence.
+constexpr int Slots = PageCount * BoxCount;
+constexpr int slotOf(int page, int box) { return (page - 1) * BoxCount + box; }
+constexpr int pageOfSlot(int slot) { return slot / BoxCount + 1; }
+constexpr int boxOfSlot(int slot) { return slot % BoxCount; }
 
 using CountCells = std::map<std::pair<int, int>, int>;
 
@@ -55,14 +62,16 @@ struct FolderRecords {
     for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
                                                       QDir::System | QDir::NoDotAndDotDot)) {
       lowerNames.insert(name.toLower());
-      if (const std::optional<RecordName> r = parseRecordFileName(name))
-        highest[r->box] = std::max(highest[r->box], r->n);
+      if (const std::optional<RecordName> r = parseRecordFileName(name)) {
+        int& h = highest[slotOf(r->page, r->box)];
+        h = std::max(h, r->n);
+      }
     }
   }
   bool taken(const QString& name) const { return lowerNames.contains(name.toLower()); }
 
   QSet<QString> lowerNames;
-  std::array<int, BoxCount> highest{};
+  std::array<int, Slots> highest{};  // by slotOf(page, box)
 };
 
 struct CarriedRecord {
@@ -138,16 +147,18 @@ Moved moveWithoutReplacing(const QString& file, const QString& target) {
 CountCells folderCounts(const AnswerCountFile& file, const FolderRecords& present) {
   if (file.complete) return file.counts;
   CountCells cells = file.counts;
-  for (int b = 0; b <= PageLastBox; ++b) cells[{WorksheetPage, b}] = present.highest[b];
+  for (int page = 1; page <= PageCount; ++page)
+    for (int b = 0; b <= PageLastBox; ++b) cells[{page, b}] = present.highest[slotOf(page, b)];
   return cells;
 }
 
-CountCells carriedCounts(const std::array<BoxPlan, BoxCount>& plans, const CountCells& before,
+CountCells carriedCounts(const std::array<BoxPlan, Slots>& plans, const CountCells& before,
                          const AnswerCountFile& carried, CarriedCounts how) {
   CountCells after = how == CarriedCounts::Continue && carried.complete ? carried.counts : before;
-  for (int b = 0; b <= PageLastBox; ++b) {
-    const BoxPlan& plan = plans[b];
-    const std::pair<int, int> cell{WorksheetPage, b};
+  for (int slot = 0; slot < Slots; ++slot) {
+    if (boxOfSlot(slot) > PageLastBox) continue;
+    const BoxPlan& plan = plans[slot];
+    const std::pair<int, int> cell{pageOfSlot(slot), boxOfSlot(slot)};
     const int folderCount = before.count(cell) ? before.at(cell) : 0;
     int& count = after[cell];
     if (!carried.complete) {
@@ -214,7 +225,7 @@ bool isOwnFolder(const QString& path) {
 bool writeCountFile(const QString& path, std::map<std::pair<int, int>, int> counts) {
   QStringList lines;
   for (int page = 1; page <= CountPages; ++page)
-    for (int box = 0; box <= (page == WorksheetPage ? PageLastBox : 0); ++box)
+    for (int box = 0; box <= (page <= PageCount ? PageLastBox : 0); ++box)
       lines << answerCountLine(page, box, counts[{page, box}]);
   return writeTextLines(path, lines);
 }
@@ -225,7 +236,7 @@ bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder, C
   if (!QFileInfo(answers).isDir()) return false;
   const FolderRecords present(answers);
 
-  std::array<BoxPlan, BoxCount> plans;
+  std::array<BoxPlan, Slots> plans;
   QStringList others;
   QString sourceCount;
   for (const QString& file : regularDatFiles(source.answers)) {
@@ -239,15 +250,15 @@ bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder, C
       others << file;
       continue;
     }
-    BoxPlan& plan = plans[r->box];
+    BoxPlan& plan = plans[slotOf(r->page, r->box)];
     const bool carriedBefore = how == CarriedCounts::Continue && present.taken(name) &&
                                sameStoredBytes(file, resolvePath(answers, name));
     (carriedBefore ? plan.alreadyThere : plan.carry).push_back({r->n, r->n, file});
   }
   bool anyRecord = false;
-  for (int b = 0; b < BoxCount; ++b) {
-    numberBox(plans[b], present.highest[b]);
-    anyRecord = anyRecord || !plans[b].carry.empty() || !plans[b].alreadyThere.empty();
+  for (int slot = 0; slot < Slots; ++slot) {
+    numberBox(plans[slot], present.highest[slot]);
+    anyRecord = anyRecord || !plans[slot].carry.empty() || !plans[slot].alreadyThere.empty();
   }
 
   // The counts first: once the folder's count file names the carried
@@ -271,14 +282,15 @@ bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder, C
     if (isRegularFile(file)) ok = carryPageData(file, studentFolder, how, waiting) && ok;
 
   QStringList copied;
-  for (int b = 0; b < BoxCount; ++b) {
-    if (plans[b].full) {
+  for (int slot = 0; slot < Slots; ++slot) {
+    if (plans[slot].full) {
       ok = false;  // the box waits whole where it is
       continue;
     }
-    for (const CarriedRecord& r : plans[b].carry) {
-      const Moved moved =
-          moveWithoutReplacing(r.path, answers + QLatin1Char('/') + recordFileName(b, r.target));
+    for (const CarriedRecord& r : plans[slot].carry) {
+      const Moved moved = moveWithoutReplacing(
+          r.path, answers + QLatin1Char('/') +
+                      recordFileName(pageOfSlot(slot), boxOfSlot(slot), r.target));
       if (moved == Moved::Failed) {
         // The box's later records wait with it, so that the next carry
         // numbers them after it again.

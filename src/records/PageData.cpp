@@ -25,11 +25,11 @@ const QString NoKeyMessage =
 
 void setUpEmptyBoxes(Session& s) {
   AnswerModel& m = Answers(s);
-  m.CurrentPage = 1;
   m.LastBox = PageLastBox;
   m.CurrentBox = 0;
   for (int i = 0; i < PageBoxCount; ++i) {
-    setupBoxGeometry(m, i, PageBoxes[i].width, PageBoxes[i].height);
+    const PageBox& box = Records(s).Boxes[i];
+    setupBoxGeometry(m, i, box.width, box.height);
     emptyBoxCompletely(m, i);
     setMark(s, i, false);
   }
@@ -42,21 +42,21 @@ void setUpEmptyBoxes(Session& s) {
 }
 
 // The work copy when it reads completely, else the content's file.
-QString choosePageDataFile(const Locations& places) {
-  const QString work = workCopyPath(places.UserRoot);
+QString choosePageDataFile(const Locations& places, int page) {
+  const QString work = workCopyPath(places.UserRoot, page);
   if (isUsableFolder(places.UserRoot) && QFileInfo(work).isFile() &&
       readPageDataFile(work).complete())
     return work;
-  return findContentDataFile(places, pageDataFileName());
+  return findContentDataFile(places, pageDataFileName(page));
 }
 
-PrepareResult loadAnswerKey(RecordsState& r, const Locations& places) {
+PrepareResult loadAnswerKey(RecordsState& r, const Locations& places, int page) {
   for (int k = 0; k <= PageLastBox; ++k) {
     const int count = r.PageData[k].AlternativeCount;
     for (int a = 1; a <= count; ++a) {
       // The key holds at most ten alternatives of a box.
       if (a > MaxAlternatives) return PrepareResult::Abandoned;
-      const QString path = findContentDataFile(places, keyFileName(k, a, count));
+      const QString path = findContentDataFile(places, keyFileName(page, k, a, count));
       if (path.isEmpty()) return PrepareResult::KeyMissing;
       const GlyphFileRead key = readGlyphFile(path);
       // A key that does not read completely would judge every answer wrong:
@@ -86,15 +86,19 @@ bool SavePageDataWork(Session& s) {
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The mark goes first: a crash between the two steps then leaves a marked
   // copy that is only carried over again, never a changed copy left behind.
-  if (!markWorkCopyChanged(root, pageDataFileName(), true)) return false;
-  return writePageDataFile(workCopyPath(root), Records(s).PageData, Answers(s).LastBox);
+  const int page = Answers(s).CurrentPage;
+  if (!markWorkCopyChanged(root, pageDataFileName(page), true)) return false;
+  return writePageDataFile(workCopyPath(root, page), Records(s).PageData, Answers(s).LastBox);
 }
 
 PrepareResult PreparePage(Session& s) {
   s.view().placePage();
   setUpEmptyBoxes(s);
 
-  const QString path = choosePageDataFile(locations(s));
+  const int page = Answers(s).CurrentPage;
+  // The records listed for the page before are not this page's.
+  Records(s).HighestRecord.reset();
+  const QString path = choosePageDataFile(locations(s), page);
   const PageDataRead data = path.isEmpty() ? PageDataRead{} : readPageDataFile(path);
   // Page data that does not read completely would judge every answer against
   // no key: it is treated as missing.
@@ -107,7 +111,7 @@ PrepareResult PreparePage(Session& s) {
   RecordsState& r = Records(s);
   for (std::size_t k = 0; k < data.records.size(); ++k) r.PageData[k] = data.records[k];
 
-  const PrepareResult keys = loadAnswerKey(r, locations(s));
+  const PrepareResult keys = loadAnswerKey(r, locations(s), page);
   if (keys == PrepareResult::KeyMissing) {
     showMessage(NoKeyMessage);
     EndProgram(s);

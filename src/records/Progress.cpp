@@ -27,10 +27,10 @@ void captionButton(Session& s, int step, int count = 0) {
 // Loads record s of box b when it exists and can be read. A record that exists
 // but cannot be read is passed over like a missing one, without a message.
 bool loadStep(Session& s, int b, int step) {
-  const int count = AnswerCount(s)[b][WorksheetPage];
+  const int count = AnswerCount(s)[b][Answers(s).CurrentPage];
   if (count < step) return false;
   captionButton(s, step, count);
-  const QString path = findRecord(locations(s), b, step);
+  const QString path = findRecord(locations(s), Answers(s).CurrentPage, b, step);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);
   if (!record.readable) return false;

@@ -26,21 +26,21 @@ QString existingFile(const QString& base, const QString& relative) {
 
 }  // namespace
 
-QString recordNamePrefix() { return QStringLiteral("Yk15_%1_").arg(WorksheetPage); }
+QString recordNamePrefix(int page) { return QStringLiteral("Yk15_%1_").arg(page); }
 
-QString recordFileName(int box, int n) {
-  return recordNamePrefix() + QStringLiteral("%1_%2.dat").arg(box).arg(n);
+QString recordFileName(int page, int box, int n) {
+  return recordNamePrefix(page) + QStringLiteral("%1_%2.dat").arg(box).arg(n);
 }
 
-QString recordPath(const QString& root, int box, int n) {
-  return resolvePath(root, AnswersFolder + QStringLiteral("\\") + recordFileName(box, n));
+QString recordPath(const QString& root, int page, int box, int n) {
+  return resolvePath(root, AnswersFolder + QStringLiteral("\\") + recordFileName(page, box, n));
 }
 
-QString findRecord(const Locations& places, int box, int n) {
+QString findRecord(const Locations& places, int page, int box, int n) {
   if (n < 1) return QString();
   // Spelled as submission writes it, so the usual file is found by its own
   // name; only another spelling makes the folder be listed.
-  const QString name = AnswersFolder + QStringLiteral("\\") + recordFileName(box, n);
+  const QString name = AnswersFolder + QStringLiteral("\\") + recordFileName(page, box, n);
   QString path = existingFile(places.UserRoot, name);
   if (path.isEmpty()) path = existingFile(places.StudentFolder, name);
   return path;
@@ -48,41 +48,43 @@ QString findRecord(const Locations& places, int box, int n) {
 
 std::optional<RecordName> parseRecordFileName(const QString& name) {
   static const QRegularExpression recordName(
-      QStringLiteral("^yk15_%1_(\\d{1,2})_(\\d{1,5})\\.dat$").arg(WorksheetPage),
+      QStringLiteral("^yk15_(\\d)_(\\d{1,2})_(\\d{1,5})\\.dat$"),
       QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch m = recordName.match(name);
   if (!m.hasMatch()) return std::nullopt;
-  const int box = m.captured(1).toInt(), n = m.captured(2).toInt();
-  if (box >= BoxCount || n < 1 || n > MaxAnswerCount) return std::nullopt;
-  return RecordName{box, n};
+  const int page = m.captured(1).toInt(), box = m.captured(2).toInt(), n = m.captured(3).toInt();
+  if (!isWorksheetPage(page) || box >= BoxCount || n < 1 || n > MaxAnswerCount)
+    return std::nullopt;
+  return RecordName{page, box, n};
 }
 
-std::array<int, BoxCount> highestRecordsIn(const QString& root) {
+std::array<int, BoxCount> highestRecordsIn(const QString& root, int page) {
   std::array<int, BoxCount> highest{};
   if (!isUsableFolder(root)) return highest;
   const QString folder = resolvePath(root, AnswersFolder);
   for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-    if (const std::optional<RecordName> r = parseRecordFileName(name))
+    if (const std::optional<RecordName> r = parseRecordFileName(name); r && r->page == page)
       highest[r->box] = std::max(highest[r->box], r->n);
   return highest;
 }
 
-std::array<int, BoxCount> highestRecordNumbers(const Locations& places) {
-  std::array<int, BoxCount> highest = highestRecordsIn(places.UserRoot);
-  const std::array<int, BoxCount> saved = highestRecordsIn(places.StudentFolder);
+std::array<int, BoxCount> highestRecordNumbers(const Locations& places, int page) {
+  std::array<int, BoxCount> highest = highestRecordsIn(places.UserRoot, page);
+  const std::array<int, BoxCount> saved = highestRecordsIn(places.StudentFolder, page);
   for (int b = 0; b < BoxCount; ++b) highest[b] = std::max(highest[b], saved[b]);
   return highest;
 }
 
-int nextRecordNumber(RecordsState& records, const Locations& places, int box, int count) {
+int nextRecordNumber(RecordsState& records, const Locations& places, int page, int box,
+                     int count) {
   if (box < 0 || box >= BoxCount) return 0;
   std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   // One listing of both folders per run, instead of one per submission: a
   // student's folder may hold thousands of records.
-  if (!highest) highest = highestRecordNumbers(places);
+  if (!highest) highest = highestRecordNumbers(places, page);
   int n = std::max({count, (*highest)[box], 0}) + 1;
   // Written under our own spelling since the listing: checked by its name.
-  while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(places.UserRoot, box, n))) ++n;
+  while (n <= MaxAnswerCount && QFileInfo::exists(recordPath(places.UserRoot, page, box, n))) ++n;
   return n <= MaxAnswerCount ? n : 0;
 }
 
@@ -91,18 +93,18 @@ void noteRecordWritten(RecordsState& records, int box, int n) {
   if (highest && box >= 0 && box < BoxCount) (*highest)[box] = std::max((*highest)[box], n);
 }
 
-QString pageDataFileName() { return QStringLiteral("DK15_%1.dat").arg(WorksheetPage); }
+QString pageDataFileName(int page) { return QStringLiteral("DK15_%1.dat").arg(page); }
 
-QString workCopyPath(const QString& userRoot) {
-  return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName());
+QString workCopyPath(const QString& userRoot, int page) {
+  return resolvePath(userRoot, WorkCopiesFolder + QStringLiteral("\\") + pageDataFileName(page));
 }
 
-QString savedCopyPath(const QString& studentFolder) {
-  return resolvePath(studentFolder, QStringLiteral("data\\") + pageDataFileName());
+QString savedCopyPath(const QString& studentFolder, int page) {
+  return resolvePath(studentFolder, QStringLiteral("data\\") + pageDataFileName(page));
 }
 
-QString keyFileName(int box, int a, int alternativeCount) {
-  const QString stem = QStringLiteral("DA15_%1_%2").arg(WorksheetPage).arg(box + 1);
+QString keyFileName(int page, int box, int a, int alternativeCount) {
+  const QString stem = QStringLiteral("DA15_%1_%2").arg(page).arg(box + 1);
   if (alternativeCount == 1) return stem + QStringLiteral(".dat");
   return stem + QStringLiteral("_%1.dat").arg(a);
 }

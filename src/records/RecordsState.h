@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "answer/AnswerModel.h"
+#include "answer/PageBoxes.h"
 
 namespace mk {
 
@@ -56,6 +57,9 @@ struct RecordsState {
   // by every record written since (only this run writes records).
   std::optional<std::array<int, BoxCount>> HighestRecord;
   bool FirstRestoreDone = false;
+  // Where the answer boxes of the page shown lie, in twips: page 1's unless
+  // the page opened from its description set its own.
+  std::array<PageBox, PageBoxCount> Boxes = PageBoxes;
 };
 
 class Session;

@@ -16,13 +16,12 @@ bool ResetAllAnswers(Session& s) {
       MsgResult::Yes)
     return false;
   AnswerModel& m = Answers(s);
-  m.CurrentPage = 1;
   m.LastBox = PageLastBox;
   m.CurrentBox = 0;
   RecordsState& r = Records(s);
   for (int b = 0; b <= PageLastBox; ++b) {
     m.Boxes[b].Cursor = 0;
-    AnswerCount(s)[b][WorksheetPage] = 0;
+    AnswerCount(s)[b][Answers(s).CurrentPage] = 0;
     r.PageData[b].Correct = false;
     r.PageData[b].Answered = false;
   }

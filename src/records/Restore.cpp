@@ -40,7 +40,7 @@ bool confirmDataMedium(Session& s) {
 // The box's latest record, loaded into the model; false when there is none or
 // it cannot be read (the box then stays as the preparation left it).
 bool loadRecord(Session& s, int box, int n) {
-  const QString path = findRecord(locations(s), box, n);
+  const QString path = findRecord(locations(s), Answers(s).CurrentPage, box, n);
   if (path.isEmpty()) return false;
   const GlyphFileRead record = readGlyphFile(path);
   if (!record.readable) return false;
@@ -66,7 +66,7 @@ void MergeSavedMarks(Session& s) {
   Locations& places = locations(s);
   r.FlagsUnread.fill(false);
   if (!confirmDataMedium(s)) return;
-  const QString saved = savedCopyPath(places.StudentFolder);
+  const QString saved = savedCopyPath(places.StudentFolder, Answers(s).CurrentPage);
   if (!isUsableFolder(places.StudentFolder) || !QFileInfo(saved).isFile()) return;
   // Only the flags come from the saved copy; the alternatives stay as the
   // content gives them. A damaged saved copy gives its flags up to the damage;
@@ -85,8 +85,8 @@ void MergeSavedMarks(Session& s) {
   EnsureFolder(resolvePath(root, WorkCopiesFolder));
   // The work copy mirrors the saved one and is not carried back at exit; one
   // that cannot be written now is written at the next submission.
-  if (writePageDataFile(workCopyPath(root), r.PageData, Answers(s).LastBox))
-    (void)markWorkCopyChanged(root, pageDataFileName(), false);
+  if (writePageDataFile(workCopyPath(root, Answers(s).CurrentPage), r.PageData, Answers(s).LastBox))
+    (void)markWorkCopyChanged(root, pageDataFileName(Answers(s).CurrentPage), false);
 }
 
 void reconcileAnswerCounts(Session& s, CountFileState state) {
@@ -94,15 +94,15 @@ void reconcileAnswerCounts(Session& s, CountFileState state) {
   // The folders are listed only when a count has to be checked against them:
   // a complete count file naming records that are there needs no listing.
   std::optional<std::array<int, BoxCount>> listed;
-  const auto highest = [&listed, &places](int box) {
-    if (!listed) listed = highestRecordNumbers(places);
+  const auto highest = [&listed, &places, &s](int box) {
+    if (!listed) listed = highestRecordNumbers(places, Answers(s).CurrentPage);
     return (*listed)[box];
   };
   bool changed = false;
   for (int b = 0; b <= PageLastBox; ++b) {
-    std::int16_t& count = AnswerCount(s)[b][WorksheetPage];
+    std::int16_t& count = AnswerCount(s)[b][Answers(s).CurrentPage];
     const bool rebuild =
-        countGivesWay(state, count, count > 0 && !findRecord(places, b, count).isEmpty());
+        countGivesWay(state, count, count > 0 && !findRecord(places, Answers(s).CurrentPage, b, count).isEmpty());
     if (!rebuild || count == highest(b)) continue;
     count = static_cast<std::int16_t>(highest(b));
     changed = true;
@@ -121,7 +121,7 @@ RestoreOutcome RestoreAnswers(Session& s) {
   AnswerModel& m = Answers(s);
   int first = -1;  // the first box that is unanswered or wrong
   for (int j = 0; j <= m.LastBox && j < BoxCount; ++j) {
-    if (!loadRecord(s, j, AnswerCount(s)[j][WorksheetPage])) {
+    if (!loadRecord(s, j, AnswerCount(s)[j][Answers(s).CurrentPage])) {
       if (first == -1) first = j;
       continue;
     }
@@ -160,7 +160,6 @@ FirstStep prepareFirstRestore(Session& s) {
   closeSplash();
   setScreenPointer(Pointer::Hourglass);
   letPendingEventsRun();
-  Answers(s).CurrentPage = 1;
   // Without its answer key the program has been told to end, without its page
   // data to close: nothing more, and no student file is written.
   const PrepareResult prepared = PreparePage(s);

@@ -33,13 +33,13 @@ const QString RecordNotWrittenMessage = QStringLiteral(
 bool writeNextRecord(Session& s, int b) {
   const Locations& places = locations(s);
   RecordsState& records = Records(s);
-  std::int16_t& count = AnswerCount(s)[b][WorksheetPage];
+  std::int16_t& count = AnswerCount(s)[b][Answers(s).CurrentPage];
   // The work area may have been removed while the program ran: make it again.
   if (!ensureWorkArea(places)) return false;
-  const int n = nextRecordNumber(records, places, b, count);
+  const int n = nextRecordNumber(records, places, Answers(s).CurrentPage, b, count);
   if (n == 0) return false;
   const GlyphList glyphs = answerGlyphs(Answers(s).Boxes[b]);
-  if (!writeGlyphFile(recordPath(places.UserRoot, b, n), glyphs)) return false;
+  if (!writeGlyphFile(recordPath(places.UserRoot, Answers(s).CurrentPage, b, n), glyphs)) return false;
   noteRecordWritten(records, b, n);
   count = static_cast<std::int16_t>(n);
   return true;
@@ -58,7 +58,6 @@ SubmitResult SubmitAnswer(Session& s, bool blankPending) {
   SubmitResult result;
   if (!s.view().pageVisible()) return result;
   AnswerModel& m = Answers(s);
-  m.CurrentPage = 1;
   const int b = m.CurrentBox;
   if (b < 0 || b > m.LastBox || b >= BoxCount) return result;
   result.box = b;

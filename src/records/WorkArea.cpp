@@ -85,7 +85,7 @@ NameTaken nameTaken(const QString& file, const QString& target) {
   return sameStoredBytes(file, target) ? NameTaken::SameRecord : NameTaken::OtherRecord;
 }
 
-// The answer files with the records by box and number (a listing in name
+// The answer files with the records by page, box and number (a listing in name
 // order puts 10 before 9), the other files first.
 QStringList inRecordOrder(const QStringList& files) {
   // Each name is read once: the exit carries thousands of records.
@@ -93,7 +93,7 @@ QStringList inRecordOrder(const QStringList& files) {
   keyed.reserve(static_cast<std::size_t>(files.size()));
   for (const QString& file : files) {
     const std::optional<RecordName> r = parseRecordFileName(QFileInfo(file).fileName());
-    keyed.push_back({r ? std::pair{r->box, r->n} : std::pair{-1, 0}, file});
+    keyed.push_back({r ? std::pair{r->page * BoxCount + r->box, r->n} : std::pair{-1, 0}, file});
   }
   std::stable_sort(keyed.begin(), keyed.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -209,7 +209,8 @@ int carryWorkArea(const QString& root, const QString& studentFolder,
   // it is (the work area is emptied after); before another one, it and the
   // later records of its box wait in the work area for the next start, which
   // numbers them past the folder's in their order.
-  std::array<bool, BoxCount> boxWaits{};
+  // By page and box: a box whose record could not go keeps its later ones.
+  std::array<bool, PageCount * BoxCount> boxWaits{};
   const auto taken = [&](const QString& file, const QString& target, int box) {
     if (nameTaken(file, target) != NameTaken::SameRecord) {
       ++failed;
@@ -234,7 +235,7 @@ int carryWorkArea(const QString& root, const QString& studentFolder,
     const QString name = QFileInfo(file).fileName();
     const bool countFile = name.compare(AnswerCountFileName, Qt::CaseInsensitive) == 0;
     const std::optional<RecordName> record = parseRecordFileName(name);
-    const int box = record ? record->box : -1;
+    const int box = record ? (record->page - 1) * BoxCount + record->box : -1;
     const QString target = answerNames.pathFor(name);
     // Nor does a damaged count file replace a good one: the counts are
     // settled from the records carried.
@@ -291,10 +292,12 @@ bool settleCarriedCounts(const QString& root, const QString& studentFolder) {
   const QString countPath =
       resolvePath(studentFolder, AnswersFolder + QStringLiteral("\\") + AnswerCountFileName);
   auto counts = readAnswerCountFile(countPath).counts;
-  for (int box = 0; box <= PageLastBox; ++box) {
-    int& count = counts[{WorksheetPage, box}];
-    while (count < MaxAnswerCount && QFileInfo(recordPath(root, box, count + 1)).isFile()) ++count;
-  }
+  for (int page = 1; page <= PageCount; ++page)
+    for (int box = 0; box <= PageLastBox; ++box) {
+      int& count = counts[{page, box}];
+      while (count < MaxAnswerCount && QFileInfo(recordPath(root, page, box, count + 1)).isFile())
+        ++count;
+    }
   return writeCountFile(countPath, counts);
 }
 
@@ -359,18 +362,20 @@ bool overlaps(const QString& a, const QString& b) {
 // folder `to`; false when something stayed behind.
 bool bringBackStudentFolder(const QString& from, const QString& to) {
   const QString answers = sub(from, AnswersFolder);
-  const QString pageData = savedCopyPath(from);
-  struct stat st {};
-  const bool hasPageData = ::lstat(QFile::encodeName(pageData).constData(), &st) == 0 &&
-                           S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
-  if (datFiles(answers).isEmpty() && !hasPageData) return true;
-  if (!ensureTree(to) ||
-      !moveAnswersInto({answers, hasPageData ? QStringList{pageData} : QStringList{}}, to,
-                       CarriedCounts::Merge))
+  QStringList pageData;
+  for (int page = 1; page <= PageCount; ++page) {
+    const QString path = savedCopyPath(from, page);
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_uid == ::geteuid())
+      pageData << path;
+  }
+  if (datFiles(answers).isEmpty() && pageData.isEmpty()) return true;
+  if (!ensureTree(to) || !moveAnswersInto({answers, pageData}, to, CarriedCounts::Merge))
     return false;
   // Its counts and flags are in the folder now.
   QFile::remove(sub(answers, AnswerCountFileName));
-  if (hasPageData) QFile::remove(pageData);
+  for (const QString& path : pageData) QFile::remove(path);
   for (const QString& name : {AnswersFolder, QStringLiteral("data"), QStringLiteral("Version")})
     QDir().rmdir(sub(from, name));
   QDir().rmdir(from);

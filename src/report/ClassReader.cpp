@@ -232,7 +232,7 @@ class AnswerFolder {
 // The box and answer number of a record name "Yk15_1_<box>_<n>.dat" (any
 // letter case) of the page, or {0, 0}.
 std::pair<int, int> recordNumber(const char* name) {
-  static const QByteArray prefix = recordNamePrefix().toLatin1();
+  static const QByteArray prefix = recordNamePrefix(ReportedPage).toLatin1();
   if (qstrnicmp(name, prefix.constData(), prefix.size()) != 0) return {0, 0};
   const char* p = name + prefix.size();
   auto number = [&p](int maxDigits) {
@@ -328,7 +328,7 @@ struct Notes {
 // The answer count of each box as the program settles it at start-up
 // (countGivesWay), with the counts that disagreed noted.
 int settledCount(const AnswerCountFile& file, int box, int highest, bool present, Notes& notes) {
-  const auto it = file.counts.find({WorksheetPage, box});
+  const auto it = file.counts.find({ReportedPage, box});
   const int counted = it == file.counts.end() ? 0 : it->second;
   const CountFileState state = !file.exists     ? CountFileState::Missing
                                : !file.complete ? CountFileState::Damaged
@@ -515,21 +515,21 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     const Entry* e = entryNamed(*entries, name);
     return e ? joinPath(data, e->name) : QString();
   };
-  const PageDataRead page = readPageDataFile(pathOf(pageDataFileName()));
+  const PageDataRead page = readPageDataFile(pathOf(pageDataFileName(ReportedPage)));
   if (!page.readable) {
-    keys.problemsFound << QStringLiteral("%1 がありません").arg(pageDataFileName());
+    keys.problemsFound << QStringLiteral("%1 がありません").arg(pageDataFileName(ReportedPage));
     return keys;
   }
   for (int box = 0; box < ProblemCount; ++box) {
     if (box >= static_cast<int>(page.records.size())) {
       keys.problemsFound << QStringLiteral("%1 に %2 の行がありません")
-                                .arg(pageDataFileName(), problems()[box].label);
+                                .arg(pageDataFileName(ReportedPage), problems()[box].label);
       continue;
     }
     const int count = std::clamp<int>(page.records[box].AlternativeCount, 0, MaxAlternatives);
     keys.alternativeCount[box] = count;
     for (int a = 1; a <= count; ++a) {
-      const QString name = keyFileName(box, a, count);
+      const QString name = keyFileName(ReportedPage, box, a, count);
       const GlyphFileRead key = readGlyphFile(pathOf(name));
       if (!key.readable || !key.complete)
         keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
@@ -701,7 +701,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       const QString temp = subfolder(*root, source.workArea, WorkCopiesFolder, WorkCopiesFolder);
       if (const std::optional<std::vector<Entry>> t =
               temp.isEmpty() ? std::nullopt : listFolder(temp, false))
-        if (const Entry* e = entryNamed(*t, pageDataFileName()))
+        if (const Entry* e = entryNamed(*t, pageDataFileName(ReportedPage)))
           workPageData = joinPath(temp, e->name);
     }
   }
@@ -721,7 +721,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
 
   for (int box = 0; box < ProblemCount; ++box) {
     const int highest = std::max(saved.highest(box), work.highest(box));
-    const auto counted = counts.counts.find({WorksheetPage, box});
+    const auto counted = counts.counts.find({ReportedPage, box});
     const bool countedPresent = counted != counts.counts.end() &&
                                 (work.has(box, counted->second) || saved.has(box, counted->second));
     const int count = settledCount(counts, box, highest, countedPresent, notes);
@@ -768,18 +768,18 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
         subfolder(*entries, source.folder, QStringLiteral("data"), QStringLiteral("data"));
     const std::optional<std::vector<Entry>> d =
         data.isEmpty() ? std::nullopt : listFolder(data, false);
-    const Entry* e = d ? entryNamed(*d, pageDataFileName()) : nullptr;
+    const Entry* e = d ? entryNamed(*d, pageDataFileName(ReportedPage)) : nullptr;
     return e ? joinPath(data, e->name) : QString();
   }();
   const QString pageDataPath = !workPageData.isEmpty() ? workPageData : savedPageData;
   const PageDataRead pageData = readPageDataFile(pageDataPath);
   if (!pageData.readable)
     notes.lines << QStringLiteral("data/%1 が%2")
-                       .arg(pageDataFileName(),
+                       .arg(pageDataFileName(ReportedPage),
                             troubleText(pageData.trouble == FileTrouble::None ? FileTrouble::Missing
                                                                               : pageData.trouble));
   else if (!pageData.complete())
-    notes.lines << QStringLiteral("data/%1 が壊れています").arg(pageDataFileName());
+    notes.lines << QStringLiteral("data/%1 が壊れています").arg(pageDataFileName(ReportedPage));
 
   result.notes = notes.compose();
   return result;

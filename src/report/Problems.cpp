@@ -39,7 +39,7 @@ const std::array<Problem, ProblemCount>& problems() {
 
 QString problemExplanation(int box) {
   if (box < 0 || box >= ProblemCount) return QString();
-  return explanationDocument(WorksheetPage, problems()[box].linkArea);
+  return explanationDocument(ReportedPage, problems()[box].linkArea);
 }
 
 }  // namespace mk::report

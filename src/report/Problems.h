@@ -12,6 +12,8 @@
 namespace mk::report {
 
 inline constexpr int ProblemCount = PageLastBox + 1;  // one problem per answer box
+// The worksheet page the class report reads.
+inline constexpr int ReportedPage = 1;
 
 struct Problem {
   QString label;  // as on the page: "Ａ", "[２]-2.5", "(a)", "(1)"

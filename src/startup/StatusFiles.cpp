@@ -15,7 +15,8 @@ namespace {
 const QString CountFile = AnswersFolder + QStringLiteral("\\") + AnswerCountFileName;
 
 // The last answer box of a page: the worksheet page has 24, pages 2 and 3 one.
-int lastBoxOfPage(int page) { return page == 1 ? 23 : 0; }
+// Every worksheet page has 24 boxes; the count file has lines for pages 1..3.
+int lastBoxOfPage(int page) { return page >= 1 && page <= 3 ? 23 : 0; }
 
 // Numbers as the program writes them: a blank for the sign when not negative,
 // and a blank behind.

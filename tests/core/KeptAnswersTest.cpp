@@ -64,7 +64,7 @@ class KeptAnswersTest : public ::testing::Test {
   void leaveRecords(const QString& where, int box, const std::vector<QByteArray>& answers,
                     int count) {
     for (std::size_t i = 0; i < answers.size(); ++i)
-      writeBytes(where + "/kaitou/" + recordFileName(box, static_cast<int>(i) + 1), answers[i]);
+      writeBytes(where + "/kaitou/" + recordFileName(1, box, static_cast<int>(i) + 1), answers[i]);
     writeBytes(where + "/kaitou/YKNo_15.dat", answerCountLine(1, box, count).toLatin1() + "\r\n");
   }
 
@@ -80,15 +80,15 @@ class KeptAnswersTest : public ::testing::Test {
 // handed-back answers.
 TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
   leaveRecords(root, 0, {answer("9"), answer("-3")}, 2);
-  writeBytes(root + "/kaitou/" + recordFileName(7, 1), answer("7"));
+  writeBytes(root + "/kaitou/" + recordFileName(1, 7, 1), answer("7"));
   // The lost run had read the student's counts of box 5 at its start.
   writeBytes(root + "/kaitou/YKNo_15.dat", " 1  0  2 \r\n 1  5  2 \r\n 1  7  1 \r\n");
   writeBytes(root + "/KvoWork.lst", "\xff\xfe garbled");
   startAs("12");
   const QString folder = places.StudentFolder;
   // Before the lost run the student had answered box 5 twice.
-  writeBytes(folder + "/kaitou/" + recordFileName(5, 1), answer("1"));
-  writeBytes(folder + "/kaitou/" + recordFileName(5, 2), answer("2"));
+  writeBytes(folder + "/kaitou/" + recordFileName(1, 5, 1), answer("1"));
+  writeBytes(folder + "/kaitou/" + recordFileName(1, 5, 2), answer("2"));
   writeBytes(folder + "/kaitou/YKNo_15.dat", " 1  5  2 \r\n");
   ASSERT_EQ(recoverWorkArea(places), RecoveryResult::KeptAsideUnclaimed);
   const QStringList unclaimed = keptSlotsIn(unclaimedKeptFolder(root));
@@ -99,7 +99,7 @@ TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
 
   // The student's new answers take the same names, and a third one in box 5.
   leaveRecords(folder, 0, {answer("-3"), answer("4")}, 2);
-  writeBytes(folder + "/kaitou/" + recordFileName(5, 3), answer("5"));
+  writeBytes(folder + "/kaitou/" + recordFileName(1, 5, 3), answer("5"));
   writeBytes(folder + "/kaitou/YKNo_15.dat", " 1  0  2 \r\n 1  5  3 \r\n");
 
   const QString handedBack = keptFolder(root, "12") + "/" + QFileInfo(unclaimed[0]).fileName();
@@ -124,10 +124,10 @@ TEST_F(KeptAnswersTest, HandedBackAnswersGoAfterTheStudentsOwn) {
 // a name is never given twice, even after the folder that had it is gone.
 TEST_F(KeptAnswersTest, KeptFoldersAreNamedOnceAndCarriedInTheirOrder) {
   const QString legacy = root + "/KvoKeep/s3132/1";  // student "12" as an earlier version kept it
-  writeBytes(legacy + "/kaitou/" + recordFileName(0, 1), answer("1"));
+  writeBytes(legacy + "/kaitou/" + recordFileName(1, 0, 1), answer("1"));
   QStringList names;
   for (const char* text : {"2", "3"}) {
-    writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer(text));
+    writeBytes(root + "/kaitou/" + recordFileName(1, 0, 1), answer(text));
     const KeptAside kept = keepWorkAreaAside(
         root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
     ASSERT_TRUE(kept.complete);
@@ -144,7 +144,7 @@ TEST_F(KeptAnswersTest, KeptFoldersAreNamedOnceAndCarriedInTheirOrder) {
   EXPECT_EQ(countOf(places.StudentFolder, 0), 3);
   EXPECT_FALSE(QFileInfo::exists(root + "/KvoKeep/s3132/1"));
 
-  writeBytes(root + "/kaitou/" + recordFileName(0, 1), answer("4"));
+  writeBytes(root + "/kaitou/" + recordFileName(1, 0, 1), answer("4"));
   const KeptAside again = keepWorkAreaAside(
       root, root, QString("12"), KeepReason::FolderUnreachable, QDateTime::currentDateTime());
   EXPECT_FALSE(names.contains(QFileInfo(again.folder).fileName())) << again.folder.toStdString();
@@ -227,8 +227,8 @@ TEST_F(KeptAnswersTest, CarriedRecordsAreNumberedPastTheFolders) {
     QDir().mkpath(folder + "/data");
     QDir().mkpath(source);
     for (const auto& [n, bytes] : c.folder)
-      writeBytes(folder + "/kaitou/" + recordFileName(3, n), bytes);
-    for (const auto& [n, bytes] : c.source) writeBytes(source + "/" + recordFileName(3, n), bytes);
+      writeBytes(folder + "/kaitou/" + recordFileName(1, 3, n), bytes);
+    for (const auto& [n, bytes] : c.source) writeBytes(source + "/" + recordFileName(1, 3, n), bytes);
     writeBytes(folder + "/kaitou/YKNo_15.dat", answerCountLine(1, 3, c.folderCount).toLatin1());
     writeBytes(source + "/YKNo_15.dat", answerCountLine(1, 3, c.sourceCount).toLatin1());
     EXPECT_TRUE(moveAnswersInto({source, {}}, folder, c.how));
@@ -242,11 +242,11 @@ TEST_F(KeptAnswersTest, CarriedRecordsAreNumberedPastTheFolders) {
 TEST_F(KeptAnswersTest, WhatCannotBeNumberedStaysAtTheSource) {
   const QString folder = studentFolder("12");
   const QString source = root + "/source";
-  writeBytes(folder + "/kaitou/" + recordFileName(0, MaxAnswerCount), answer("last"));
-  writeBytes(source + "/" + recordFileName(0, 1), answer("a"));
-  writeBytes(source + "/" + recordFileName(1, 1), answer("b"));
+  writeBytes(folder + "/kaitou/" + recordFileName(1, 0, MaxAnswerCount), answer("last"));
+  writeBytes(source + "/" + recordFileName(1, 0, 1), answer("a"));
+  writeBytes(source + "/" + recordFileName(1, 1, 1), answer("b"));
   EXPECT_FALSE(moveAnswersInto({source, {}}, folder, CarriedCounts::Merge));
-  EXPECT_EQ(fileBytes(source + "/" + recordFileName(0, 1)), answer("a"));
+  EXPECT_EQ(fileBytes(source + "/" + recordFileName(1, 0, 1)), answer("a"));
   EXPECT_EQ(recordsOf(folder + "/kaitou", 1), (std::map<int, QByteArray>{{1, answer("b")}}));
   EXPECT_EQ(recordsOf(folder + "/kaitou", 0).size(), 1u);
 }
@@ -259,16 +259,16 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
   writeBytes(program + "/dnotes/readme.txt", "not a student's");
   // Student 12 answered box 0 in Documents before, then twice in the program folder.
   startAs("12");
-  writeBytes(places.StudentFolder + "/kaitou/" + recordFileName(0, 1), answer("1"));
+  writeBytes(places.StudentFolder + "/kaitou/" + recordFileName(1, 0, 1), answer("1"));
   writeBytes(places.StudentFolder + "/kaitou/YKNo_15.dat", " 1  0  1 \r\n");
   leaveRecords(program + "/d12", 0, {answer("2"), answer("3")}, 2);
   writeBytes(program + "/d12/data/DK15_1.dat", "x, 0 , 0 , 0 , 1 ,True,True,False\r\n");
   QDir().mkpath(program + "/d12/Version");
   // A run there was killed: its work area names student 30.
-  writeBytes(program + "/kaitou/" + recordFileName(4, 1), answer("4"));
+  writeBytes(program + "/kaitou/" + recordFileName(1, 4, 1), answer("4"));
   ASSERT_TRUE(writeWorkMarker(program, {"30", false}));
   // And answers whose student was unknown were kept there.
-  writeBytes(program + "/KvoKeep/unknown/20260101-080000-1/kaitou/" + recordFileName(2, 1),
+  writeBytes(program + "/KvoKeep/unknown/20260101-080000-1/kaitou/" + recordFileName(1, 2, 1),
              answer("x"));
 
   const ProgramFolderReturn back =
@@ -284,7 +284,7 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
   EXPECT_EQ(fileBytes(program + "/dnotes/readme.txt"), "not a student's");
   ASSERT_EQ(keptWorkAreas(root, "30").size(), 1);
   const QString kept = keptWorkAreas(root, "30")[0];
-  EXPECT_EQ(fileBytes(kept + "/kaitou/" + recordFileName(4, 1)), answer("4"));
+  EXPECT_EQ(fileBytes(kept + "/kaitou/" + recordFileName(1, 4, 1)), answer("4"));
   EXPECT_TRUE(QString::fromUtf8(fileBytes(kept + "/" + KeptNoteName))
                   .contains("プログラムのフォルダーに残っていた"));
   EXPECT_EQ(keptSlotsIn(unclaimedKeptFolder(root)).size(), 1);
@@ -293,10 +293,10 @@ TEST_F(KeptAnswersTest, ProgramFolderAnswersComeBackAndOnlyTheyLeaveIt) {
 
   // A program folder that is the user root itself is left alone.
   places.UserRoot = program;
-  writeBytes(program + "/d13/kaitou/" + recordFileName(0, 1), answer("1"));
+  writeBytes(program + "/d13/kaitou/" + recordFileName(1, 0, 1), answer("1"));
   EXPECT_FALSE(
       bringBackFromProgramFolder(program, places, QDateTime::currentDateTime()).broughtBack);
-  EXPECT_TRUE(QFileInfo::exists(program + "/d13/kaitou/" + recordFileName(0, 1)));
+  EXPECT_TRUE(QFileInfo::exists(program + "/d13/kaitou/" + recordFileName(1, 0, 1)));
 }
 
 void ageFile(const QString& path, const QDateTime& when) {

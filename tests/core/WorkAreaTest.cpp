@@ -291,7 +291,7 @@ TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
   const std::optional<QStringList> lines =
       readTextLines(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
   ASSERT_TRUE(lines);
-  ASSERT_EQ(lines->size(), 26);
+  ASSERT_EQ(lines->size(), 72);
   EXPECT_EQ(lines->at(5), answerCountLine(1, 5, 3));
   EXPECT_EQ(lines->at(0), answerCountLine(1, 0, 0));
 }

@@ -55,7 +55,7 @@ void EditingTest::SetUp() {
   loc.StudentFolder = userFolder->filePath(QStringLiteral("user/d7"));
 }
 
-int EditingTest::submittedRecords(int box) { return AnswerCount(session())[box][WorksheetPage]; }
+int EditingTest::submittedRecords(int box) { return AnswerCount(session())[box][1]; }
 
 void EditingTest::rescript(std::vector<MsgResult> answers) {
   script.reset();

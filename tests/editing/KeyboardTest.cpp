@@ -182,17 +182,17 @@ TEST_F(KeyboardTest, KeysReachTheRecordOfTheWorksheetTheyAreGivenTo) {
   stroke(page, 5, Qt::Key_3, QStringLiteral("3"));
   stroke(page, 5, Qt::Key_Return, QStringLiteral("\r"));
 
-  const GlyphFileRead record = readGlyphFile(recordPath(locations(page).UserRoot, 5, 1));
+  const GlyphFileRead record = readGlyphFile(recordPath(locations(page).UserRoot, 1, 5, 1));
   ASSERT_TRUE(record.readable);
   EXPECT_TRUE(record.complete);
   EXPECT_EQ(record.glyphs,
             (GlyphList{{QStringLiteral("x")}, {QStringLiteral("-")}, {QStringLiteral("3")}}));
-  EXPECT_EQ(AnswerCount(page)[5][WorksheetPage], 1);
+  EXPECT_EQ(AnswerCount(page)[5][1], 1);
   EXPECT_EQ(Answers(page).CurrentBox, 6);
 
   EXPECT_EQ(Answers(*other).Boxes[5].GlyphCount, 0);
   EXPECT_EQ(Answers(*other).CurrentBox, 0);
-  EXPECT_EQ(AnswerCount(*other)[5][WorksheetPage], 0);
+  EXPECT_EQ(AnswerCount(*other)[5][1], 0);
   EXPECT_FALSE(QFileInfo::exists(locations(*other).UserRoot));
   other.reset();
 }

@@ -84,7 +84,7 @@ void checkRecordRoundTrip(Session& session_, int box, unsigned seed, int step) {
   auto session = [&]() -> Session& { return session_; };
   const AnswerBox& b = Answers(session()).Boxes[box];
   const QString path =
-      recordPath(locations(session()).UserRoot, box, AnswerCount(session())[box][WorksheetPage]);
+      recordPath(locations(session()).UserRoot, 1, box, AnswerCount(session())[box][1]);
   const GlyphFileRead back = readGlyphFile(path);
   EXPECT_TRUE(back.complete) << "seed " << seed << " step " << step;
   ASSERT_EQ(back.glyphs.size(), static_cast<std::size_t>(b.GlyphCount))

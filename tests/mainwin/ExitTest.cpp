@@ -115,7 +115,7 @@ TEST_F(ExitTest, NothingToCopyWritesOnlyTheCounts) {
   EXPECT_EQ(lastSaveOutcome(session()), SaveOutcome::NothingToCopy);
   const std::optional<QStringList> counts = readTextLines(student("kaitou/YKNo_15.dat"));
   ASSERT_TRUE(counts);
-  EXPECT_EQ(counts->size(), 26);
+  EXPECT_EQ(counts->size(), 72);  // 24 boxes on each of the three pages
   EXPECT_EQ(QDir(student("kaitou")).entryList(QDir::Files), QStringList{"YKNo_15.dat"});
 }
 

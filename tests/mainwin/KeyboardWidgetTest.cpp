@@ -133,7 +133,7 @@ class KeyboardWidgetTest : public ::testing::Test {
     }
   }
 
-  QString record(int box, int n) const { return recordPath(locations(session()).UserRoot, box, n); }
+  QString record(int box, int n) const { return recordPath(locations(session()).UserRoot, 1, box, n); }
   bool markShown(int box) const { return !page->Label1[box]->isHidden(); }
 
   std::unique_ptr<QTemporaryDir> dir;

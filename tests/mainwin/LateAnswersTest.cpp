@@ -60,8 +60,8 @@ TEST(LateAnswers, AnswersHandedBackByATeacherJoinTheStudentsHistory) {
   // answers its work area holds.
   writeBytes(scene.userRoot() + "/KvoWork.lst", "\xff\xfe?");
   const std::map<int, QByteArray> lost = {
-      {1, fileBytes(scene.userRoot() + "/kaitou/" + recordFileName(0, 1))},
-      {2, fileBytes(scene.userRoot() + "/kaitou/" + recordFileName(0, 2))}};
+      {1, fileBytes(scene.userRoot() + "/kaitou/" + recordFileName(1, 0, 1))},
+      {2, fileBytes(scene.userRoot() + "/kaitou/" + recordFileName(1, 0, 2))}};
 
   ASSERT_TRUE(startAndRestore("12"));
   ASSERT_EQ(script.texts().size(), 1);

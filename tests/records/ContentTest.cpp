@@ -138,8 +138,8 @@ TEST(Content, PageDataNamesEveryAcceptedAnswer) {
     }
   }
   // Page 1's names are those the records use.
-  EXPECT_EQ(keyName(1, 3, 2, 2), keyFileName(3, 2, 2));
-  EXPECT_EQ(keyName(1, 3, 1, 1), keyFileName(3, 1, 1));
+  EXPECT_EQ(keyName(1, 3, 2, 2), keyFileName(1, 3, 2, 2));
+  EXPECT_EQ(keyName(1, 3, 1, 1), keyFileName(1, 3, 1, 1));
 }
 
 TEST(Content, EveryKeyParsesKeepsTheModelsRulesAndFitsItsBox) {

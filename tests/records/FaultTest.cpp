@@ -144,7 +144,7 @@ TEST_F(FaultTest, FlagsTheSavedCopyLostAreRebuiltFromTheRecords) {
   EXPECT_TRUE(Records(session()).PageData[1].Correct) << "flags before the damage are kept";
   // The rebuilt flags are carried over the damaged copy at exit.
   EXPECT_EQ(changedWorkCopies(path("user")), QStringList{"DK15_1.dat"});
-  const PageDataRead work = readPageDataFile(workCopyPath(locations(session()).UserRoot));
+  const PageDataRead work = readPageDataFile(workCopyPath(locations(session()).UserRoot, 1));
   EXPECT_TRUE(work.complete());
   EXPECT_TRUE(work.records.at(20).Correct);
 }

@@ -83,7 +83,7 @@ TEST_F(PreparePageTest, AnswerRecordOfARightAnswerIsAValidKey) {
   writeSimpleContent();
   writeRecord("user", 23, 1, "3^2×2^3");
   ASSERT_TRUE(QFile::remove(program("data/DA15_1_24.dat")));
-  ASSERT_TRUE(QFile::copy(recordPath(path("user"), 23, 1), program("data/DA15_1_24.dat")));
+  ASSERT_TRUE(QFile::copy(recordPath(path("user"), 1, 23, 1), program("data/DA15_1_24.dat")));
   EXPECT_EQ(PreparePage(session()), PrepareResult::Prepared);
   EXPECT_EQ(Records(session()).AnswerKey[23][1], notationGlyphs("3^2×2^3"));
 }

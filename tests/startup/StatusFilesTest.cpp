@@ -14,13 +14,15 @@ class AnswerCounts : public StartupFixture {
   }
 };
 
-// The whole file for one answer to page 1 box 3, written out by hand.
+// The whole file for one answer to page 1 box 3, written out by hand: a line
+// for every box of the three pages.
 QByteArray expectedFile(int box3Count) {
   QByteArray bytes;
-  for (int box = 0; box <= 23; ++box)
-    bytes += " 1  " + QByteArray::number(box) + "  " +
-             QByteArray::number(box == 3 ? box3Count : 0) + " \r\n";
-  return bytes + " 2  0  0 \r\n 3  0  0 \r\n";
+  for (int page = 1; page <= 3; ++page)
+    for (int box = 0; box <= 23; ++box)
+      bytes += " " + QByteArray::number(page) + "  " + QByteArray::number(box) + "  " +
+               QByteArray::number(page == 1 && box == 3 ? box3Count : 0) + " \r\n";
+  return bytes;
 }
 
 TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
@@ -30,7 +32,7 @@ TEST_F(AnswerCounts, WorkCopyIsWrittenByteForByte) {
                        locations(session()).UserRoot));  // creates "kaitou" in the work area
   const QByteArray bytes = readFile("root/kaitou/YKNo_15.dat");
   EXPECT_EQ(bytes, expectedFile(1));
-  EXPECT_EQ(bytes.count("\r\n"), 26);
+  EXPECT_EQ(bytes.count("\r\n"), 72);
   EXPECT_TRUE(bytes.contains("\r\n 1  3  1 \r\n"));
 }
 
