@@ -296,5 +296,28 @@ TEST_F(WorkAreaTest, RecordsWithoutTheirCountAreCountedWhenCarried) {
   EXPECT_EQ(lines->at(0), answerCountLine(1, 0, 0));
 }
 
+// A page 2 record whose number is taken in the student's folder is numbered
+// after page 2's own records there, whatever page 1 holds.
+TEST_F(WorkAreaTest, ARecordOfPageTwoIsNumberedAmongPageTwosOwn) {
+  const QString folder = studentFolder(QStringLiteral("7"));
+  for (int n = 1; n <= 4; ++n)
+    put(folder + QStringLiteral("/kaitou/Yk15_1_0_%1.dat").arg(n), "1,futuu,False\r\n");
+  put(folder + QStringLiteral("/kaitou/Yk15_2_0_1.dat"), "2,futuu,False\r\n");
+  put(folder + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  0  4 \r\n 2  0  1 \r\n");
+  put(root + QStringLiteral("/kaitou/Yk15_2_0_1.dat"), "3,futuu,False\r\n");
+  put(root + QStringLiteral("/kaitou/YKNo_15.dat"), " 1  0  4 \r\n 2  0  1 \r\n");
+  ASSERT_TRUE(writeWorkMarker(root, {QStringLiteral("7"), false}));
+  startAs(QStringLiteral("7"), folder);
+  EXPECT_EQ(recoverWorkArea(locations(session())), RecoveryResult::Carried);
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_2_0_1.dat")), "2,futuu,False\r\n");
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_2_0_2.dat")), "3,futuu,False\r\n");
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/kaitou/Yk15_2_0_5.dat")));
+  EXPECT_EQ(readAll(folder + QStringLiteral("/kaitou/Yk15_1_0_4.dat")), "1,futuu,False\r\n");
+  const AnswerCountFile counts =
+      readAnswerCountFile(folder + QStringLiteral("/kaitou/YKNo_15.dat"));
+  EXPECT_EQ(counts.counts.at({2, 0}), 2);
+  EXPECT_EQ(counts.counts.at({1, 0}), 4);
+}
+
 }  // namespace
 }  // namespace mk
