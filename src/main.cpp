@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QIcon>
 
+#include "answer/AnswerModel.h"
 #include "mainwin/Program.h"
 #include "report/ReportCommand.h"
 #include "startup/Startup.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
   if (line.report && line.report->writesOnly()) return mk::report::writeReportExports(*line.report);
   QApplication::setWindowIcon(QIcon(mk::programIcon(64)));
   if (line.report) return mk::report::runReportWindow(session, *line.report);
+  // The page the worksheet opens with (a teacher's desktop entry may name one).
+  mk::Answers(session).CurrentPage = static_cast<std::int16_t>(line.page);
   mk::installMainWindow(session);
   if (mk::Main(session) == mk::StartupOutcome::End) return 0;
   return app.exec();

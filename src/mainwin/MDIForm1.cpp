@@ -21,9 +21,13 @@
 #include "mainwin/PageCommands.h"
 #include "mainwin/PanelButton.h"
 #include "mainwin/PanelLayout.h"
+#include "page/DescribedPage.h"
 #include "page/Form1.h"
+#include "records/RecordPaths.h"
 #include "records/RecordsState.h"
+#include "startup/Locations.h"
 #include "ui/Files.h"
+#include "ui/MessageBox.h"
 #include "ui/Platform.h"
 #include "ui/Screen.h"
 #include "ui/Units.h"
@@ -169,6 +173,8 @@ void MDIForm1::createMenus() {
 
   File = menu("File", "目　次");
   mondai1 = item(File, "mondai1", "Ｐ１");
+  mondai2 = item(File, "mondai2", "Ｐ２");
+  mondai3 = item(File, "mondai3", "Ｐ３");
   File->addSeparator();
   kaikei = item(File, "kaikei", "経過");
   File->addSeparator();
@@ -220,7 +226,11 @@ void MDIForm1::createMenus() {
     connect(action, &QAction::triggered, this, [this, action, id] { togglePanel(action, id); });
   }
   // Items that press a button run exactly what a click on it runs.
-  connect(mondai1, &QAction::triggered, button(mainwin::Page1Button), &QPushButton::click);
+  // The pages of 目次 open their page; the one shown is prepared again, as
+  // its button does.
+  connect(mondai1, &QAction::triggered, this, [this] { showWorksheetPage(1); });
+  connect(mondai2, &QAction::triggered, this, [this] { showWorksheetPage(2); });
+  connect(mondai3, &QAction::triggered, this, [this] { showWorksheetPage(3); });
   connect(kaikei, &QAction::triggered, button(mainwin::ProgressButton), &QPushButton::click);
   connect(kakikomi_1, &QAction::triggered, button(SubmitKey), &QPushButton::click);
   connect(owari, &QAction::triggered, button(mainwin::ExitButton), &QPushButton::click);
@@ -233,10 +243,65 @@ void MDIForm1::createPage() {
   m_pageArea->setWidgetResizable(false);
   m_pageArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   fillBackground(m_pageArea->viewport(), Qt::white);
-  m_page = new page::Form1(m_session);
+  const int wanted = Answers(m_session).CurrentPage;
+  page::PageDescriptionRead read = page::readShownPage(locations(m_session), wanted);
+  if (!read.description) {
+    // A page asked for on the command line whose content cannot be read:
+    // page 1 opens instead.
+    showMessage(
+        QStringLiteral("%1ページの問題のデータを読めません。1ページを開きます。").arg(wanted));
+    read = page::readShownPage(locations(m_session), 1);
+    if (!read.description) read.description = page::pageOneDescription();
+  }
+  placeNewPage(*read.description);
+  GraphPos();
+}
+
+void MDIForm1::placeNewPage(const page::PageDescription& description) {
+  m_page = new page::Form1(m_session, description);
   m_pageArea->setWidget(m_page);
   m_page->show();
+  captionPageButton();
+}
+
+void MDIForm1::captionPageButton() {
+  if (QPushButton* b = button(mainwin::Page1Button))
+    b->setText(QStringLiteral("%1ページ").arg(Answers(m_session).CurrentPage));
+}
+
+bool MDIForm1::showWorksheetPage(int page) {
+  if (!isWorksheetPage(page)) return false;
+  if (m_page && page == Answers(m_session).CurrentPage) {
+    Command1_Click(m_session);
+    return true;
+  }
+  const page::PageDescriptionRead read = page::readShownPage(locations(m_session), page);
+  if (!read.description) {
+    showMessage(QStringLiteral("%1ページの問題のデータを読めません。").arg(page));
+    return false;
+  }
+  // Every answer written is in its record already: the page shown goes with
+  // its view, and the new page comes with the records of its own.
+  hideExplanationViewers();
+  m_installedView.reset();
+  m_view.reset();
+  if (m_page) delete m_pageArea->takeWidget();
+  m_page = nullptr;
+  Answers(m_session).CurrentPage = static_cast<std::int16_t>(page);
+  RecordsState& records = Records(m_session);
+  const bool restored = records.FirstRestoreDone;
+  records = RecordsState{};
+  records.FirstRestoreDone = restored;
+  placeNewPage(*read.description);
+  m_view = std::make_unique<MainWindowView>(*this);
+  m_installedView = std::make_unique<InstalledView>(m_session, *m_view);
   GraphPos();
+  // Before the first restore the page's own timer prepares it.
+  if (restored) {
+    m_page->Timer1.setInterval(0);
+    Command1_Click(m_session);
+  }
+  return true;
 }
 
 // The 表示 items: the check mark (already inverted by the click) decides.

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "mainwin/PanelTables.h"
+#include "page/PageDescription.h"
 #include "ui/UiTimer.h"
 
 class QAction;
@@ -58,6 +59,11 @@ class MDIForm1 : public QMainWindow {
   QLabel* filler(int index) const { return m_fillers[index]; }
 
   page::Form1* page() const { return m_page; }
+  // Shows worksheet page `page` (1..3), built from its description, prepared
+  // and with its answers restored; the page shown before goes. False, after
+  // telling the student, when the page's description cannot be read: the page
+  // shown stays.
+  bool showWorksheetPage(int page);
   QScrollArea* pageArea() const { return m_pageArea; }
 
   // Sets a button's background colour (&H00BBGGRR& values through mk::bgr).
@@ -71,6 +77,7 @@ class MDIForm1 : public QMainWindow {
   // The menus and their items, by their names.
   QMenu *File = nullptr, *hyouji0 = nullptr, *pri0 = nullptr, *subKensaku1 = nullptr,
         *help1 = nullptr;
+  QAction *mondai2 = nullptr, *mondai3 = nullptr;
   QAction *mondai1 = nullptr, *kaikei = nullptr, *syokika = nullptr, *kakikomi_1 = nullptr,
           *owari = nullptr;
   QAction *aruph3 = nullptr, *arupha = nullptr, *graph4 = nullptr;
@@ -90,6 +97,10 @@ class MDIForm1 : public QMainWindow {
   void createButtons();
   void createMenus();
   void createPage();
+  // The page widget for `description`, in the page area, with its view.
+  void placeNewPage(const page::PageDescription& description);
+  // The page button's caption: the page shown.
+  void captionPageButton();
   void Form_Load();
   void placeWindow();
   void togglePanel(QAction* item, mainwin::PanelId id);

@@ -26,7 +26,6 @@ void Command1_Click(Session& s) {
   hideExplanationViewers();
   view.showPage();
   letPendingEventsRun();
-  Answers(s).CurrentPage = 1;
   // Every step goes on after a failed one: a page that could not be prepared
   // still shows what it has.
   PreparePage(s);

@@ -11,6 +11,7 @@
 #include "mainwin/frmAbout.h"
 #include "page/Form1.h"
 #include "records/Progress.h"
+#include "records/RecordPaths.h"
 #include "records/Reset.h"
 #include "startup/Startup.h"
 #include "ui/Screen.h"
@@ -31,8 +32,11 @@ void connectButtons(MDIForm1& w) {
       QObject::connect(b, &QPushButton::clicked, b,
                        [&session, command] { keypadCommand(session, command); });
   }
-  QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w,
-                   [&session] { Command1_Click(session); });
+  // The page button shows the page shown and opens the next (after page 3,
+  // page 1 again).
+  QObject::connect(w.button(mainwin::Page1Button), &QPushButton::clicked, &w, [&session, &w] {
+    w.showWorksheetPage(Answers(session).CurrentPage % PageCount + 1);
+  });
   QObject::connect(w.button(mainwin::ProgressButton), &QPushButton::clicked, &w,
                    [&session] { ShowProgressStep(session); });
   QObject::connect(w.button(mainwin::ExitButton), &QPushButton::clicked, &w, &MDIForm1::close);

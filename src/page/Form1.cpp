@@ -17,9 +17,11 @@
 #include "explain/Explanation.h"
 #include "explain/KenSa.h"
 #include "page/AnswerBoxNames.h"
+#include "page/DescribedPage.h"
 #include "page/HandCursor.h"
 #include "page/PageTables.h"
 #include "records/Progress.h"
+#include "records/RecordsState.h"
 #include "records/Restore.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
@@ -35,7 +37,7 @@ const QString PageFontName = QStringLiteral("ＭＳ Ｐ明朝");
 const QColor HeadingBlue = SignalBlue;
 const QColor MarkRed{0xFF, 0x00, 0x00};  // &H000000FF&
 
-QRect rectOf(const TwipsRect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
+QRect rectOf(const PageDescription::Rect& r) { return twipsRect(r.left, r.top, r.width, r.height); }
 
 void setTextColour(QWidget* w, QColor colour) {
   QPalette palette = w->palette();
@@ -58,7 +60,10 @@ std::optional<QCursor> handCursor() {
 
 const QString Form1::BoxHint = QStringLiteral("この問題を選ぶなら、ここをクリックしてください。");
 
-Form1::Form1(Session& session, QWidget* parent) : QWidget(parent), m_session(session) {
+Form1::Form1(Session& session, QWidget* parent) : Form1(session, pageOneDescription(), parent) {}
+
+Form1::Form1(Session& session, PageDescription description, QWidget* parent)
+    : QWidget(parent), m_session(session), m_description(std::move(description)) {
   setObjectName(QStringLiteral("Form1"));
   setAutoFillBackground(true);
   QPalette palette = this->palette();
@@ -92,7 +97,9 @@ void Form1::focusBox(int box) {
 
 void Form1::placePage() {
   show();
-  setGeometry(QRect(QPoint(0, 0), twipsRect(0, 0, PreparedPageWidth, PageHeight).size()));
+  // Page preparation widens the page by a little, as it always did.
+  const int width = m_description.width + (PreparedPageWidth - PageDesignWidth);
+  setGeometry(QRect(QPoint(0, 0), twipsRect(0, 0, width, m_description.height).size()));
 }
 
 void Form1::showMark(int box, bool shown) {
@@ -114,14 +121,14 @@ void Form1::showAnswerBoxes(int lastBox) {
 
 void Form1::Form_Load() {
   move(0, 0);
-  resize(twipsRect(0, 0, PageDesignWidth, PageHeight).size());
+  resize(twipsRect(0, 0, m_description.width, m_description.height).size());
   // Page preparation shows the boxes; until then nothing is selectable.
   for (int i = 0; i < AnswerBoxCount; ++i) {
     Picture1[i]->hide();
     Image7[i]->hide();
     Label1[i]->hide();
   }
-  Answers(m_session).CurrentPage = 1;
+  Answers(m_session).CurrentPage = static_cast<std::int16_t>(m_description.page);
   labTitle->setText(AppTitle + QStringLiteral("   ") +
                     QString::number(Answers(m_session).CurrentPage));
   const std::optional<QCursor> hand = handCursor();
@@ -133,20 +140,21 @@ void Form1::Form_Load() {
 }
 
 void Form1::createPictures() {
-  for (int i = 0; i < PagePictureCount; ++i) {
-    Images[i] = new PagePicture(i, this);
-    Images[i]->setGeometry(rectOf(PagePictureRects[i]));
+  for (const PageDescription::Picture& picture : m_description.pictures) {
+    auto* image = new PagePicture(picture, this);
+    image->setGeometry(rectOf(picture.rect));
+    Images.push_back(image);
   }
 }
 
 void Form1::createTexts() {
-  for (const PageText& t : PageTexts) {
-    auto* label = new QLabel(QString::fromUtf8(t.caption), this);
-    label->setObjectName(QString::fromLatin1(t.name));
+  for (const PageDescription::Text& t : m_description.texts) {
+    auto* label = new QLabel(t.caption, this);
+    label->setObjectName(t.name);
     label->setMargin(0);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     if (t.heading) setTextColour(label, HeadingBlue);
-    label->move(twipsToPixelsX(t.left), twipsToPixelsY(t.top));
+    label->move(twipsToPixelsX(t.at.left), twipsToPixelsY(t.at.top));
     label->adjustSize();
   }
 }
@@ -160,19 +168,19 @@ void Form1::createMarks() {
     setTextColour(mark, MarkRed);
     mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->setGeometry(
-        twipsRect(MarkPositions[i].left, MarkPositions[i].top, MarkWidth, MarkHeight));
+    const PageDescription::Point& at = m_description.marks[i];
+    mark->setGeometry(twipsRect(at.left, at.top, MarkWidth, MarkHeight));
     Label1[i] = mark;
   }
 }
 
 void Form1::createLinkAreas() {
-  for (int i = 0; i < LinkAreaCount; ++i) {
-    auto* area = new LinkArea(i, this);
-    area->setGeometry(rectOf(LinkAreaRects[i]));
+  for (std::size_t i = 0; i < m_description.links.size(); ++i) {
+    auto* area = new LinkArea(static_cast<int>(i), this);
+    area->setGeometry(rectOf(m_description.links[i].rect));
     connect(area, &LinkArea::hovered, this, &Form1::linkHovered);
     connect(area, &LinkArea::clicked, this, &Form1::linkClicked);
-    Label26[i] = area;
+    Label26.push_back(area);
   }
 }
 
@@ -183,14 +191,16 @@ void Form1::createTitle() {
   labTitle->setFrameShape(QFrame::Box);
   labTitle->setLineWidth(1);
   labTitle->setAlignment(Qt::AlignCenter);
-  labTitle->setGeometry(rectOf(TitleRect));
+  labTitle->setGeometry(rectOf(m_description.title));
 }
 
 void Form1::createBoxes() {
   for (int i = 0; i < AnswerBoxCount; ++i) {
-    const PageBox& b = PageBoxes[i];
+    const PageDescription::Rect& r = m_description.boxes[i].rect;
+    const PageBox b{r.left, r.top, r.width, r.height};
     // The box's units follow from its size; page preparation sets them again
-    // from the same table.
+    // from the same table, which the page hands to the records.
+    Records(m_session).Boxes[i] = b;
     setupBoxGeometry(Answers(m_session), i, b.width, b.height);
     auto* box = new AnswerBoxWidget(m_session, i, this);
     box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
@@ -282,7 +292,10 @@ void Form1::linkHovered(int index) {
 }
 
 void Form1::linkClicked(int index) {
-  OpenExplanation(m_session, explanationDocument(Answers(m_session).CurrentPage, index));
+  if (index < 0 || index >= static_cast<int>(m_description.links.size())) return;
+  // Area i opens the explanation its description names.
+  OpenExplanation(m_session, explanationDocument(m_description.page,
+                                                 m_description.links[index].explanation - 1));
 }
 
 void Form1::clearLinkBorders() {

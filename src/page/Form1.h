@@ -17,6 +17,7 @@
 
 #include "page/AnswerBoxWidget.h"
 #include "page/LinkArea.h"
+#include "page/PageDescription.h"
 #include "page/PagePictures.h"
 #include "ui/UiTimer.h"
 
@@ -25,15 +26,18 @@ class QFrame;
 namespace mk::page {
 
 inline constexpr int AnswerBoxCount = 24;
-inline constexpr int LinkAreaCount = 17;
+inline constexpr int LinkAreaCount = 17;  // on page 1
 
 class Form1 : public QWidget {
   Q_OBJECT
 
  public:
-  // The page of `session`'s worksheet: its boxes show that session's answers
-  // and its keys go to that session's editing.
+  // A page of `session`'s worksheet, built from its description: its boxes
+  // show that session's answers and its keys go to that session's editing.
+  Form1(Session& session, PageDescription description, QWidget* parent = nullptr);
+  // Page 1 as the program knows it.
   explicit Form1(Session& session, QWidget* parent = nullptr);
+  const PageDescription& description() const { return m_description; }
   ~Form1() override;
 
   // Selects answer box `index` (0..23): it becomes the current box, is laid
@@ -59,8 +63,8 @@ class Form1 : public QWidget {
   std::array<AnswerBoxWidget*, AnswerBoxCount> Picture1{};
   std::array<QFrame*, AnswerBoxCount> Image7{};
   std::array<QLabel*, AnswerBoxCount> Label1{};  // the "○" marks
-  std::array<LinkArea*, LinkAreaCount> Label26{};
-  std::array<PagePicture*, PagePictureCount> Images{};  // Image1 .. Image6
+  std::vector<LinkArea*> Label26;                // the explanation link areas, as described
+  std::vector<PagePicture*> Images;              // the problem pictures, as described
   QLabel* labTitle = nullptr;
   UiTimer Timer1;  // the first restore after start-up
 
@@ -98,6 +102,7 @@ class Form1 : public QWidget {
   void recordModifiers(const QKeyEvent& event);
 
   Session& m_session;
+  PageDescription m_description;
 };
 
 }  // namespace mk::page

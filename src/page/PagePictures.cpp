@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "page/DescribedPage.h"
 #include "page/Formula.h"
 #include "ui/Units.h"
 
@@ -25,7 +26,9 @@ QFont pictureFont(double points, bool bold, double dpi) {
 constexpr double LineLeft = 0.05, LineSpan = 0.88;  // of the width: -5 .. +5
 constexpr double LineY = 0.56;                      // of the height
 
-void paintNumberLine(QPainter& p, const QRectF& r, double dpi) {
+void paintNumberLine(QPainter& p, const PageDescription::Picture& line, const QRectF& r,
+                     double dpi) {
+  const int lineMin = line.lineMin, lineMax = std::max(line.lineMin + 1, line.lineMax);
   const double y = r.top() + r.height() * LineY;
   const double tick = r.height() * 0.09;
   const double pen = std::max(1.0, dpi / 96.0);
@@ -42,8 +45,8 @@ void paintNumberLine(QPainter& p, const QRectF& r, double dpi) {
   const QFont numbers = pictureFont(11, false, dpi);
   const QFontMetricsF nm(numbers);
   p.setFont(numbers);
-  for (int v = NumberLineMin; v <= NumberLineMax; ++v) {
-    const double x = r.left() + numberLineX(v, r.width());
+  for (int v = lineMin; v <= lineMax; ++v) {
+    const double x = r.left() + numberLineX(v, r.width(), lineMin, lineMax);
     const double h = (v == 0 || v % 5 == 0) ? tick * 1.5 : tick;
     p.drawLine(QPointF(x, y - h), QPointF(x, y + h));
     if (v % 5 != 0) continue;
@@ -60,19 +63,19 @@ void paintNumberLine(QPainter& p, const QRectF& r, double dpi) {
   p.setFont(letters);
   p.setBrush(Qt::black);
   const double dot = std::max(2.0, r.height() * 0.045);
-  for (const NumberLinePoint& point : NumberLinePoints) {
-    const double x = r.left() + numberLineX(point.value, r.width());
+  for (const PageDescription::LinePoint& point : line.points) {
+    const double x = r.left() + numberLineX(point.value, r.width(), lineMin, lineMax);
     p.setPen(Qt::NoPen);
     p.drawEllipse(QPointF(x, y), dot, dot);
     p.setPen(QPen(Qt::black, pen));
-    const QString letter = QString::fromUtf8(point.letter);
+    const QString& letter = point.letter;
     const double w = lm.horizontalAdvance(letter);
     p.drawText(QPointF(x - w / 2, y - tick * 1.6 - lm.descent()), letter);
   }
 }
 
-void paintProblem(QPainter& p, int problem, const QRectF& r, double dpi) {
-  const FormulaRow formula = parseFormula(QString::fromUtf8(ProblemNotations[problem]));
+void paintProblem(QPainter& p, const QString& notation, const QRectF& r, double dpi) {
+  const FormulaRow formula = parseFormula(notation);
   QFont font = pictureFont(14.25, true, dpi);
   FormulaExtent ext = measureFormula(formula, font);
   const double margin = 2 * dpi / 96.0;
@@ -89,32 +92,39 @@ void paintProblem(QPainter& p, int problem, const QRectF& r, double dpi) {
 
 }  // namespace
 
-double numberLineX(double value, double width) {
-  return width * LineLeft +
-         (value - NumberLineMin) / double(NumberLineMax - NumberLineMin) * width * LineSpan;
+double numberLineX(double value, double width, int min, int max) {
+  const double span = std::max(1, max - min);
+  return width * LineLeft + (value - min) / span * width * LineSpan;
 }
 
-void paintPagePicture(QPainter& painter, int index, const QRectF& rect, double dpi) {
-  if (index < 0 || index >= PagePictureCount) return;
+void paintPagePicture(QPainter& painter, const PageDescription::Picture& picture,
+                      const QRectF& rect, double dpi) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   painter.setClipRect(rect);
-  if (index == 0)
-    paintNumberLine(painter, rect, dpi);
+  if (picture.kind == PageDescription::Picture::Kind::NumberLine)
+    paintNumberLine(painter, picture, rect, dpi);
   else
-    paintProblem(painter, index - 1, rect, dpi);
+    paintProblem(painter, picture.notation, rect, dpi);
   painter.restore();
 }
 
-PagePicture::PagePicture(int index, QWidget* parent) : QWidget(parent), m_index(index) {
-  setObjectName(QStringLiteral("Image%1").arg(index + 1));
+void paintPagePicture(QPainter& painter, int index, const QRectF& rect, double dpi) {
+  const std::vector<PageDescription::Picture>& pictures = pageOneDescription().pictures;
+  if (index < 0 || index >= static_cast<int>(pictures.size())) return;
+  paintPagePicture(painter, pictures[index], rect, dpi);
+}
+
+PagePicture::PagePicture(PageDescription::Picture picture, QWidget* parent)
+    : QWidget(parent), m_picture(std::move(picture)) {
+  setObjectName(m_picture.name);
   setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void PagePicture::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  paintPagePicture(painter, m_index, QRectF(rect()), logicalDpiY());
+  paintPagePicture(painter, m_picture, QRectF(rect()), logicalDpiY());
 }
 
 }  // namespace mk::page

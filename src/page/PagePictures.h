@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <array>
 
+#include "page/PageDescription.h"
+
 class QPainter;
 
 namespace mk::page {
@@ -34,25 +36,28 @@ inline constexpr std::array<const char*, 5> ProblemNotations{{
     "(5)  72 を素因数分解しなさい。",
 }};
 
-// Paints picture `index` (0 = Image1 .. 5 = Image6) into `rect` of the painter,
-// in logical pixels of a device with `dpi` dots per inch.
+// Paints a described picture into `rect` of the painter, in logical pixels of
+// a device with `dpi` dots per inch.
+void paintPagePicture(QPainter& painter, const PageDescription::Picture& picture,
+                      const QRectF& rect, double dpi);
+// Page 1's picture `index` (0 = Image1 .. 5 = Image6).
 void paintPagePicture(QPainter& painter, int index, const QRectF& rect, double dpi);
 
-// The x of a number-line value inside a number line drawn across `width`
-// (the line's own margins included); for the figure and its tests.
-double numberLineX(double value, double width);
+// The x of a number-line value inside a number line from `min` to `max` drawn
+// across `width` (the line's own margins included); for the figure and its
+// tests.
+double numberLineX(double value, double width, int min = NumberLineMin, int max = NumberLineMax);
 
 // An Image control of the page: shows its picture, drawn at paint time.
 class PagePicture : public QWidget {
  public:
-  PagePicture(int index, QWidget* parent);
-  int index() const { return m_index; }
+  PagePicture(PageDescription::Picture picture, QWidget* parent);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  int m_index;
+  PageDescription::Picture m_picture;
 };
 
 }  // namespace mk::page

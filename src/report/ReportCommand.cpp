@@ -4,6 +4,7 @@
 #include <QDir>
 #include <cstdio>
 
+#include "records/RecordPaths.h"
 #include "report/ClassReader.h"
 #include "report/ClassRoster.h"
 #include "report/CsvExport.h"
@@ -55,6 +56,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QStringList args = arguments.mid(1);
   ReportRequest request;
   bool report = false;
+  bool pageGiven = false;
   QStringList loose;  // arguments that are not options
   for (int i = 0; i < args.size() && line.error.isEmpty(); ++i) {
     const QString& a = args[i];
@@ -82,6 +84,17 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         line.error = option + QStringLiteral(" には日付（YYYY-MM-DD）が要ります: ") + value;
       else
         (option == QStringLiteral("--since") ? request.period.since : request.period.until) = date;
+    } else if (a.section(QLatin1Char('='), 0, 0) == QStringLiteral("--page")) {
+      const QString value = a.contains(QLatin1Char('='))
+                                ? a.section(QLatin1Char('='), 1)
+                                : (i + 1 < args.size() ? args[++i] : QString());
+      bool number = false;
+      const int page = value.toInt(&number);
+      if (!number || page < 1 || page > PageCount)
+        line.error =
+            QStringLiteral("--page にはページの番号（1～%1）が要ります: ").arg(PageCount) + value;
+      else
+        line.page = page, pageGiven = true;
     } else if (QtOptionsWithValue.contains(a)) {
       ++i;
     } else if (QtOptionsAlone.contains(a)) {
@@ -99,6 +112,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   if (request.period.since && request.period.until &&
       *request.period.since > *request.period.until) {
     line.error = QStringLiteral("--since の日付が --until の日付より後です");
+    return line;
+  }
+  if (report && pageGiven) {
+    line.error = QStringLiteral("--page は問題ページを開くときに使います");
     return line;
   }
   if (!report) {
@@ -127,8 +144,8 @@ CommandLine commandLineOf(int argc, char** argv) {
 QString usageText() {
   return QStringLiteral(
       "使い方 / Usage:\n"
-      "  mikuta\n"
-      "      問題ページを開きます。 / Opens the worksheet.\n"
+      "  mikuta [--page N]\n"
+      "      問題ページを開きます（N ページ、1～3）。 / Opens the worksheet (page N, 1 to 3).\n"
       "  mikuta --report [フォルダー…]\n"
       "      成績表の画面を開きます。 / Opens the class report window.\n"
       "  mikuta --report フォルダー… --csv ファイル\n"

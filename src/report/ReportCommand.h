@@ -44,6 +44,7 @@ struct CommandLine {
   bool help = false;                    // print the usage and end
   QString error;                        // a command line that cannot be followed
   std::optional<ReportRequest> report;  // the class report, else the worksheet
+  int page = 1;                         // the worksheet page to open (--page N)
 };
 
 // The arguments, program name first. Options of the windowing system that

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QJsonArray>
@@ -133,7 +134,9 @@ class KeyboardWidgetTest : public ::testing::Test {
     }
   }
 
-  QString record(int box, int n) const { return recordPath(locations(session()).UserRoot, 1, box, n); }
+  QString record(int box, int n) const {
+    return recordPath(locations(session()).UserRoot, 1, box, n);
+  }
   bool markShown(int box) const { return !page->Label1[box]->isHidden(); }
 
   std::unique_ptr<QTemporaryDir> dir;
@@ -510,6 +513,40 @@ TEST_F(KeyboardWidgetTest, EveryAcceptedFractionAndExponentAnswerTypesAndIsMarke
       EXPECT_EQ(script->texts(), QStringList());
     }
   }
+}
+
+// Pages 2 and 3 open from their descriptions; an answer written on page 2 is
+// page 2's record, judged by page 2's key, and comes back with its page.
+TEST_F(KeyboardWidgetTest, EachPageKeepsItsOwnAnswersWhenThePagesChange) {
+  ASSERT_TRUE(window->showWorksheetPage(2));
+  page = window->page();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->description().page, 2);
+  EXPECT_EQ(window->button(mainwin::Page1Button)->text(), QStringLiteral("2ページ"));
+  clickBox(0);
+  strike({typed("-15"), key(Qt::Key_Return)});  // (-6)+(-9)
+  EXPECT_TRUE(QFileInfo::exists(recordPath(locations(session()).UserRoot, 2, 0, 1)));
+  EXPECT_FALSE(QFileInfo::exists(record(0, 1)));
+  EXPECT_TRUE(markShown(0));
+
+  ASSERT_TRUE(window->showWorksheetPage(3));
+  page = window->page();
+  EXPECT_EQ(page->description().page, 3);
+  EXPECT_FALSE(markShown(0));
+  EXPECT_EQ(Answers(session()).Boxes[0].GlyphCount, 0);
+
+  ASSERT_TRUE(window->showWorksheetPage(2));
+  page = window->page();
+  EXPECT_TRUE(markShown(0));
+  EXPECT_EQ(Answers(session()).Boxes[0].GlyphCount, 3);
+
+  // The page button goes on to the next page, and from page 3 back to page 1.
+  window->button(mainwin::Page1Button)->click();
+  EXPECT_EQ(Answers(session()).CurrentPage, 3);
+  window->button(mainwin::Page1Button)->click();
+  EXPECT_EQ(Answers(session()).CurrentPage, 1);
+  page = window->page();
+  EXPECT_FALSE(markShown(0)) << "page 1 has no answer in box 0";
 }
 
 }  // namespace

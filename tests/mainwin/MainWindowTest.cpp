@@ -199,7 +199,8 @@ TEST_F(MainWindowTest, MenusFollowTheMenuBarOrderWithSpacersAndCheckedViewItems)
                          "soace51=　", "subKensaku1=検索", "space3=　", "help1=バージョン情報"}));
   QStringList file;
   for (QAction* a : window->File->actions()) file << (a->isSeparator() ? "-" : a->text());
-  EXPECT_EQ(file, (QStringList{"Ｐ１", "-", "経過", "-", "初期化", "-", "書き込み", "-", "終了"}));
+  EXPECT_EQ(file, (QStringList{"Ｐ１", "Ｐ２", "Ｐ３", "-", "経過", "-", "初期化", "-", "書き込み",
+                               "-", "終了"}));
   QStringList view;
   for (QAction* a : window->hyouji0->actions())
     view << (a->isSeparator() ? QStringLiteral("-")
