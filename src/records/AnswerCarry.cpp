@@ -289,8 +289,8 @@ bool moveAnswersInto(const AnswerSource& source, const QString& studentFolder, C
     }
     for (const CarriedRecord& r : plans[slot].carry) {
       const Moved moved = moveWithoutReplacing(
-          r.path, answers + QLatin1Char('/') +
-                      recordFileName(pageOfSlot(slot), boxOfSlot(slot), r.target));
+          r.path,
+          answers + QLatin1Char('/') + recordFileName(pageOfSlot(slot), boxOfSlot(slot), r.target));
       if (moved == Moved::Failed) {
         // The box's later records wait with it, so that the next carry
         // numbers them after it again.

@@ -53,8 +53,7 @@ std::optional<RecordName> parseRecordFileName(const QString& name) {
   const QRegularExpressionMatch m = recordName.match(name);
   if (!m.hasMatch()) return std::nullopt;
   const int page = m.captured(1).toInt(), box = m.captured(2).toInt(), n = m.captured(3).toInt();
-  if (!isWorksheetPage(page) || box >= BoxCount || n < 1 || n > MaxAnswerCount)
-    return std::nullopt;
+  if (!isWorksheetPage(page) || box >= BoxCount || n < 1 || n > MaxAnswerCount) return std::nullopt;
   return RecordName{page, box, n};
 }
 
@@ -75,8 +74,7 @@ std::array<int, BoxCount> highestRecordNumbers(const Locations& places, int page
   return highest;
 }
 
-int nextRecordNumber(RecordsState& records, const Locations& places, int page, int box,
-                     int count) {
+int nextRecordNumber(RecordsState& records, const Locations& places, int page, int box, int count) {
   if (box < 0 || box >= BoxCount) return 0;
   std::optional<std::array<int, BoxCount>>& highest = records.HighestRecord;
   // One listing of both folders per run, instead of one per submission: a

@@ -51,8 +51,7 @@ std::array<int, BoxCount> highestRecordNumbers(const Locations& places, int page
 // record present in either place, so a record file is never replaced. 0 when
 // no number is left. The places are listed once per page prepared (at the
 // first call).
-int nextRecordNumber(RecordsState& records, const Locations& places, int page, int box,
-                     int count);
+int nextRecordNumber(RecordsState& records, const Locations& places, int page, int box, int count);
 // Record n of `box` of the page prepared was written: later numbers go past it.
 void noteRecordWritten(RecordsState& records, int box, int n);
 

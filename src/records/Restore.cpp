@@ -101,8 +101,8 @@ void reconcileAnswerCounts(Session& s, CountFileState state) {
   bool changed = false;
   for (int b = 0; b <= PageLastBox; ++b) {
     std::int16_t& count = AnswerCount(s)[b][Answers(s).CurrentPage];
-    const bool rebuild =
-        countGivesWay(state, count, count > 0 && !findRecord(places, Answers(s).CurrentPage, b, count).isEmpty());
+    const bool rebuild = countGivesWay(
+        state, count, count > 0 && !findRecord(places, Answers(s).CurrentPage, b, count).isEmpty());
     if (!rebuild || count == highest(b)) continue;
     count = static_cast<std::int16_t>(highest(b));
     changed = true;

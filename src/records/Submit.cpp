@@ -39,7 +39,8 @@ bool writeNextRecord(Session& s, int b) {
   const int n = nextRecordNumber(records, places, Answers(s).CurrentPage, b, count);
   if (n == 0) return false;
   const GlyphList glyphs = answerGlyphs(Answers(s).Boxes[b]);
-  if (!writeGlyphFile(recordPath(places.UserRoot, Answers(s).CurrentPage, b, n), glyphs)) return false;
+  if (!writeGlyphFile(recordPath(places.UserRoot, Answers(s).CurrentPage, b, n), glyphs))
+    return false;
   noteRecordWritten(records, b, n);
   count = static_cast<std::int16_t>(n);
   return true;

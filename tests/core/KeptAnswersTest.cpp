@@ -228,7 +228,8 @@ TEST_F(KeptAnswersTest, CarriedRecordsAreNumberedPastTheFolders) {
     QDir().mkpath(source);
     for (const auto& [n, bytes] : c.folder)
       writeBytes(folder + "/kaitou/" + recordFileName(1, 3, n), bytes);
-    for (const auto& [n, bytes] : c.source) writeBytes(source + "/" + recordFileName(1, 3, n), bytes);
+    for (const auto& [n, bytes] : c.source)
+      writeBytes(source + "/" + recordFileName(1, 3, n), bytes);
     writeBytes(folder + "/kaitou/YKNo_15.dat", answerCountLine(1, 3, c.folderCount).toLatin1());
     writeBytes(source + "/YKNo_15.dat", answerCountLine(1, 3, c.sourceCount).toLatin1());
     EXPECT_TRUE(moveAnswersInto({source, {}}, folder, c.how));

@@ -529,7 +529,7 @@ TEST_F(KeyboardWidgetTest, EachPageKeepsItsOwnAnswersWhenThePagesChange) {
   EXPECT_FALSE(QFileInfo::exists(record(0, 1)));
   EXPECT_TRUE(markShown(0));
 
-  ASSERT_TRUE(window->showWorksheetPage(3));
+  window->mondai3->trigger();  // 目次 Ｐ３
   page = window->page();
   EXPECT_EQ(page->description().page, 3);
   EXPECT_FALSE(markShown(0));

@@ -214,10 +214,10 @@ TEST_F(MainWindowTest, MenuItemsThatPressAButtonClickIt) {
   for (const int command : {1, 5, 43, 6})
     QObject::connect(window->button(command), &QPushButton::clicked,
                      [&pressed, command] { pressed << QString::number(command); });
-  window->mondai1->trigger();
   window->kaikei->trigger();
   window->kakikomi_1->trigger();
-  EXPECT_EQ(pressed, (QStringList{"1", "5", "43"}));
+  // Ｐ１ opens page 1 itself: the page button goes on to the next page.
+  EXPECT_EQ(pressed, (QStringList{"5", "43"}));
 }
 
 TEST_F(MainWindowTest, SelectingABoxShowsOrHidesDenominatorAndNumerator) {

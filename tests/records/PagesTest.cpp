@@ -21,9 +21,8 @@ class PagesTest : public RecordsFixture {
     writeSimpleContent();  // page 1
     // Pages 2 and 3 as shipped: their page data and answer keys.
     const QDir shipped(sourcePath(QStringLiteral("content/program/data")));
-    for (const QString& name : shipped.entryList({QStringLiteral("DK15_[23].dat"),
-                                                  QStringLiteral("DA15_[23]_*.dat")},
-                                                 QDir::Files))
+    for (const QString& name : shipped.entryList(
+             {QStringLiteral("DK15_[23].dat"), QStringLiteral("DA15_[23]_*.dat")}, QDir::Files))
       writeBytes(program("data/" + name), fileBytes(shipped.filePath(name)));
   }
   void open(int page) {
@@ -111,7 +110,8 @@ TEST(RecordNames, CarryTheirPage) {
     EXPECT_EQ(r->page, (*c.parsed)[0]);
     EXPECT_EQ(r->box, (*c.parsed)[1]);
     EXPECT_EQ(r->n, (*c.parsed)[2]);
-    EXPECT_EQ(recordFileName(r->page, r->box, r->n).toLower(), QString::fromLatin1(c.name).toLower());
+    EXPECT_EQ(recordFileName(r->page, r->box, r->n).toLower(),
+              QString::fromLatin1(c.name).toLower());
   }
 }
 
