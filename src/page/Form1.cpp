@@ -7,6 +7,7 @@
 
 #include "answer/AnswerModel.h"
 #include "answer/BoxSetup.h"
+#include "answer/BoxSurface.h"
 #include "answer/Caret.h"
 #include "answer/Drawing.h"
 #include "answer/Layout.h"
@@ -202,6 +203,8 @@ void Form1::createBoxes() {
     // from the same table, which the page hands to the records.
     Records(m_session).Boxes[i] = b;
     setupBoxGeometry(Answers(m_session), i, b.width, b.height);
+    // A page that follows another in the session starts with blank boxes.
+    boxSurface(m_session, i).clear();
     auto* box = new AnswerBoxWidget(m_session, i, this);
     box->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
     box->installEventFilter(this);

@@ -534,6 +534,13 @@ TEST_F(KeyboardWidgetTest, EachPageKeepsItsOwnAnswersWhenThePagesChange) {
   EXPECT_EQ(page->description().page, 3);
   EXPECT_FALSE(markShown(0));
   EXPECT_EQ(Answers(session()).Boxes[0].GlyphCount, 0);
+  // Nor does page 2's drawing stay in the box: at most the caret's line.
+  const QImage drawn = page->Picture1[0]->grab().toImage();
+  int ink = 0;
+  for (int y = 1; y < drawn.height() - 1; ++y)
+    for (int x = 1; x < drawn.width() - 1; ++x)
+      if (qGray(drawn.pixel(x, y)) < 128) ++ink;
+  EXPECT_LT(ink, 3 * drawn.height()) << "the box shows page 2's answer";
 
   ASSERT_TRUE(window->showWorksheetPage(2));
   page = window->page();
