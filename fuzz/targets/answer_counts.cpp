@@ -33,7 +33,7 @@ QString differences(const Counts& a, const Counts& b) {
 }
 
 // Saves the counts into the student folder, loads them from there afresh and
-// compares the cells the file holds (page 1 boxes 0..23, pages 2 and 3 box 0).
+// compares the cells the file holds (boxes 0..23 of pages 1, 2 and 3).
 void checkSavedCountsReadBack(Session& s) {
   const Counts before = AnswerCount(s);
   // Nothing is saved without a kaitou folder.
@@ -41,9 +41,8 @@ void checkSavedCountsReadBack(Session& s) {
   clearAnswerCounts(AnswerCount(s));
   LoadAnswerCounts(AnswerCount(s), locations(s));
   Counts expected{};
-  for (int box = 0; box <= 23; ++box) expected[box][1] = before[box][1];
-  expected[0][2] = before[0][2];
-  expected[0][3] = before[0][3];
+  for (int page = 1; page <= PageCount; ++page)
+    for (int box = 0; box <= 23; ++box) expected[box][page] = before[box][page];
   FUZZ_CHECK(AnswerCount(s) == expected, differences(expected, AnswerCount(s)));
 }
 

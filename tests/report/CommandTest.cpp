@@ -92,6 +92,29 @@ TEST(CommandLine, IsReadAsWritten) {
   }
 }
 
+TEST(CommandLine, PageChoosesTheWorksheetPage) {
+  const struct {
+    const char* name;
+    QStringList args;
+    int page;  // 0: an error
+  } rows[] = {
+      {"no choice is page 1", {"mikuta"}, 1},
+      {"a page apart", {"mikuta", "--page", "2"}, 2},
+      {"a page joined", {"mikuta", "--page=3"}, 3},
+      {"no such page", {"mikuta", "--page", "4"}, 0},
+      {"page 0", {"mikuta", "--page=0"}, 0},
+      {"not a number", {"mikuta", "--page", "two"}, 0},
+      {"no number", {"mikuta", "--page"}, 0},
+      {"not with the report", {"mikuta", "--report", "/a", "--page", "2"}, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const report::CommandLine line = report::parseCommandLine(row.args);
+    EXPECT_EQ(!line.error.isEmpty(), row.page == 0) << line.error.toStdString();
+    if (row.page != 0) EXPECT_EQ(line.page, row.page);
+  }
+}
+
 class CommandTest : public ReportFixture {
  protected:
   // Runs the program with no display of any kind.
