@@ -246,9 +246,13 @@ FormulaExtent setRow(const FormulaRow& row, const FormulaMetrics& metrics, doubl
 // ---- The drawing pass ------------------------------------------------------
 
 void drawBox(QPainter& p, const FormulaBox& box, const FontFormulaMetrics& fonts,
-             const QColor& colour) {
+             const QColor& colour, const GlyphRunDrawer& drawGlyphs) {
   switch (box.kind) {
     case FormulaBox::Kind::Glyphs:
+      if (drawGlyphs) {
+        drawGlyphs(p, box, fonts.font(box.size));
+        break;
+      }
       p.setFont(fonts.font(box.size));
       p.drawText(box.baseline, box.text);
       break;
@@ -273,7 +277,7 @@ void drawBox(QPainter& p, const FormulaBox& box, const FontFormulaMetrics& fonts
     case FormulaBox::Kind::Fraction:
     case FormulaBox::Kind::Exponent:
     case FormulaBox::Kind::Group:
-      for (const FormulaBox& part : box.parts) drawBox(p, part, fonts, colour);
+      for (const FormulaBox& part : box.parts) drawBox(p, part, fonts, colour, drawGlyphs);
       break;
   }
 }
@@ -364,9 +368,10 @@ FormulaBox layoutFormula(const FormulaRow& row, const QFont& font, QPointF origi
   return layoutFormula(row, metrics, metrics.baseSize(), origin);
 }
 
-void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font) {
+void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font,
+                      const GlyphRunDrawer& drawGlyphs) {
   painter.save();
-  drawBox(painter, box, FontFormulaMetrics(font), painter.pen().color());
+  drawBox(painter, box, FontFormulaMetrics(font), painter.pen().color(), drawGlyphs);
   painter.restore();
 }
 

@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -42,8 +43,16 @@ FormulaExtent measureFormula(const FormulaRow& row, const QFont& font);
 // Lays out `row` in `font` with its baseline starting at `origin`.
 FormulaBox layoutFormula(const FormulaRow& row, const QFont& font, QPointF origin);
 
-// Draws the boxes laid out in `font`, in the painter's pen colour.
-void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font);
+// Draws one run of glyphs laid out in `font` (a Glyphs box); the default sets
+// it upright in that font.
+using GlyphRunDrawer =
+    std::function<void(QPainter& painter, const FormulaBox& run, const QFont& font)>;
+
+// Draws the boxes laid out in `font`, in the painter's pen colour; the glyph
+// runs through `drawGlyphs` when one is given (the explanation pictures set
+// letters in italic so).
+void drawFormulaBoxes(QPainter& painter, const FormulaBox& box, const QFont& font,
+                      const GlyphRunDrawer& drawGlyphs = {});
 
 // Draws `row` with its baseline starting at `origin`, in the painter's pen
 // colour.

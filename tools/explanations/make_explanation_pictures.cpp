@@ -91,55 +91,28 @@ const QColor AnswerRed(204, 0, 0);  // the colour of the documents' answer lines
 
 bool isLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-// Draws the laid-out boxes as the worksheet's typesetter does, but with the
-// letters (variables) in italic, as textbooks set them. The slanted face keeps
-// the upright advances, so the layout stays the typesetter's.
-void drawBoxItalic(QPainter& p, const mk::page::FormulaBox& box,
-                   const mk::page::FontFormulaMetrics& fonts, const QColor& colour,
+// Draws a run of glyphs as the worksheet's typesetter does, but with the
+// letters (variables) in italic, as textbooks set them, noting each letter in
+// `italic`. The slanted face keeps the upright advances, so the layout stays
+// the typesetter's.
+void drawRunItalic(QPainter& p, const mk::page::FormulaBox& run, const QFont& upright,
                    QString& italic) {
-  using Kind = mk::page::FormulaBox::Kind;
-  switch (box.kind) {
-    case Kind::Glyphs: {
-      QFont upright = fonts.font(box.size), slanted = upright;
-      slanted.setItalic(true);
-      const QFontMetricsF fm(upright);
-      QPointF at = box.baseline;
-      for (qsizetype i = 0; i < box.text.size();) {
-        qsizetype j = i;
-        const bool letters = isLetter(box.text[i]);
-        while (j < box.text.size() && isLetter(box.text[j]) == letters) ++j;
-        const QString run = box.text.mid(i, j - i);
-        p.setFont(letters ? slanted : upright);
-        p.drawText(at, run);
-        if (letters)
-          for (QChar c : run)
-            if (!italic.contains(c)) italic += c;
-        at.rx() += fm.horizontalAdvance(run);
-        i = j;
-      }
-      break;
-    }
-    case Kind::Bar:
-      p.save();
-      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::FlatCap));
-      p.drawLine(box.from, box.to);
-      p.restore();
-      break;
-    case Kind::Arc: {
-      QPainterPath path;
-      path.moveTo(box.from);
-      path.quadTo(box.control, box.to);
-      p.save();
-      p.setPen(QPen(colour, box.stroke, Qt::SolidLine, Qt::RoundCap));
-      p.setBrush(Qt::NoBrush);
-      p.drawPath(path);
-      p.restore();
-      break;
-    }
-    default:
-      for (const mk::page::FormulaBox& part : box.parts)
-        drawBoxItalic(p, part, fonts, colour, italic);
-      break;
+  QFont slanted = upright;
+  slanted.setItalic(true);
+  const QFontMetricsF fm(upright);
+  QPointF at = run.baseline;
+  for (qsizetype i = 0; i < run.text.size();) {
+    qsizetype j = i;
+    const bool letters = isLetter(run.text[i]);
+    while (j < run.text.size() && isLetter(run.text[j]) == letters) ++j;
+    const QString part = run.text.mid(i, j - i);
+    p.setFont(letters ? slanted : upright);
+    p.drawText(at, part);
+    if (letters)
+      for (QChar c : part)
+        if (!italic.contains(c)) italic += c;
+    at.rx() += fm.horizontalAdvance(part);
+    i = j;
   }
 }
 
@@ -161,8 +134,11 @@ QImage formulaPicture(const QString& notation, const QColor& colour) {
   QString italic;
   const bool hasLetters = std::any_of(notation.begin(), notation.end(), isLetter);
   if (hasLetters)
-    drawBoxItalic(p, mk::page::layoutFormula(row, font, QPointF(2, ascent)),
-                  mk::page::FontFormulaMetrics(font), colour, italic);
+    mk::page::drawFormulaBoxes(
+        p, mk::page::layoutFormula(row, font, QPointF(2, ascent)), font,
+        [&italic](QPainter& painter, const mk::page::FormulaBox& run, const QFont& runFont) {
+          drawRunItalic(painter, run, runFont, italic);
+        });
   else
     mk::page::drawFormula(p, row, font, QPointF(2, ascent));
   p.end();
