@@ -101,7 +101,11 @@ class TempProgram {
 #include <QProcess>
 #include <QTextCursor>
 
+#include "explain/KenSa.h"
 #include "explain/RtfView.h"
+#include "explain/frmRtf1.h"
+#include "explain/frmRtf2.h"
+#include "ui/Units.h"
 
 namespace mk::test {
 
@@ -140,5 +144,31 @@ inline std::optional<QString> pdfText(const QString& path) {
   if (!process.waitForFinished(20000) || process.exitCode() != 0) return std::nullopt;
   return QString::fromUtf8(process.readAllStandardOutput());
 }
+
+// Three explanations that link to each other (問題１ → 絶対値 ⇄ 数直線) in a
+// program of their own; the viewers they open are closed after each test.
+class LinkedDocumentsTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { installFontSubstitutions(); }
+  void SetUp() override {
+    program.addDocument(QStringLiteral("F15_1_1.rtf"), QStringLiteral("F15_1_1.rtf"),
+                        QStringLiteral("問題１の説明。くわしくは [絶対値] を見よう。"));
+    program.addDocument(QStringLiteral("絶対値.rtf"), QStringLiteral("zettai.rtf"),
+                        QStringLiteral("絶対値の説明。[数直線]も見よう。"));
+    program.addDocument(QStringLiteral("数直線.rtf"), QStringLiteral("suchokusen.rtf"),
+                        QStringLiteral("数直線の説明。[絶対値]へ。"));
+  }
+  void TearDown() override {
+    CloseLinkedViews(session());
+    if (explanationViewer()) explanationViewer()->close();
+    if (explanationIndex()) explanationIndex()->close();
+    for (auto& view : LinkedViews()) view = nullptr;
+    LinkedViews().clear();
+    flushDeletes();
+  }
+  Session& session() { return program.session(); }
+
+  TempProgram program;
+};
 
 }  // namespace mk::test

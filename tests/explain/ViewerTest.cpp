@@ -22,27 +22,10 @@ namespace {
 const QString kSameQuestion = u"今、この前に表示した説明と同じものです。再度表示しますか？"_s;
 const QString kDepthMessage = u"２０件表示してます。\r\n\r\nこれ以上は説明資料を表示出来ません。"_s;
 
-class Viewers : public ::testing::Test {
+class Viewers : public test::LinkedDocumentsTest {
  protected:
-  static void SetUpTestSuite() { installFontSubstitutions(); }
-  void SetUp() override {
-    program.addDocument("F15_1_1.rtf", "F15_1_1.rtf",
-                        u"問題１の説明。くわしくは [絶対値] を見よう。"_s);
-    program.addDocument("絶対値.rtf", "zettai.rtf", u"絶対値の説明。[数直線]も見よう。"_s);
-    program.addDocument("数直線.rtf", "suchokusen.rtf", u"数直線の説明。[絶対値]へ。"_s);
-  }
-  void TearDown() override {
-    CloseLinkedViews(session());
-    if (explanationViewer()) explanationViewer()->close();
-    for (auto& view : LinkedViews()) view = nullptr;
-    LinkedViews().clear();
-    test::flushDeletes();
-  }
   static QString shownText(RtfView* view) { return view->document()->toPlainText(); }
 
-  test::TempProgram program;
-
-  Session& session() { return program.session(); }
   MessageScript messages;
 };
 

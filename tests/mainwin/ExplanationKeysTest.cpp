@@ -38,26 +38,8 @@ void pressEscape(QWidget* window) {
   test::flushDeletes();
 }
 
-class ExplanationKeys : public ::testing::Test {
+class ExplanationKeys : public test::LinkedDocumentsTest {
  protected:
-  static void SetUpTestSuite() { installFontSubstitutions(); }
-  void SetUp() override {
-    program.addDocument("F15_1_1.rtf", "F15_1_1.rtf",
-                        u"問題１の説明。くわしくは [絶対値] を見よう。"_s);
-    program.addDocument("絶対値.rtf", "zettai.rtf", u"絶対値の説明。[数直線]も見よう。"_s);
-    program.addDocument("数直線.rtf", "suchokusen.rtf", u"数直線の説明。[絶対値]へ。"_s);
-  }
-  void TearDown() override {
-    CloseLinkedViews(session());
-    if (explanationViewer()) explanationViewer()->close();
-    if (explanationIndex()) explanationIndex()->close();
-    LinkedViews().clear();
-    test::flushDeletes();
-  }
-
-  test::TempProgram program;
-
-  Session& session() { return program.session(); }
   test::FakeView page{program.session()};
   MessageScript messages;
 };
