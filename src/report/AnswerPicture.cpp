@@ -25,13 +25,13 @@ bool holdsFraction(const GlyphList& glyphs) {
 
 }  // namespace
 
-QImage answerPicture(const GlyphList& glyphs, int box, double zoom) {
+QImage answerPicture(const GlyphList& glyphs, const PageBox& place, double zoom) {
   Session board;
-  return answerPicture(board, glyphs, box, zoom);
+  return answerPicture(board, glyphs, place, zoom);
 }
 
-QImage answerPicture(Session& scratch, const GlyphList& glyphs, int box, double zoom) {
-  const PageBox& place = PageBoxes[std::clamp(box, 0, PageBoxCount - 1)];
+QImage answerPicture(Session& scratch, const GlyphList& glyphs, const PageBox& place,
+                     double zoom) {
   // A fraction in one of the low boxes would lose its numerator and
   // denominator above and below the box: it is drawn in a box of full height.
   const int heightTwips =

@@ -9,6 +9,7 @@
 
 #include <QImage>
 
+#include "answer/PageBoxes.h"
 #include "records/RecordsState.h"
 
 namespace mk {
@@ -19,9 +20,10 @@ namespace mk::report {
 
 inline constexpr int ScratchBox = BoxCount - 1;
 
-// `zoom` 1 is the page's size on a 96-dpi screen.
-QImage answerPicture(const GlyphList& glyphs, int box, double zoom = 2.0);
+// The answer drawn in a box the size of `place`; `zoom` 1 is the page's size
+// on a 96-dpi screen.
+QImage answerPicture(const GlyphList& glyphs, const PageBox& place, double zoom = 2.0);
 // The same, drawn in box 30 of `board`.
-QImage answerPicture(Session& board, const GlyphList& glyphs, int box, double zoom);
+QImage answerPicture(Session& board, const GlyphList& glyphs, const PageBox& place, double zoom);
 
 }  // namespace mk::report

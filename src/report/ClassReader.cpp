@@ -18,6 +18,7 @@
 #include <optional>
 #include <thread>
 
+#include "page/PageDescription.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
 #include "records/PageDataFile.h"
@@ -229,12 +230,20 @@ class AnswerFolder {
   std::array<std::vector<RecordName>, ProblemCount> m_records;
 };
 
-// The box and answer number of a record name "Yk15_1_<box>_<n>.dat" (any
-// letter case) of the page, or {0, 0}.
+// The problem and answer number of a record name "Yk15_<page>_<box>_<n>.dat"
+// (any letter case) of a worksheet page, or {0, 0}.
 std::pair<int, int> recordNumber(const char* name) {
-  static const QByteArray prefix = recordNamePrefix(ReportedPage).toLatin1();
-  if (qstrnicmp(name, prefix.constData(), prefix.size()) != 0) return {0, 0};
-  const char* p = name + prefix.size();
+  static const std::array<QByteArray, PageCount> prefixes = [] {
+    std::array<QByteArray, PageCount> out;
+    for (int page = 1; page <= PageCount; ++page)
+      out[page - 1] = recordNamePrefix(page).toLatin1();
+    return out;
+  }();
+  int page = 0;
+  for (int i = 0; i < PageCount && page == 0; ++i)
+    if (qstrnicmp(name, prefixes[i].constData(), prefixes[i].size()) == 0) page = i + 1;
+  if (page == 0) return {0, 0};
+  const char* p = name + prefixes[page - 1].size();
   auto number = [&p](int maxDigits) {
     int value = 0, digits = 0;
     while (*p >= '0' && *p <= '9' && digits < maxDigits + 1)
@@ -245,7 +254,8 @@ std::pair<int, int> recordNumber(const char* name) {
   if (box < 0 || *p++ != '_') return {0, 0};
   const int n = number(5);
   if (n < 1 || qstricmp(p, ".dat") != 0) return {0, 0};
-  return {box, n};
+  if (box >= ProblemsPerPage) return {ProblemCount, n};  // no box of the page
+  return {problemIndex(page, box), n};
 }
 
 // One listing of the folder. Read with the system's directory calls: a
@@ -276,9 +286,9 @@ AnswerFolder::AnswerFolder(const QString& folder, FileTrouble* trouble, bool* tr
       break;
     }
     if (entry->d_type == DT_DIR) continue;
-    if (const auto [box, n] = recordNumber(entry->d_name); n > 0) {
-      if (box >= ProblemCount || n > MaxAnswerCount) continue;
-      m_records[box].push_back({n, QByteArray(entry->d_name)});
+    if (const auto [problem, n] = recordNumber(entry->d_name); n > 0) {
+      if (problem >= ProblemCount || n > MaxAnswerCount) continue;
+      m_records[problem].push_back({n, QByteArray(entry->d_name)});
     } else if (qstricmp(entry->d_name, countName.constData()) == 0) {
       countFile = QFile::decodeName(entry->d_name);
     }
@@ -305,7 +315,7 @@ struct Notes {
     QStringList items;
     for (int box = 0; box < ProblemCount; ++box)
       if (!numbers[box].empty())
-        items << problems()[box].label + QLatin1Char(' ') + numberRanges(numbers[box]);
+        items << problemName(box) + QLatin1Char(' ') + numberRanges(numbers[box]);
     return items;
   }
 
@@ -327,8 +337,10 @@ struct Notes {
 
 // The answer count of each box as the program settles it at start-up
 // (countGivesWay), with the counts that disagreed noted.
-int settledCount(const AnswerCountFile& file, int box, int highest, bool present, Notes& notes) {
-  const auto it = file.counts.find({ReportedPage, box});
+int settledCount(const AnswerCountFile& file, int problem, int highest, bool present,
+                 Notes& notes) {
+  const Problem& on = problems()[problem];
+  const auto it = file.counts.find({on.page, on.box});
   const int counted = it == file.counts.end() ? 0 : it->second;
   const CountFileState state = !file.exists     ? CountFileState::Missing
                                : !file.complete ? CountFileState::Damaged
@@ -336,7 +348,7 @@ int settledCount(const AnswerCountFile& file, int box, int highest, bool present
   if (!countGivesWay(state, counted, present)) return counted;
   if (file.exists && file.complete && counted != highest)
     notes.disagreeing
-        << QStringLiteral("%1 %2→%3").arg(problems()[box].label).arg(counted).arg(highest);
+        << QStringLiteral("%1 %2→%3").arg(problemName(problem)).arg(counted).arg(highest);
   return highest;
 }
 
@@ -464,17 +476,22 @@ void applyPeriod(ClassReport& report, const Period& period) {
     for (ProblemResult& p : s.problems) applyPeriod(p, period, range);
 }
 
-QDateTime StudentResult::firstAnswer() const {
+std::span<const ProblemResult> StudentResult::problemsOf(int page) const {
+  if (!isWorksheetPage(page)) return problems;
+  return std::span<const ProblemResult>(problems).subspan(firstProblemOf(page), ProblemsPerPage);
+}
+
+QDateTime StudentResult::firstAnswer(int page) const {
   QDateTime first;
-  for (const ProblemResult& p : problems)
+  for (const ProblemResult& p : problemsOf(page))
     if (!p.attempts.empty() && (!first.isValid() || p.attempts.front().written < first))
       first = p.attempts.front().written;
   return first;
 }
 
-QDateTime StudentResult::lastAnswer() const {
+QDateTime StudentResult::lastAnswer(int page) const {
   QDateTime last;
-  for (const ProblemResult& p : problems)
+  for (const ProblemResult& p : problemsOf(page))
     for (const Attempt& a : p.attempts)
       if (!last.isValid() || a.written > last) last = a.written;
   return last;
@@ -484,22 +501,23 @@ QString StudentResult::label() const {
   return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
 }
 
-int StudentResult::rightCount() const {
-  return static_cast<int>(
-      std::count_if(problems.begin(), problems.end(), [](const ProblemResult& p) {
-        return p.state == CellState::RightFirst || p.state == CellState::RightLater;
-      }));
+int StudentResult::rightCount(int page) const {
+  const std::span<const ProblemResult> on = problemsOf(page);
+  return static_cast<int>(std::count_if(on.begin(), on.end(), [](const ProblemResult& p) {
+    return p.state == CellState::RightFirst || p.state == CellState::RightLater;
+  }));
 }
 
-int StudentResult::rightFirstCount() const {
-  return static_cast<int>(
-      std::count_if(problems.begin(), problems.end(),
-                    [](const ProblemResult& p) { return p.state == CellState::RightFirst; }));
+int StudentResult::rightFirstCount(int page) const {
+  const std::span<const ProblemResult> on = problemsOf(page);
+  return static_cast<int>(std::count_if(on.begin(), on.end(), [](const ProblemResult& p) {
+    return p.state == CellState::RightFirst;
+  }));
 }
 
-int StudentResult::attemptCount() const {
+int StudentResult::attemptCount(int page) const {
   int n = 0;
-  for (const ProblemResult& p : problems) n += static_cast<int>(p.attempts.size());
+  for (const ProblemResult& p : problemsOf(page)) n += static_cast<int>(p.attempts.size());
   return n;
 }
 
@@ -515,34 +533,55 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     const Entry* e = entryNamed(*entries, name);
     return e ? joinPath(data, e->name) : QString();
   };
-  const PageDataRead page = readPageDataFile(pathOf(pageDataFileName(ReportedPage)));
-  if (!page.readable) {
-    keys.problemsFound << QStringLiteral("%1 がありません").arg(pageDataFileName(ReportedPage));
-    return keys;
-  }
-  for (int box = 0; box < ProblemCount; ++box) {
-    if (box >= static_cast<int>(page.records.size())) {
-      keys.problemsFound << QStringLiteral("%1 に %2 の行がありません")
-                                .arg(pageDataFileName(ReportedPage), problems()[box].label);
+  // Each page on its own: a program folder that lacks one page's keys still
+  // judges the others.
+  for (int page = 1; page <= PageCount; ++page) {
+    // Page 1's boxes are the program's own; another page's come from its
+    // description, and its answers are drawn in page 1's boxes without one.
+    if (page != 1) {
+      const QString name = page::pageDescriptionFileName(page);
+      const page::PageDescriptionRead description = page::readPageDescription(pathOf(name), page);
+      if (description.description) {
+        for (int box = 0; box < ProblemsPerPage; ++box) {
+          const page::PageDescription::Rect& r = description.description->boxes[box].rect;
+          keys.places[problemIndex(page, box)] = {r.left, r.top, r.width, r.height};
+        }
+      } else {
+        keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
+      }
+    }
+    const QString pageData = pageDataFileName(page);
+    const PageDataRead read = readPageDataFile(pathOf(pageData));
+    if (!read.readable) {
+      keys.problemsFound << QStringLiteral("%1 がありません").arg(pageData);
       continue;
     }
-    const int count = std::clamp<int>(page.records[box].AlternativeCount, 0, MaxAlternatives);
-    keys.alternativeCount[box] = count;
-    for (int a = 1; a <= count; ++a) {
-      const QString name = keyFileName(ReportedPage, box, a, count);
-      const GlyphFileRead key = readGlyphFile(pathOf(name));
-      if (!key.readable || !key.complete)
-        keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
-      keys.alternatives[box][a] = key.glyphs;
+    for (int box = 0; box < ProblemsPerPage; ++box) {
+      const int problem = problemIndex(page, box);
+      if (box >= static_cast<int>(read.records.size())) {
+        keys.problemsFound << QStringLiteral("%1 に %2 の行がありません")
+                                  .arg(pageData, problems()[problem].label);
+        continue;
+      }
+      const int count = std::clamp<int>(read.records[box].AlternativeCount, 0, MaxAlternatives);
+      keys.alternativeCount[problem] = count;
+      for (int a = 1; a <= count; ++a) {
+        const QString name = keyFileName(page, box, a, count);
+        const GlyphFileRead key = readGlyphFile(pathOf(name));
+        if (!key.readable || !key.complete)
+          keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
+        keys.alternatives[problem][a] = key.glyphs;
+      }
     }
   }
   return keys;
 }
 
-bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys) {
-  if (box < 0 || box >= ProblemCount) return false;
-  return judge(glyphs, box, keys.alternatives[box], keys.alternativeCount[box]).verdict ==
-         Verdict::Right;
+bool judgeAnswer(const GlyphList& glyphs, int problem, const AnswerKeys& keys) {
+  if (problem < 0 || problem >= ProblemCount) return false;
+  return judge(glyphs, problems()[problem].box, keys.alternatives[problem],
+               keys.alternativeCount[problem])
+             .verdict == Verdict::Right;
 }
 
 std::vector<StudentSource> findStudents(const QStringList& folders, QStringList* notes,
@@ -691,7 +730,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   // The run under way: its records, counts and page data are newer than the
   // student folder's until the run ends and carries them there.
   AnswerFolder work;
-  QString workPageData;
+  std::array<QString, PageCount> workPageData;
   if (!source.workArea.isEmpty()) {
     result.working = true;
     notes.lines << QStringLiteral("解答中");
@@ -701,8 +740,9 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       const QString temp = subfolder(*root, source.workArea, WorkCopiesFolder, WorkCopiesFolder);
       if (const std::optional<std::vector<Entry>> t =
               temp.isEmpty() ? std::nullopt : listFolder(temp, false))
-        if (const Entry* e = entryNamed(*t, pageDataFileName(ReportedPage)))
-          workPageData = joinPath(temp, e->name);
+        for (int page = 1; page <= PageCount; ++page)
+          if (const Entry* e = entryNamed(*t, pageDataFileName(page)))
+            workPageData[page - 1] = joinPath(temp, e->name);
     }
   }
 
@@ -721,7 +761,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
 
   for (int box = 0; box < ProblemCount; ++box) {
     const int highest = std::max(saved.highest(box), work.highest(box));
-    const auto counted = counts.counts.find({ReportedPage, box});
+    const auto counted = counts.counts.find({problems()[box].page, problems()[box].box});
     const bool countedPresent = counted != counts.counts.end() &&
                                 (work.has(box, counted->second) || saved.has(box, counted->second));
     const int count = settledCount(counts, box, highest, countedPresent, notes);
@@ -763,23 +803,28 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     applyPeriod(p, Period::all());
   }
 
-  const QString savedPageData = [&] {
-    const QString data =
-        subfolder(*entries, source.folder, QStringLiteral("data"), QStringLiteral("data"));
-    const std::optional<std::vector<Entry>> d =
-        data.isEmpty() ? std::nullopt : listFolder(data, false);
-    const Entry* e = d ? entryNamed(*d, pageDataFileName(ReportedPage)) : nullptr;
-    return e ? joinPath(data, e->name) : QString();
-  }();
-  const QString pageDataPath = !workPageData.isEmpty() ? workPageData : savedPageData;
-  const PageDataRead pageData = readPageDataFile(pageDataPath);
-  if (!pageData.readable)
-    notes.lines << QStringLiteral("data/%1 が%2")
-                       .arg(pageDataFileName(ReportedPage),
-                            troubleText(pageData.trouble == FileTrouble::None ? FileTrouble::Missing
-                                                                              : pageData.trouble));
-  else if (!pageData.complete())
-    notes.lines << QStringLiteral("data/%1 が壊れています").arg(pageDataFileName(ReportedPage));
+  const QString data =
+      subfolder(*entries, source.folder, QStringLiteral("data"), QStringLiteral("data"));
+  const std::optional<std::vector<Entry>> savedData =
+      data.isEmpty() ? std::nullopt : listFolder(data, false);
+  for (int page = 1; page <= PageCount; ++page) {
+    const QString name = pageDataFileName(page);
+    const Entry* saved = savedData ? entryNamed(*savedData, name) : nullptr;
+    const QString path = !workPageData[page - 1].isEmpty() ? workPageData[page - 1]
+                         : saved                           ? joinPath(data, saved->name)
+                                                           : QString();
+    // A page the student never answered on may never have been opened: its
+    // page data is missed only where there are answers it belongs to.
+    if (path.isEmpty() && result.attemptCount(page) == 0) continue;
+    const PageDataRead pageData = readPageDataFile(path);
+    if (!pageData.readable)
+      notes.lines << QStringLiteral("data/%1 が%2").arg(
+                         name, troubleText(pageData.trouble == FileTrouble::None
+                                               ? FileTrouble::Missing
+                                               : pageData.trouble));
+    else if (!pageData.complete())
+      notes.lines << QStringLiteral("data/%1 が壊れています").arg(name);
+  }
 
   result.notes = notes.compose();
   return result;

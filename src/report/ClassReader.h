@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <span>
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -32,11 +33,15 @@
 
 namespace mk::report {
 
-// The accepted answers of every problem, from the program folder's
-// "data/DK15_1.dat" and "data/DA15_1_<box+1>[_<a>].dat".
+// The accepted answers of every problem of every page, from the program
+// folder's "data/DK15_<page>.dat" and "data/DA15_<page>_<box+1>[_<a>].dat",
+// by problem index (problemIndex), and the answer boxes as the pages'
+// descriptions ("data/DP15_<page>.txt") place them, which the answers are
+// drawn in.
 struct AnswerKeys {
   std::array<std::array<GlyphList, MaxAlternatives + 1>, ProblemCount> alternatives{};
   std::array<int, ProblemCount> alternativeCount{};
+  BoxPlaces places = pageOneBoxPlaces();
   QStringList problemsFound;  // what could not be read; empty when the keys are whole
 };
 AnswerKeys readAnswerKeys(const QString& programFolder);
@@ -107,15 +112,19 @@ struct StudentResult {
   bool readable = false;
   bool working = false;     // a run of this student is under way in the work area
   bool notStarted = false;  // on the roster, but no folder of the student was found
-  std::array<ProblemResult, ProblemCount> problems{};
+  std::array<ProblemResult, ProblemCount> problems{};  // every page's, by problem index
   QStringList notes;  // the status line: what was missing, damaged or disagreed
 
-  int rightCount() const;       // problems whose final answer is right
-  int rightFirstCount() const;  // of those, right at the first answer
-  int attemptCount() const;     // answers written over all problems
+  // The figures below count the problems of one page, or of every page with
+  // AllPages.
+  static constexpr int AllPages = 0;
+  std::span<const ProblemResult> problemsOf(int page) const;
+  int rightCount(int page = AllPages) const;       // problems whose final answer is right
+  int rightFirstCount(int page = AllPages) const;  // of those, right at the first answer
+  int attemptCount(int page = AllPages) const;     // answers written
   // The first and last answer written in the period (invalid when none).
-  QDateTime firstAnswer() const;
-  QDateTime lastAnswer() const;
+  QDateTime firstAnswer(int page = AllPages) const;
+  QDateTime lastAnswer(int page = AllPages) const;
   // "12 山田 太郎", or the number alone without a name.
   QString label() const;
 };
@@ -147,8 +156,8 @@ std::vector<StudentSource> findStudents(const QStringList& folders, QStringList*
 // there. With a run under way, the work area's records and counts come first.
 StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys);
 
-// Judges one answer of problem `box` against the keys.
-bool judgeAnswer(const GlyphList& glyphs, int box, const AnswerKeys& keys);
+// Judges one answer of problem `problem` (an index of problems()) against the keys.
+bool judgeAnswer(const GlyphList& glyphs, int problem, const AnswerKeys& keys);
 
 // Student numbers in their natural order: "2" before "10", "d9" before "d10";
 // runs of digits compare by value, everything else character by character.

@@ -28,13 +28,13 @@ void keepMostFrequent(std::vector<AnswerTally>& list, int top) {
 std::array<ProblemStats, ProblemCount> problemStats(const std::vector<StudentResult>& students,
                                                     int top) {
   std::array<ProblemStats, ProblemCount> stats{};
-  for (int box = 0; box < ProblemCount; ++box) {
-    ProblemStats& s = stats[box];
-    s.box = box;
+  for (int problem = 0; problem < ProblemCount; ++problem) {
+    ProblemStats& s = stats[problem];
+    s.problem = problem;
     for (const StudentResult& student : students) {
       if (!student.readable) continue;
       ++s.students;
-      const ProblemResult& p = student.problems[box];
+      const ProblemResult& p = student.problems[problem];
       if (p.attempts.empty()) continue;
       ++s.answered;
       s.attempts += static_cast<int>(p.attempts.size());
@@ -54,9 +54,10 @@ std::array<ProblemStats, ProblemCount> problemStats(const std::vector<StudentRes
   return stats;
 }
 
-std::vector<int> byDifficulty(const std::array<ProblemStats, ProblemCount>& stats) {
-  std::vector<int> order(ProblemCount);
-  std::iota(order.begin(), order.end(), 0);
+std::vector<int> byDifficulty(const std::array<ProblemStats, ProblemCount>& stats, int page) {
+  const bool onePage = isWorksheetPage(page);
+  std::vector<int> order(onePage ? ProblemsPerPage : ProblemCount);
+  std::iota(order.begin(), order.end(), onePage ? firstProblemOf(page) : 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
     if (stats[a].percentRight() != stats[b].percentRight())
       return stats[a].percentRight() < stats[b].percentRight();

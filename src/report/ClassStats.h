@@ -17,7 +17,7 @@ struct AnswerTally {
 };
 
 struct ProblemStats {
-  int box = 0;
+  int problem = 0;                      // its index in problems()
   int students = 0;                     // students whose folder could be read
   int answered = 0;                     // of them, those with at least one answer
   int right = 0;                        // whose last answer is right
@@ -39,8 +39,10 @@ inline constexpr int WrongAnswersShown = 5;
 std::array<ProblemStats, ProblemCount> problemStats(const std::vector<StudentResult>& students,
                                                     int top = WrongAnswersShown);
 
-// The problems from the hardest to the easiest: the lowest share right
-// first, then the lowest share right at the first answer, then page order.
-std::vector<int> byDifficulty(const std::array<ProblemStats, ProblemCount>& stats);
+// The problems of `page` (of every page with StudentResult::AllPages) from
+// the hardest to the easiest: the lowest share right first, then the lowest
+// share right at the first answer, then page order.
+std::vector<int> byDifficulty(const std::array<ProblemStats, ProblemCount>& stats,
+                              int page = StudentResult::AllPages);
 
 }  // namespace mk::report

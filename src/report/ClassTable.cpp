@@ -24,9 +24,9 @@ int sortRank(const ProblemResult& p) {
   return 0;
 }
 
-QString cellToolTip(const StudentResult& s, int box) {
-  const ProblemResult& p = s.problems[box];
-  QString tip = QStringLiteral("%1  %2\n").arg(s.label(), problems()[box].text);
+QString cellToolTip(const StudentResult& s, int problem) {
+  const ProblemResult& p = s.problems[problem];
+  QString tip = QStringLiteral("%1  %2\n").arg(s.label(), problems()[problem].text);
   if (p.state == CellState::RightBefore)
     return tip + QStringLiteral("この期間には解答なし（前に正解済み）");
   if (p.attempts.empty()) return tip + QStringLiteral("解答なし");
@@ -103,6 +103,18 @@ void ClassTableModel::setStudents(std::vector<StudentResult> students) {
   endResetModel();
 }
 
+void ClassTableModel::setPage(int page) {
+  if (!isWorksheetPage(page) || page == m_page) return;
+  beginResetModel();
+  m_page = page;
+  endResetModel();
+}
+
+int ClassTableModel::problemAt(int column) const {
+  if (column < FirstProblemColumn || column >= NotesColumn) return -1;
+  return problemIndex(m_page, column - FirstProblemColumn);
+}
+
 int ClassTableModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_students.size());
 }
@@ -115,8 +127,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const StudentResult& s = m_students[index.row()];
   const int column = index.column();
-  if (column >= FirstProblemColumn && column < NotesColumn) {
-    const ProblemResult& p = s.problems[column - FirstProblemColumn];
+  if (const int problem = problemAt(column); problem >= 0) {
+    const ProblemResult& p = s.problems[problem];
     // A folder that could not be read sorts below every student read.
     if (!s.readable) return role == SortRole ? QVariant(300000) : QVariant();
     switch (role) {
@@ -127,7 +139,7 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
       case Qt::TextAlignmentRole:
         return int(Qt::AlignCenter);
       case Qt::ToolTipRole:
-        return cellToolTip(s, column - FirstProblemColumn);
+        return cellToolTip(s, problem);
       case Qt::AccessibleTextRole:
         return stateName(p);
       case SortRole:
@@ -146,21 +158,21 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
       if (role == Qt::TextAlignmentRole) return int(Qt::AlignLeft | Qt::AlignVCenter);
       break;
     case FirstTimeColumn:
-      if (role == Qt::DisplayRole) return timeText(s.firstAnswer());
-      if (role == SortRole) return s.firstAnswer().toMSecsSinceEpoch();
+      if (role == Qt::DisplayRole) return timeText(s.firstAnswer(m_page));
+      if (role == SortRole) return s.firstAnswer(m_page).toMSecsSinceEpoch();
       break;
     case LastTimeColumn:
-      if (role == Qt::DisplayRole) return timeText(s.lastAnswer());
-      if (role == SortRole) return s.lastAnswer().toMSecsSinceEpoch();
+      if (role == Qt::DisplayRole) return timeText(s.lastAnswer(m_page));
+      if (role == SortRole) return s.lastAnswer(m_page).toMSecsSinceEpoch();
       break;
     case RightColumn:
-      if (number && s.readable) return s.rightCount();
+      if (number && s.readable) return s.rightCount(m_page);
       break;
     case RightFirstColumn:
-      if (number && s.readable) return s.rightFirstCount();
+      if (number && s.readable) return s.rightFirstCount(m_page);
       break;
     case AnswersColumn:
-      if (number && s.readable) return s.attemptCount();
+      if (number && s.readable) return s.attemptCount(m_page);
       break;
     case NotesColumn:
       if (role == Qt::DisplayRole || role == SortRole || role == Qt::ToolTipRole)
@@ -177,8 +189,8 @@ QVariant ClassTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ClassTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return {};
-  if (section >= FirstProblemColumn && section < NotesColumn) {
-    const Problem& p = problems()[section - FirstProblemColumn];
+  if (const int problem = problemAt(section); problem >= 0) {
+    const Problem& p = problems()[problem];
     if (role == Qt::DisplayRole) {
       QString label = p.label;
       return label.replace(QStringLiteral("]"), QStringLiteral("]\n"));

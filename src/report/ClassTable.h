@@ -1,6 +1,7 @@
 #pragma once
-// The class table: one row per student, the student number, the totals, one
-// column per problem and the status line. A cell tells its state by a symbol
+// The class table of one worksheet page: one row per student, the student
+// number, the totals of the page, one column per problem of the page and the
+// status line. A cell tells its state by a symbol
 // as well as by its colour, so it reads in black and white and for students
 // and teachers who do not tell the colours apart:
 //   ◎ right at the first answer   ○n right at the n-th answer
@@ -25,7 +26,7 @@ enum ClassColumn {
   LastTimeColumn,
   FirstProblemColumn
 };
-inline constexpr int NotesColumn = FirstProblemColumn + ProblemCount;
+inline constexpr int NotesColumn = FirstProblemColumn + ProblemsPerPage;
 inline constexpr int ClassColumnCount = NotesColumn + 1;
 
 // The role the table sorts by: numbers as numbers, cells from the best state
@@ -45,6 +46,11 @@ class ClassTableModel : public QAbstractTableModel {
 
   void setStudents(std::vector<StudentResult> students);
   const std::vector<StudentResult>& students() const { return m_students; }
+  // The page whose problems the columns show (1 until set).
+  void setPage(int page);
+  int page() const { return m_page; }
+  // The problem (its index in problems()) of a problem column, -1 for another column.
+  int problemAt(int column) const;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -53,6 +59,7 @@ class ClassTableModel : public QAbstractTableModel {
 
  private:
   std::vector<StudentResult> m_students;
+  int m_page = 1;
 };
 
 // Shows the students whose number matches the filter: terms separated by

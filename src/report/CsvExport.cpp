@@ -41,14 +41,16 @@ void addRow(QString& out, const QStringList& fields) {
 QByteArray classCsv(const ClassReport& report) {
   QString out;
   addRow(out,
-         {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("問題"),
-          QStringLiteral("解答回数"), QStringLiteral("正解した回"), QStringLiteral("最後の解答")});
+         {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
+          QStringLiteral("問題"), QStringLiteral("解答回数"), QStringLiteral("正解した回"),
+          QStringLiteral("最後の解答")});
   for (const StudentResult& s : report.students) {
     if (!s.readable) continue;
-    for (int box = 0; box < ProblemCount; ++box) {
-      const ProblemResult& p = s.problems[box];
+    for (int problem = 0; problem < ProblemCount; ++problem) {
+      const ProblemResult& p = s.problems[problem];
       const Attempt* last = p.lastAnswer();
-      addRow(out, {s.number, s.name, problems()[box].label, QString::number(p.attempts.size()),
+      addRow(out, {s.number, s.name, QString::number(problems()[problem].page),
+                   problems()[problem].label, QString::number(p.attempts.size()),
                    p.rightAt > 0 ? QString::number(p.rightAt) : QString(),
                    last ? answerText(last->glyphs) : QString()});
     }

@@ -1,7 +1,8 @@
 #pragma once
-// The class as a table for scripts: one row per student and problem with
-// the student number, the name from the roster (empty without one), the
-// problem's label, the number of answers written, the
+// The class as a table for scripts: one row per student and problem of every
+// page with the student number, the name from the roster (empty without one),
+// the worksheet page (1–3), the problem's label on that page, the number of
+// answers written, the
 // answer that was first judged right (empty when none was) and the last answer
 // as text. UTF-8 with a byte-order mark, so spreadsheet programs on Japanese
 // systems take it for UTF-8 and not for the system code page; CR LF line ends;

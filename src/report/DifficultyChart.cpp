@@ -8,21 +8,21 @@
 
 namespace mk::report {
 
-QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats,
-                            const std::function<void(int box)>& clicked) {
+QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats, int page,
+                            const std::function<void(int problem)>& clicked) {
   // Horizontal bars list their categories from the bottom up, so the easiest
   // goes in first and the hardest ends on top.
-  std::vector<int> order = byDifficulty(stats);
+  std::vector<int> order = byDifficulty(stats, page);
   std::reverse(order.begin(), order.end());
   auto* right = new QBarSet(QStringLiteral("正答率 (%)"));
   auto* first = new QBarSet(QStringLiteral("1回目で正解 (%)"));
   right->setColor(QColor(0x3a, 0x8f, 0x3a));
   first->setColor(QColor(0xa8, 0xd8, 0x8c));
   QStringList categories;
-  for (int box : order) {
-    *right << stats[box].percentRight();
-    *first << stats[box].percentRightFirst();
-    categories << problems()[box].label;
+  for (int problem : order) {
+    *right << stats[problem].percentRight();
+    *first << stats[problem].percentRightFirst();
+    categories << problems()[problem].label;
   }
   auto* series = new QHorizontalBarSeries;
   series->append(right);
@@ -36,7 +36,7 @@ QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats,
                      });
 
   auto* chart = new QChart;
-  chart->setTitle(QStringLiteral("問題別の正答率（上ほど難しい）"));
+  chart->setTitle(pageName(page) + QStringLiteral(" 問題別の正答率（上ほど難しい）"));
   chart->addSeries(series);
   auto* problemsAxis = new QBarCategoryAxis;
   problemsAxis->append(categories);

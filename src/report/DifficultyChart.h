@@ -12,9 +12,9 @@
 
 namespace mk::report {
 
-// A new chart (the caller owns it). Clicking a bar of problem `box` calls
-// `clicked`(box).
-QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats,
-                            const std::function<void(int box)>& clicked = {});
+// A new chart of the problems of worksheet page `page` (the caller owns it).
+// Clicking the bar of a problem calls `clicked` with its index.
+QChart* makeDifficultyChart(const std::array<ProblemStats, ProblemCount>& stats, int page,
+                            const std::function<void(int problem)>& clicked = {});
 
 }  // namespace mk::report

@@ -53,7 +53,7 @@ ProblemDetail::ProblemDetail(QWidget* parent) : QWidget(parent) {
   m_explain = new QPushButton(QStringLiteral("解説を開く"));
   m_explain->setEnabled(false);
   connect(m_explain, &QPushButton::clicked, this, [this] {
-    if (openExplanation && m_box >= 0) openExplanation(problemExplanation(m_box));
+    if (openExplanation && m_problem >= 0) openExplanation(problemExplanation(m_problem));
   });
 
   auto* acceptedRow = new QHBoxLayout;
@@ -77,8 +77,8 @@ ProblemDetail::ProblemDetail(QWidget* parent) : QWidget(parent) {
 }
 
 void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& keys) {
-  m_box = stats.box;
-  m_title->setText(problems()[m_box].text);
+  m_problem = stats.problem;
+  m_title->setText(problemName(m_problem) + QStringLiteral("　") + problems()[m_problem].text);
   m_figures->setText(
       QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
           .arg(stats.percentRight(), 0, 'f', 0)
@@ -86,20 +86,22 @@ void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& key
           .arg(stats.meanAttempts(), 0, 'f', 1)
           .arg(stats.students)
           .arg(stats.answered));
-  const GlyphList& key = keys.alternatives[m_box][1];
-  m_accepted->setPixmap(QPixmap::fromImage(answerPicture(key, m_box)));
+  const GlyphList& key = keys.alternatives[m_problem][1];
+  const PageBox& place = keys.places[m_problem];
+  m_accepted->setPixmap(QPixmap::fromImage(answerPicture(key, place)));
   m_acceptedText->setText(shownText(key));
   m_accepted->setAccessibleName(QStringLiteral("正解 ") + shownText(key));
-  fillList(m_wrongLast, stats.wrongLast, m_box);
-  fillList(m_wrongFirst, stats.wrongFirst, m_box);
+  fillList(m_wrongLast, stats.wrongLast, place);
+  fillList(m_wrongFirst, stats.wrongFirst, place);
   m_explain->setEnabled(true);
 }
 
-void ProblemDetail::fillList(QListWidget* list, const std::vector<AnswerTally>& answers, int box) {
+void ProblemDetail::fillList(QListWidget* list, const std::vector<AnswerTally>& answers,
+                             const PageBox& place) {
   list->clear();
   for (const AnswerTally& t : answers) {
     auto* item = new QListWidgetItem(
-        QIcon(QPixmap::fromImage(answerPicture(t.glyphs, box, ListZoom))), tallyText(t));
+        QIcon(QPixmap::fromImage(answerPicture(t.glyphs, place, ListZoom))), tallyText(t));
     item->setData(Qt::UserRole, t.students);
     list->addItem(item);
   }

@@ -21,9 +21,9 @@ class ProblemDetail : public QWidget {
  public:
   explicit ProblemDetail(QWidget* parent = nullptr);
 
-  // Shows problem `stats.box`, judged against `keys`.
+  // Shows problem `stats.problem`, judged against `keys`.
   void showProblem(const ProblemStats& stats, const AnswerKeys& keys);
-  int problem() const { return m_box; }
+  int problem() const { return m_problem; }
 
   QListWidget* wrongLastList() const { return m_wrongLast; }
   QListWidget* wrongFirstList() const { return m_wrongFirst; }
@@ -34,9 +34,9 @@ class ProblemDetail : public QWidget {
   std::function<void(const QString& document)> openExplanation;
 
  private:
-  void fillList(QListWidget* list, const std::vector<AnswerTally>& answers, int box);
+  void fillList(QListWidget* list, const std::vector<AnswerTally>& answers, const PageBox& place);
 
-  int m_box = -1;
+  int m_problem = -1;
   QLabel* m_title;
   QLabel* m_figures;
   QLabel* m_accepted;

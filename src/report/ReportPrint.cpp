@@ -69,12 +69,30 @@ QFont gothic(double points, bool bold = false) {
   return programFont(QStringLiteral("ＭＳ Ｐゴシック"), points, bold);
 }
 
-void printTable(Pages& pages, const ClassReport& report) {
+// Whether anyone answered on `page` in the report's period, or had it right
+// before: a page nobody touched is one line of the printout, not a table,
+// a chart and 24 empty blocks.
+bool pageAnswered(const ClassReport& report, int page) {
+  return std::any_of(report.students.begin(), report.students.end(), [page](const StudentResult& s) {
+    const std::span<const ProblemResult> on = s.problemsOf(page);
+    return s.readable && std::any_of(on.begin(), on.end(), [](const ProblemResult& r) {
+             return r.state != CellState::NotAnswered;
+           });
+  });
+}
+
+bool noPageAnswered(const ClassReport& report) {
+  for (int page = 1; page <= PageCount; ++page)
+    if (pageAnswered(report, page)) return false;
+  return true;
+}
+
+void printTable(Pages& pages, const ClassReport& report, int page) {
   QPainter& p = pages.painter();
   const bool named = std::any_of(report.students.begin(), report.students.end(),
                                  [](const StudentResult& s) { return !s.name.isEmpty(); });
   const double numberWidth = named ? 120 : 56, totalWidth = 30;
-  const double cellWidth = (pages.width() - numberWidth - 2 * totalWidth) / ProblemCount;
+  const double cellWidth = (pages.width() - numberWidth - 2 * totalWidth) / ProblemsPerPage;
   const double rowHeight = 17, headerHeight = 30;
   auto header = [&] {
     p.setFont(gothic(6.5, true));
@@ -88,12 +106,14 @@ void printTable(Pages& pages, const ClassReport& report) {
     cell(numberWidth, named ? QStringLiteral("番号・氏名") : QStringLiteral("番号"));
     cell(totalWidth, QStringLiteral("正解"));
     cell(totalWidth, QStringLiteral("1回で\n正解"));
-    for (const Problem& pr : problems()) {
-      QString label = pr.label;
+    for (int box = 0; box < ProblemsPerPage; ++box) {
+      QString label = problems()[problemIndex(page, box)].label;
       cell(cellWidth, label.replace(QStringLiteral("]"), QStringLiteral("]\n")));
     }
     pages.advance(headerHeight);
   };
+  pages.need(headerHeight + rowHeight + 20);
+  pages.text(pageName(page), gothic(11, true), 2);
   header();
   for (const StudentResult& s : report.students) {
     if (pages.room() < rowHeight) {
@@ -112,15 +132,14 @@ void printTable(Pages& pages, const ClassReport& report) {
     p.setFont(gothic(7.5));
     cell(numberWidth, p.fontMetrics().elidedText(s.label(), Qt::ElideRight, int(numberWidth) - 4),
          Qt::white);
-    cell(totalWidth, s.readable ? QString::number(s.rightCount()) : QString(), Qt::white);
-    cell(totalWidth, s.readable ? QString::number(s.rightFirstCount()) : QString(), Qt::white);
-    for (const ProblemResult& r : s.problems)
+    cell(totalWidth, s.readable ? QString::number(s.rightCount(page)) : QString(), Qt::white);
+    cell(totalWidth, s.readable ? QString::number(s.rightFirstCount(page)) : QString(), Qt::white);
+    for (const ProblemResult& r : s.problemsOf(page))
       cell(cellWidth, s.readable ? cellSymbol(r) : QString(),
            s.readable ? cellColour(r.state) : QColor(Qt::white));
     pages.advance(rowHeight);
   }
-  pages.advance(8);
-  pages.text(cellLegend(), gothic(8));
+  pages.advance(12);
 }
 
 void printNotes(Pages& pages, const ClassReport& report) {
@@ -134,10 +153,10 @@ void printNotes(Pages& pages, const ClassReport& report) {
   for (const QString& line : lines) pages.text(line, gothic(8), 2);
 }
 
-void printChart(Pages& pages, const std::array<ProblemStats, ProblemCount>& stats) {
+void printChart(Pages& pages, const std::array<ProblemStats, ProblemCount>& stats, int page) {
   if (!pages.newPage()) return;
   QGraphicsScene scene;
-  QChart* chart = makeDifficultyChart(stats);
+  QChart* chart = makeDifficultyChart(stats, page);
   scene.addItem(chart);  // the scene owns the chart
   const QSizeF size(pages.width(), std::min(pages.room(), pages.width() * 1.2));
   chart->resize(size);
@@ -148,7 +167,7 @@ void printChart(Pages& pages, const std::array<ProblemStats, ProblemCount>& stat
 
 // One row of drawn answers with the number of students under each.
 void printAnswers(Pages& pages, const QString& heading, const std::vector<AnswerTally>& answers,
-                  int box) {
+                  const PageBox& place) {
   QPainter& p = pages.painter();
   pages.text(heading, gothic(8.5, true), 2);
   if (answers.empty()) {
@@ -158,7 +177,7 @@ void printAnswers(Pages& pages, const QString& heading, const std::vector<Answer
   std::vector<QImage> pictures;
   double height = 0;
   for (const AnswerTally& t : answers) {
-    pictures.push_back(answerPicture(t.glyphs, box, 1.0));
+    pictures.push_back(answerPicture(t.glyphs, place, 1.0));
     height = std::max<double>(height, pictures.back().height());
   }
   const double labelHeight = 14, gap = 8;
@@ -177,10 +196,11 @@ void printAnswers(Pages& pages, const QString& heading, const std::vector<Answer
 }
 
 void printProblem(Pages& pages, const ProblemStats& s, const AnswerKeys& keys) {
-  const QImage key = answerPicture(keys.alternatives[s.box][1], s.box, 1.0);
+  const PageBox& place = keys.places[s.problem];
+  const QImage key = answerPicture(keys.alternatives[s.problem][1], place, 1.0);
   // A block: heading, figures, the accepted answer, two rows of answers.
   pages.need(40 + key.height() + 2 * (key.height() + 40));
-  pages.text(problems()[s.box].text, gothic(10.5, true), 2);
+  pages.text(problems()[s.problem].text, gothic(10.5, true), 2);
   pages.text(
       QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
           .arg(s.percentRight(), 0, 'f', 0)
@@ -195,8 +215,8 @@ void printProblem(Pages& pages, const ProblemStats& s, const AnswerKeys& keys) {
              QStringLiteral("正解"));
   p.drawImage(QPointF(40, pages.y()), key);
   pages.advance(key.height() + 4);
-  printAnswers(pages, QStringLiteral("間違った最後の解答（多い順）"), s.wrongLast, s.box);
-  printAnswers(pages, QStringLiteral("間違った最初の解答（多い順）"), s.wrongFirst, s.box);
+  printAnswers(pages, QStringLiteral("間違った最後の解答（多い順）"), s.wrongLast, place);
+  printAnswers(pages, QStringLiteral("間違った最初の解答（多い順）"), s.wrongFirst, place);
   pages.advance(10);
 }
 
@@ -219,37 +239,66 @@ PrintResult paintClassReport(QPainter& painter, QPrinter& printer, const ClassRe
                  .arg(report.period.text())
                  .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
              gothic(12, true), 8);
-  printTable(pages, report);
+  // Every page the class worked on, each with its own table, chart and
+  // problems; a page nobody answered is named so, so the paper says it was
+  // looked at.
+  // With no answer anywhere yet, page 1's table still lists the class.
+  std::vector<int> worked;
+  for (int page = 1; page <= PageCount; ++page) {
+    if (pageAnswered(report, page) || (page == 1 && noPageAnswered(report))) {
+      worked.push_back(page);
+      printTable(pages, report, page);
+    } else {
+      pages.text(pageName(page) + QStringLiteral("　この期間の解答はありません"), gothic(11, true),
+                 8);
+    }
+  }
+  pages.text(cellLegend(), gothic(8));
   printNotes(pages, report);
-  printChart(pages, stats);
-  if (!pages.newPage()) return PrintResult::PrinterError;
-  pages.text(QStringLiteral("問題別のよくある間違い（難しい順）"), gothic(12, true), 8);
-  for (int box : byDifficulty(stats)) {
-    printProblem(pages, stats[box], keys);
-    if (pages.failed()) break;
+  for (const int page : worked) printChart(pages, stats, page);
+  for (const int page : worked) {
+    if (pages.failed() || !pages.newPage()) return PrintResult::PrinterError;
+    pages.text(pageName(page) + QStringLiteral("　問題別のよくある間違い（難しい順）"),
+               gothic(12, true), 8);
+    for (const int problem : byDifficulty(stats, page)) {
+      printProblem(pages, stats[problem], keys);
+      if (pages.failed()) break;
+    }
   }
   const bool ended = painter.end();
   return ended && !pages.failed() ? PrintResult::Printed : PrintResult::PrinterError;
 }
 
-PrintResult printStudentHistory(const StudentResult& student, const Period& period) {
+PrintResult printStudentHistory(const StudentResult& student, const Period& period,
+                                const BoxPlaces& places) {
   QPainter painter;
   if (PrintResult r = startPrintJob(painter); r != PrintResult::Printed) return r;
-  return paintStudentHistory(painter, currentPrinter(), student, period);
+  return paintStudentHistory(painter, currentPrinter(), student, period, places);
 }
 
 PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const StudentResult& student,
-                                const Period& period) {
+                                const Period& period, const BoxPlaces& places) {
   Pages pages(painter, printer);
   pages.text(QStringLiteral("ミクタ 成績表　%1 の解答の記録　期間: %2　%3")
                  .arg(student.label(), period.text(),
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
              gothic(12, true), 8);
   const double gap = 10, captionHeight = 14;
-  for (int box = 0; box < ProblemCount && !pages.failed(); ++box) {
-    const ProblemResult& p = student.problems[box];
+  for (int problem = 0; problem < ProblemCount && !pages.failed(); ++problem) {
+    const ProblemResult& p = student.problems[problem];
+    const int page = problems()[problem].page;
+    if (problem == firstProblemOf(page)) {
+      const std::span<const ProblemResult> on = student.problemsOf(page);
+      if (std::all_of(on.begin(), on.end(),
+                      [](const ProblemResult& r) { return r.allAnswers().empty(); })) {
+        pages.text(pageName(page) + QStringLiteral("　解答なし"), gothic(11, true), 6);
+        problem += ProblemsPerPage - 1;  // on to the next page
+        continue;
+      }
+      pages.text(pageName(page), gothic(11, true), 4);
+    }
     pages.text(QStringLiteral("%1　%2　%3")
-                   .arg(problems()[box].label, problems()[box].text, cellSymbol(p)),
+                   .arg(problems()[problem].label, problems()[problem].text, cellSymbol(p)),
                gothic(9, true), 2);
     if (p.allAnswers().empty()) {
       pages.text(QStringLiteral("解答なし"), gothic(8));
@@ -259,7 +308,7 @@ PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const Stud
     double x = 0, rowHeight = 0;
     QPainter& pt = pages.painter();
     for (const Attempt& a : p.allAnswers()) {
-      const QImage picture = answerPicture(a.glyphs, box, 1.0);
+      const QImage picture = answerPicture(a.glyphs, places[problem], 1.0);
       const double w = std::min<double>(picture.width(), pages.width());
       const double h = picture.height() * w / std::max(1, picture.width());
       if (x > 0 && x + w > pages.width()) {

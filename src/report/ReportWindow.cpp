@@ -210,6 +210,21 @@ QWidget* ReportWindow::createToolRows() {
   connect(m_rosterButton, &QPushButton::clicked, this, &ReportWindow::chooseRoster);
   choose->addWidget(m_rosterButton);
   choose->addSpacing(12);
+  auto* pageLabel = new QLabel(QStringLiteral("ページ:"));
+  choose->addWidget(pageLabel);
+  m_pageBox = new QComboBox;
+  for (int page = 1; page <= PageCount; ++page) m_pageBox->addItem(pageName(page));
+  m_pageBox->setAccessibleName(QStringLiteral("ページ"));
+  pageLabel->setBuddy(m_pageBox);
+  choose->addWidget(m_pageBox);
+  connect(m_pageBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+    m_model->setPage(index + 1);
+    // The panel shows a problem of the page now shown.
+    m_problem = -1;
+    fitColumns();
+    refreshFigures();
+  });
+  choose->addSpacing(12);
   auto* periodLabel = new QLabel(QStringLiteral("期間:"));
   choose->addWidget(periodLabel);
   m_periodBox = new QComboBox;
@@ -300,14 +315,12 @@ QWidget* ReportWindow::createPanels() {
   // Tab, a click.
   connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
-            const int column = index.column();
-            if (column >= FirstProblemColumn && column < NotesColumn)
-              selectProblem(column - FirstProblemColumn);
+            if (const int problem = m_model->problemAt(index.column()); problem >= 0)
+              selectProblem(problem);
           });
   // A click on a problem's header sorts by it and shows it.
   connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    if (column >= FirstProblemColumn && column < NotesColumn)
-      selectProblem(column - FirstProblemColumn);
+    if (const int problem = m_model->problemAt(column); problem >= 0) selectProblem(problem);
   });
   // Double-click or Enter on a student opens the student's history.
   connect(m_table, &QTableView::doubleClicked, this,
@@ -416,6 +429,11 @@ void ReportWindow::refreshClass() {
   applyRoster(m_report, m_roster);
   applyPeriod(m_report, period());
   m_model->setStudents(m_report.students);
+  fitColumns();
+  refreshFigures();
+}
+
+void ReportWindow::fitColumns() {
   // Every column is as wide as its label and its cells need (the sort
   // indicator takes no room from the label), so nothing is ever cut; a name
   // is kept within reason.
@@ -432,7 +450,6 @@ void ReportWindow::refreshClass() {
     m_table->setColumnWidth(c, std::max({34, labelWidth, cellWidth + 12}));
   }
   m_table->setColumnWidth(NameColumn, std::min(m_table->columnWidth(NameColumn), 160));
-  refreshFigures();
 }
 
 ClassReport ReportWindow::shownReport() const {
@@ -451,20 +468,28 @@ void ReportWindow::refreshFigures() {
   const ClassReport shown = shownReport();
   m_stats = problemStats(shown.students);
   QChart* old = m_chartView->chart();
-  m_chartView->setChart(makeDifficultyChart(m_stats, [this](int box) { selectProblem(box); }));
+  m_chartView->setChart(
+      makeDifficultyChart(m_stats, page(), [this](int problem) { selectProblem(problem); }));
   delete old;
   if (m_problem >= 0)
     selectProblem(m_problem);
   else if (!shown.students.empty())
-    selectProblem(byDifficulty(m_stats).front());
+    selectProblem(byDifficulty(m_stats, page()).front());
   updateSummary(shown);
 }
 
-void ReportWindow::selectProblem(int box) {
-  if (box < 0 || box >= ProblemCount) return;
-  m_problem = box;
-  m_detail->showProblem(m_stats[box], m_keys);
+void ReportWindow::selectProblem(int problem) {
+  if (problem < 0 || problem >= ProblemCount) return;
+  if (problems()[problem].page != page()) setPage(problems()[problem].page);
+  m_problem = problem;
+  m_detail->showProblem(m_stats[problem], m_keys);
 }
+
+void ReportWindow::setPage(int page) {
+  if (isWorksheetPage(page)) m_pageBox->setCurrentIndex(page - 1);
+}
+
+int ReportWindow::page() const { return m_model->page(); }
 
 void ReportWindow::setPeriod(PeriodChoice choice, const Period& dates) {
   if (choice == PeriodChoice::Dates) {
@@ -533,10 +558,10 @@ StudentHistory* ReportWindow::openStudent(int row) {
       h->activateWindow();
       return h;
     }
-  auto* history = new StudentHistory(student, m_report.period);
+  auto* history = new StudentHistory(student, m_report.period, m_keys.places);
   history->print = [this](const StudentResult& s, const Period& p) {
     if (askPrinter && !askPrinter()) return;
-    reportPrintFailure(printStudentHistory(s, p));
+    reportPrintFailure(printStudentHistory(s, p, m_keys.places));
   };
   QSize size(900, 760);
   if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() * 0.9);

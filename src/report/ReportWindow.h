@@ -1,11 +1,12 @@
 #pragma once
-// The class report window "ミクタ 成績表": the class table with its filter by
-// number or name, the period chosen (今日, この1週間, すべて or two dates),
+// The class report window "ミクタ 成績表": the class table of the worksheet
+// page chosen (Ｐ１–Ｐ３) with its filter by number or name, the period chosen (今日, この1週間, すべて or two dates),
 // the roster, the chart of the problems by difficulty, and the panel of the
 // problem chosen in the table (its header, the current cell however it moves,
 // or a bar). A student's row opens that student's whole history. What the
 // filter and the period leave is what the chart, the figures, the status
-// line, the printout and the exports hold. Reading runs on its own threads
+// line, the printout and the exports hold; the printout and the exports hold
+// every page, the table, the chart and the panel the page chosen. Reading runs on its own threads
 // with a progress bar and a cancel button, so the window stays responsive
 // while a network share answers.
 
@@ -67,7 +68,12 @@ class ReportWindow : public QMainWindow {
   ClassReport shownReport() const;
   const std::array<ProblemStats, ProblemCount>& stats() const { return m_stats; }
 
-  void selectProblem(int box);
+  // Shows problem `problem` (an index of problems()) in the panel.
+  void selectProblem(int problem);
+
+  // The worksheet page the table, the chart and the panel show.
+  void setPage(int page);
+  int page() const;
 
   // The period: a choice, and for PeriodChoice::Dates the two days.
   void setPeriod(PeriodChoice choice, const Period& dates = {});
@@ -84,6 +90,7 @@ class ReportWindow : public QMainWindow {
   ClassFilter* filter() const { return m_filter; }
   QLineEdit* filterEdit() const { return m_filterEdit; }
   QComboBox* periodBox() const { return m_periodBox; }
+  QComboBox* pageBox() const { return m_pageBox; }
   QChartView* chartView() const { return m_chartView; }
   ProblemDetail* detail() const { return m_detail; }
   QProgressBar* progressBar() const { return m_progress; }
@@ -125,6 +132,8 @@ class ReportWindow : public QMainWindow {
   void periodChosen();
   // Lays the roster and the period over the class as read, and shows it.
   void refreshClass();
+  // Every column as wide as its label and its cells need.
+  void fitColumns();
   // The chart, the figures, the problem panel and the status line for what
   // the filter leaves.
   void refreshFigures();
@@ -151,6 +160,7 @@ class ReportWindow : public QMainWindow {
   QTableView* m_table;
   QLineEdit* m_filterEdit;
   QComboBox* m_periodBox;
+  QComboBox* m_pageBox;
   QDateEdit* m_since;
   QDateEdit* m_until;
   QPushButton* m_rosterButton;

@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "report/AnswerPicture.h"
 #include "report/AnswerText.h"
@@ -23,13 +24,13 @@ namespace {
 constexpr int AnswersPerRow = 5;
 constexpr double HistoryZoom = 1.0;
 
-QWidget* attemptWidget(const Attempt& a, int box, bool inPeriod) {
+QWidget* attemptWidget(const Attempt& a, const PageBox& place, bool inPeriod) {
   auto* cell = new QWidget;
   auto* layout = new QVBoxLayout(cell);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->setSpacing(1);
   auto* picture = new QLabel;
-  QImage image = answerPicture(a.glyphs, box, HistoryZoom);
+  QImage image = answerPicture(a.glyphs, place, HistoryZoom);
   if (!inPeriod) {
     // Paler, so the period's answers stand out.
     QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
@@ -64,7 +65,8 @@ QString attemptCaption(const Attempt& a) {
   return text;
 }
 
-StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* parent)
+StudentHistory::StudentHistory(StudentResult student, Period period, const BoxPlaces& places,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window), m_student(std::move(student)), m_period(period) {
   setObjectName(QStringLiteral("StudentHistory"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -80,12 +82,30 @@ StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* pa
 
   auto* body = new QWidget;
   auto* rows = new QVBoxLayout(body);
-  for (int box = 0; box < ProblemCount; ++box) {
-    const ProblemResult& p = m_student.problems[box];
+  QFont pageFont = big;
+  pageFont.setPointSizeF(big.pointSizeF() * 0.9);
+  for (int problem = 0; problem < ProblemCount; ++problem) {
+    const ProblemResult& p = m_student.problems[problem];
+    const int page = problems()[problem].page;
+    if (problem == firstProblemOf(page)) {
+      // A page the student never answered on is one line, not 24 empty problems.
+      const std::span<const ProblemResult> onPage = m_student.problemsOf(page);
+      const bool none = std::all_of(onPage.begin(), onPage.end(), [](const ProblemResult& r) {
+        return r.allAnswers().empty();
+      });
+      auto* pageHeading = new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
+      pageHeading->setFont(pageFont);
+      if (problem > 0) rows->addSpacing(10);
+      rows->addWidget(pageHeading);
+      if (none) {
+        problem += ProblemsPerPage - 1;
+        continue;
+      }
+    }
     auto* heading =
         new QLabel(QStringLiteral("<b>%1</b>　%2　<b>%3</b>")
-                       .arg(problems()[box].label.toHtmlEscaped(),
-                            problems()[box].text.toHtmlEscaped(), cellSymbol(p).toHtmlEscaped()));
+                       .arg(problems()[problem].label.toHtmlEscaped(),
+                            problems()[problem].text.toHtmlEscaped(), cellSymbol(p).toHtmlEscaped()));
     heading->setWordWrap(true);
     rows->addWidget(heading);
     if (p.allAnswers().empty()) {
@@ -98,7 +118,7 @@ StudentHistory::StudentHistory(StudentResult student, Period period, QWidget* pa
     grid->setHorizontalSpacing(8);
     for (std::size_t i = 0; i < p.allAnswers().size(); ++i) {
       const Attempt& a = p.allAnswers()[i];
-      grid->addWidget(attemptWidget(a, box, m_period.contains(a.written)),
+      grid->addWidget(attemptWidget(a, places[problem], m_period.contains(a.written)),
                       static_cast<int>(i) / AnswersPerRow, static_cast<int>(i) % AnswersPerRow,
                       Qt::AlignLeft | Qt::AlignTop);
       ++m_drawn;

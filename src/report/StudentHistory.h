@@ -1,5 +1,5 @@
 #pragma once
-// One student's whole history: for each problem every answer in the order it
+// One student's whole history, page by page: for each problem every answer in the order it
 // was written, drawn as the answer box draws it, with its time and ○ where
 // it was right. Answers outside the report's period are shown paler. Opened
 // from the class table (double-click or Enter on the student's row) and
@@ -19,7 +19,9 @@ class StudentHistory : public QWidget {
   Q_OBJECT
 
  public:
-  StudentHistory(StudentResult student, Period period, QWidget* parent = nullptr);
+  // The answers are drawn in boxes placed as `places` says.
+  StudentHistory(StudentResult student, Period period, const BoxPlaces& places,
+                 QWidget* parent = nullptr);
 
   const StudentResult& student() const { return m_student; }
   // How many answers are drawn (for tests and the screen reader's summary).

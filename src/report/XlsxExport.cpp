@@ -139,7 +139,7 @@ QString blankAsShown(const GlyphList& glyphs) {
 
 void writeOverview(Sheet& sheet, const ClassReport& report, const Formats& f) {
   QStringList titles{QStringLiteral("番号"), QStringLiteral("氏名")};
-  for (const Problem& p : problems()) titles << p.label;
+  for (int problem = 0; problem < ProblemCount; ++problem) titles << problemName(problem);
   titles << QStringLiteral("正解") << QStringLiteral("1回目で正解") << QStringLiteral("解答回数")
          << QStringLiteral("最初の解答") << QStringLiteral("最後の解答") << QStringLiteral("状況");
   sheet.header(titles, f.bold);
@@ -150,11 +150,11 @@ void writeOverview(Sheet& sheet, const ClassReport& report, const Formats& f) {
     sheet.text(1, s.name);
     // A folder that could not be read has no answers to show, not "none".
     if (s.readable) {
-      for (int box = 0; box < ProblemCount; ++box) {
-        const ProblemResult& p = s.problems[box];
+      for (int problem = 0; problem < ProblemCount; ++problem) {
+        const ProblemResult& p = s.problems[problem];
         QString cell = cellSymbol(p);
         if (!p.attempts.empty()) cell += QStringLiteral(" (%1)").arg(p.attempts.size());
-        sheet.text(2 + box, cell, f.centred);
+        sheet.text(2 + problem, cell, f.centred);
       }
       sheet.number(totals, s.rightCount());
       sheet.number(totals + 1, s.rightFirstCount());
@@ -172,25 +172,28 @@ void writeOverview(Sheet& sheet, const ClassReport& report, const Formats& f) {
 
 void writeProblems(Sheet& sheet, const ClassReport& report, const AnswerKeys& keys,
                    const Formats& f) {
-  QStringList titles{QStringLiteral("問題"),         QStringLiteral("問題文"),
+  QStringList titles{QStringLiteral("ページ"),       QStringLiteral("問題"),
+                     QStringLiteral("問題文"),
                      QStringLiteral("正解"),         QStringLiteral("解答した人数"),
                      QStringLiteral("正解した人数"), QStringLiteral("1回目で正解"),
                      QStringLiteral("平均解答回数")};
   for (int i = 1; i <= WrongAnswersShown; ++i) titles << QStringLiteral("多い誤答%1").arg(i);
   sheet.header(titles, f.bold);
   const auto stats = problemStats(report.students, WrongAnswersShown);
-  for (int box = 0; box < ProblemCount; ++box) {
-    const ProblemStats& s = stats[box];
-    sheet.text(0, problems()[box].label);
-    sheet.text(1, problems()[box].text);
-    if (keys.alternativeCount[box] > 0) sheet.text(2, answerText(keys.alternatives[box][1]));
-    sheet.number(3, s.answered);
-    sheet.number(4, s.right);
-    sheet.number(5, s.rightFirst);
+  for (int problem = 0; problem < ProblemCount; ++problem) {
+    const ProblemStats& s = stats[problem];
+    sheet.number(0, problems()[problem].page);
+    sheet.text(1, problems()[problem].label);
+    sheet.text(2, problems()[problem].text);
+    if (keys.alternativeCount[problem] > 0)
+      sheet.text(3, answerText(keys.alternatives[problem][1]));
+    sheet.number(4, s.answered);
+    sheet.number(5, s.right);
+    sheet.number(6, s.rightFirst);
     // Nobody answered: no mean, rather than a 0 that would pull averages down.
-    if (s.answered > 0) sheet.number(6, s.meanAttempts(), f.mean);
+    if (s.answered > 0) sheet.number(7, s.meanAttempts(), f.mean);
     for (int i = 0; i < static_cast<int>(s.wrongLast.size()); ++i)
-      sheet.text(7 + i, QStringLiteral("%1 (%2人)")
+      sheet.text(8 + i, QStringLiteral("%1 (%2人)")
                             .arg(blankAsShown(s.wrongLast[i].glyphs))
                             .arg(s.wrongLast[i].students));
     sheet.nextRow();
@@ -200,8 +203,9 @@ void writeProblems(Sheet& sheet, const ClassReport& report, const AnswerKeys& ke
 
 void writeAnswers(Sheet& sheet, const ClassReport& report, const Formats& f) {
   sheet.header(
-      {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("問題"), QStringLiteral("回"),
-       QStringLiteral("日時"), QStringLiteral("解答"), QStringLiteral("正誤")},
+      {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
+       QStringLiteral("問題"), QStringLiteral("回"), QStringLiteral("日時"), QStringLiteral("解答"),
+       QStringLiteral("正誤")},
       f.bold);
   qint64 total = 0;
   for (const StudentResult& s : report.students)
@@ -212,16 +216,17 @@ void writeAnswers(Sheet& sheet, const ClassReport& report, const Formats& f) {
   const qint64 shown = total > room ? room - 1 : total;
   qint64 written = 0;
   for (const StudentResult& s : report.students) {
-    for (int box = 0; box < ProblemCount; ++box) {
-      for (const Attempt& a : s.problems[box].attempts) {
+    for (int problem = 0; problem < ProblemCount; ++problem) {
+      for (const Attempt& a : s.problems[problem].attempts) {
         if (written == shown) break;
         sheet.text(0, s.number);
         sheet.text(1, s.name);
-        sheet.text(2, problems()[box].label);
-        sheet.number(3, a.number);
-        sheet.time(4, a.written, f.time);
-        sheet.text(5, blankAsShown(a.glyphs));
-        sheet.text(6, a.right ? QStringLiteral("○") : QStringLiteral("×"), f.centred);
+        sheet.number(2, problems()[problem].page);
+        sheet.text(3, problems()[problem].label);
+        sheet.number(4, a.number);
+        sheet.time(5, a.written, f.time);
+        sheet.text(6, blankAsShown(a.glyphs));
+        sheet.text(7, a.right ? QStringLiteral("○") : QStringLiteral("×"), f.centred);
         sheet.nextRow();
         ++written;
       }

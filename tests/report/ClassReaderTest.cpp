@@ -87,7 +87,7 @@ TEST_F(ClassReaderTest, CountsAreSettledAsTheProgramSettlesThem) {
   EXPECT_EQ(s.problems[10].attempts.size(), 2u);
   EXPECT_EQ(s.problems[10].state, CellState::RightLater);
   EXPECT_EQ(s.problems[11].state, CellState::NotAnswered);
-  EXPECT_EQ(s.notes, QStringList{"回数ファイルと記録が合いません: (b) 4→2"});
+  EXPECT_EQ(s.notes, QStringList{"回数ファイルと記録が合いません: Ｐ１ (b) 4→2"});
 }
 
 TEST_F(ClassReaderTest, DamageIsNotedAndNeverStopsTheReading) {
@@ -99,7 +99,7 @@ TEST_F(ClassReaderTest, DamageIsNotedAndNeverStopsTheReading) {
   const std::vector<Row> rows = {
       {"a record cut in its middle",
        [](ReportFixture& f) { f.writeFile("d2/kaitou/Yk15_1_19_2.dat", "-             ,       "); },
-       {"壊れた記録: (1) 2回目"}},
+       {"壊れた記録: Ｐ１ (1) 2回目"}},
       {"the count file garbled",
        [](ReportFixture& f) { f.writeFile("d2/kaitou/YKNo_15.dat", " 1  0  x\r\n"); },
        {"回数ファイルが壊れています（記録から数えました）"}},
@@ -108,7 +108,7 @@ TEST_F(ClassReaderTest, DamageIsNotedAndNeverStopsTheReading) {
        {"回数ファイルがありません（記録から数えました）"}},
       {"a record missing below the count",
        [](ReportFixture& f) { QFile::remove(f.path("d2/kaitou/Yk15_1_19_1.dat")); },
-       {"記録がありません: (1) 1回目"}},
+       {"記録がありません: Ｐ１ (1) 1回目"}},
       {"the saved page data missing",
        [](ReportFixture& f) { QFile::remove(f.path("d2/data/DK15_1.dat")); },
        {"data/DK15_1.dat がありません"}},

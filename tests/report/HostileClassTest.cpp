@@ -110,7 +110,7 @@ TEST_F(HostileClassTest, EveryItemIsNotedAndNothingOutsideIsCounted) {
     for (const QString& n : s.notes) EXPECT_LT(n.size(), 400) << n.toStdString();
     if (s.number == "1") {
       // Only the one record present per box is an answer: record 32767.
-      EXPECT_EQ(s.attemptCount(), report::ProblemCount);
+      EXPECT_EQ(s.attemptCount(1), report::ProblemsPerPage);
       EXPECT_EQ(s.problems[0].attempts.front().number, MaxAnswerCount);
     }
     if (s.number == "102" || s.number == "101") EXPECT_EQ(s.attemptCount(), 0);

@@ -51,37 +51,43 @@ void ReportFixture::writeRecord(const QString& relative, const QString& notation
 }
 
 void ReportFixture::writeAnswers(const QString& student, int box,
-                                 const std::vector<QString>& answers) {
+                                 const std::vector<QString>& answers, int page) {
   QDir().mkpath(path(student + "/kaitou"));
-  int& n = m_written[student][box];
+  int& n = m_written[student][report::problemIndex(page, box)];
   for (const QString& a : answers) {
     ++n;
-    ASSERT_TRUE(
-        writeGlyphFile(path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)),
-                       notationGlyphs(a)));
+    ASSERT_TRUE(writeGlyphFile(path(student + "/kaitou/" + recordFileName(page, box, n)),
+                               notationGlyphs(a)));
   }
 }
 
 void ReportFixture::writeCounts(const QString& student, const std::map<int, int>& overrides) {
   QByteArray bytes;
-  for (int box = 0; box <= PageLastBox; ++box) {
-    int count = m_written[student].count(box) ? m_written[student][box] : 0;
-    if (overrides.count(box)) count = overrides.at(box);
-    bytes += answerCountLine(1, box, count).toLatin1() + "\r\n";
+  for (int problem = 0; problem < report::ProblemCount; ++problem) {
+    int count = m_written[student].count(problem) ? m_written[student][problem] : 0;
+    if (overrides.count(problem)) count = overrides.at(problem);
+    const report::Problem& p = report::problems()[problem];
+    bytes += answerCountLine(p.page, p.box, count).toLatin1() + "\r\n";
   }
-  bytes +=
-      answerCountLine(2, 0, 0).toLatin1() + "\r\n" + answerCountLine(3, 0, 0).toLatin1() + "\r\n";
   writeFile(student + "/kaitou/YKNo_15.dat", bytes);
 }
 
 void ReportFixture::writePageData(const QString& student) {
-  std::array<PageDataRecord, BoxCount> data{};
-  for (int box = 0; box <= PageLastBox; ++box) {
-    data[box].Tag = QStringLiteral("Q%1").arg(box + 1, 2, 10, QLatin1Char('0'));
-    data[box].AlternativeCount = static_cast<std::int16_t>(shippedKeys().alternativeCount[box]);
+  for (int page = 1; page <= PageCount; ++page) {
+    bool answered = page == 1;
+    for (const auto& [problem, count] : m_written[student])
+      answered = answered || (report::problems()[problem].page == page && count > 0);
+    if (!answered) continue;
+    std::array<PageDataRecord, BoxCount> data{};
+    for (int box = 0; box <= PageLastBox; ++box) {
+      data[box].Tag = QStringLiteral("Q%1").arg(box + 1, 2, 10, QLatin1Char('0'));
+      data[box].AlternativeCount = static_cast<std::int16_t>(
+          shippedKeys().alternativeCount[report::problemIndex(page, box)]);
+    }
+    QDir().mkpath(path(student + "/data"));
+    ASSERT_TRUE(
+        writePageDataFile(path(student + "/data/" + pageDataFileName(page)), data, PageLastBox));
   }
-  QDir().mkpath(path(student + "/data"));
-  ASSERT_TRUE(writePageDataFile(path(student + "/data/DK15_1.dat"), data, PageLastBox));
 }
 
 }  // namespace mk::test

@@ -1,8 +1,8 @@
 #pragma once
 // Student folders made on the spot in a temporary directory, as the program
-// leaves them: records "kaitou/Yk15_1_<box>_<n>.dat", the count file
-// "kaitou/YKNo_15.dat" and the saved page data "data/DK15_1.dat"; and the
-// page's shipped answer keys to judge them.
+// leaves them: records "kaitou/Yk15_<page>_<box>_<n>.dat", the count file
+// "kaitou/YKNo_15.dat" and the saved page data "data/DK15_<page>.dat"; and
+// the pages' shipped answer keys to judge them.
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,14 @@ class ReportFixture : public ::testing::Test {
   QString root() const { return m_dir.path(); }
   QString path(const QString& relative) const { return m_dir.path() + "/" + relative; }
 
-  // Writes the answers of one box of a student (oldest first) as records
-  // 1..n, and, unless told otherwise, the count file and page data that the
-  // program's exit leaves.
-  void writeAnswers(const QString& student, int box, const std::vector<QString>& answers);
+  // Writes the answers of one box of a page of a student (oldest first) as
+  // records 1..n.
+  void writeAnswers(const QString& student, int box, const std::vector<QString>& answers,
+                    int page = 1);
   // The count file of a student from the records written so far, with
-  // `overrides` (box → count) replacing some counts.
+  // `overrides` (problem index → count; on page 1 the box) replacing some counts.
   void writeCounts(const QString& student, const std::map<int, int>& overrides = {});
+  // The page data of page 1 and of every page answers were written on.
   void writePageData(const QString& student);
   void writeFile(const QString& relative, const QByteArray& bytes);
   void writeRecord(const QString& relative, const QString& notation);
@@ -50,7 +51,8 @@ class ReportFixture : public ::testing::Test {
     writePageData(student);
   }
 
-  std::map<QString, std::map<int, int>> m_written;  // student folder → box → records
+  // student folder → problem index (on page 1 the box) → records
+  std::map<QString, std::map<int, int>> m_written;
 
  private:
   QTemporaryDir m_dir;

@@ -156,7 +156,7 @@ TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
   std::vector<SurfaceOp> ops;
   boxSurface(session(), report::ScratchBox).setOperationLog(&ops);
   const QImage fraction =
-      report::answerPicture(session(), notationGlyphs("-\\frac{2}{3}"), 20, 1.0);
+      report::answerPicture(session(), notationGlyphs("-\\frac{2}{3}"), PageBoxes[20], 1.0);
   boxSurface(session(), report::ScratchBox).setOperationLog(nullptr);
   // "-" on the line, then the denominator and numerator each with its bar piece.
   QStringList texts;
@@ -171,9 +171,9 @@ TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
 
   // A long answer widens the picture instead of losing its end; a fraction in
   // a low box gets the height a fraction needs.
-  const QImage longAnswer = report::answerPicture(notationGlyphs("-2-(-3)×(-1)-{-2}"), 9, 1.0);
+  const QImage longAnswer = report::answerPicture(notationGlyphs("-2-(-3)×(-1)-{-2}"), PageBoxes[9], 1.0);
   EXPECT_GT(longAnswer.width(), 81);
-  EXPECT_EQ(report::answerPicture(notationGlyphs("\\frac{1}{2}"), 9, 1.0).height(), 57);
+  EXPECT_EQ(report::answerPicture(notationGlyphs("\\frac{1}{2}"), PageBoxes[9], 1.0).height(), 57);
 }
 
 TEST_F(WindowTest, ReadingRunsOffTheWindowsThreadAndReportsProgress) {

@@ -27,6 +27,7 @@ using report::ClassReport;
 using report::StudentResult;
 
 constexpr int ProblemCount = report::ProblemCount;
+constexpr int ProblemsPerPage = report::ProblemsPerPage;
 // Columns of 一覧 after the problems.
 constexpr int TotalsColumn = 2 + ProblemCount;
 constexpr int StatusColumn = TotalsColumn + 5;
@@ -89,8 +90,8 @@ class XlsxTest : public ReportFixture {
   }
 
   // Sets when record n of a box was written.
-  void setWritten(const QString& student, int box, int n, const QDateTime& when) {
-    QFile f(path(student + QStringLiteral("/kaitou/Yk15_1_%1_%2.dat").arg(box).arg(n)));
+  void setWritten(const QString& student, int box, int n, const QDateTime& when, int page = 1) {
+    QFile f(path(student + "/kaitou/" + recordFileName(page, box, n)));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
   }
@@ -147,12 +148,14 @@ TEST_F(XlsxTest, ThreeSheetsHoldTheClassAsTypedCells) {
   writeAnswers("d1", 0, {"-4"});
   finishStudent("d1");
   writeAnswers("d2", 19, {"-3+5"});
+  writeAnswers("d2", 0, {"-15"}, 2);  // page 2's (-6)+(-9)
   finishStudent("d2");
   setWritten("d1", 0, 1, at(9, 0));
   setWritten("d1", 19, 1, at(9, 5, 7));
   setWritten("d1", 19, 2, at(9, 6));
   setWritten("d1", 19, 3, at(9, 10, 30));
   setWritten("d2", 19, 1, at(23, 59, 59));
+  setWritten("d2", 0, 1, at(23, 50), 2);
   ClassReport report = report::readClass({root()}, shippedKeys());
   ASSERT_EQ(report.students.size(), 2u);
   report.students[0].number = "=1+1";
@@ -179,7 +182,8 @@ TEST_F(XlsxTest, ThreeSheetsHoldTheClassAsTypedCells) {
   EXPECT_EQ(sheets[2].toObject()["freeze"].toString(), "A2");
 
   std::vector<QJsonValue> header{text("番号"), text("氏名")};
-  for (const report::Problem& p : report::problems()) header.push_back(text(p.label));
+  for (int problem = 0; problem < ProblemCount; ++problem)
+    header.push_back(text(report::problemName(problem)));
   for (const char* t : {"正解", "1回目で正解", "解答回数", "最初の解答", "最後の解答", "状況"})
     header.push_back(text(t));
   std::vector<QJsonValue> first{text("=1+1"), text("山田 太郎")};
@@ -187,9 +191,10 @@ TEST_F(XlsxTest, ThreeSheetsHoldTheClassAsTypedCells) {
   for (const QJsonValue& c : {number(2), number(1), number(4), time(at(9, 0)), time(at(9, 10, 30))})
     first.push_back(c);
   std::vector<QJsonValue> second{text("2"), text("@SUM(1)")};
-  for (const QJsonValue& c : problemCells({{19, "× (1)"}})) second.push_back(c);
+  for (const QJsonValue& c : problemCells({{19, "× (1)"}, {ProblemsPerPage, "◎ (1)"}}))
+    second.push_back(c);
   for (const QJsonValue& c :
-       {number(0), number(0), number(1), time(at(23, 59, 59)), time(at(23, 59, 59))})
+       {number(1), number(1), number(2), time(at(23, 50)), time(at(23, 59, 59))})
     second.push_back(c);
   // Not started: no answers to show rather than "－" everywhere.
   std::vector<QJsonValue> third(StatusColumn + 1, QJsonValue());
@@ -197,16 +202,20 @@ TEST_F(XlsxTest, ThreeSheetsHoldTheClassAsTypedCells) {
   third[1] = text("佐藤 花子");
   third[StatusColumn] = text("未着手");
   expectRows(rows(book, 0), {row(header), row(first), row(second), row(third)});
+  // Each problem's column names its page.
+  EXPECT_EQ(shown(rows(book, 0)[0].toArray()[2]), shown(text("Ｐ１ Ａ")));
+  EXPECT_EQ(shown(rows(book, 0)[0].toArray()[2 + ProblemsPerPage]), shown(text("Ｐ２ [１](a)")));
 
   const QJsonArray byProblem = rows(book, 1);
   ASSERT_EQ(byProblem.size(), 1 + ProblemCount);
   expectRow(byProblem[0],
-            row({text("問題"), text("問題文"), text("正解"), text("解答した人数"),
+            row({text("ページ"), text("問題"), text("問題文"), text("正解"), text("解答した人数"),
                  text("正解した人数"), text("1回目で正解"), text("平均解答回数"), text("多い誤答1"),
                  text("多い誤答2"), text("多い誤答3"), text("多い誤答4"), text("多い誤答5")}),
             1);
   auto problemRow = [&](int box, std::vector<QJsonValue> figures) {
-    std::vector<QJsonValue> cells{text(report::problems()[box].label),
+    std::vector<QJsonValue> cells{number(report::problems()[box].page),
+                                  text(report::problems()[box].label),
                                   text(report::problems()[box].text),
                                   text(report::answerText(shippedKeys().alternatives[box][1]))};
     cells.insert(cells.end(), figures.begin(), figures.end());
@@ -220,21 +229,27 @@ TEST_F(XlsxTest, ThreeSheetsHoldTheClassAsTypedCells) {
             2);
   // Nobody answered: no mean.
   expectRow(byProblem[1 + 1], problemRow(1, {number(0), number(0), number(0)}), 3);
-  EXPECT_EQ(byProblem[1 + 19].toArray()[0].toObject()["value"].toString(), "(1)");
-  EXPECT_EQ(byProblem[1 + 19].toArray()[2].toObject()["value"].toString(), "-17");
+  EXPECT_EQ(byProblem[1 + 19].toArray()[1].toObject()["value"].toString(), "(1)");
+  EXPECT_EQ(byProblem[1 + 19].toArray()[3].toObject()["value"].toString(), "-17");
+  expectRow(byProblem[1 + ProblemsPerPage],
+            problemRow(ProblemsPerPage, {number(1), number(1), number(1), number(1.0, "0.00")}),
+            2 + ProblemsPerPage);
+  EXPECT_EQ(shown(byProblem[1 + ProblemsPerPage].toArray()[0]), shown(number(2)));
 
-  auto answer = [&](const char* number_, const char* name, int box, int n, const QDateTime& when,
-                    const char* glyphs, bool right) {
-    return row({text(number_), text(name), text(report::problems()[box].label), number(n),
-                time(when), text(glyphs), text(right ? "○" : "×")});
+  auto answer = [&](const char* number_, const char* name, int problem, int n,
+                    const QDateTime& when, const char* glyphs, bool right) {
+    return row({text(number_), text(name), number(report::problems()[problem].page),
+                text(report::problems()[problem].label), number(n), time(when), text(glyphs),
+                text(right ? "○" : "×")});
   };
-  expectRows(rows(book, 2), {row({text("番号"), text("氏名"), text("問題"), text("回"),
-                                  text("日時"), text("解答"), text("正誤")}),
+  expectRows(rows(book, 2), {row({text("番号"), text("氏名"), text("ページ"), text("問題"),
+                                  text("回"), text("日時"), text("解答"), text("正誤")}),
                              answer("=1+1", "山田 太郎", 0, 1, at(9, 0), "-4", true),
                              answer("=1+1", "山田 太郎", 19, 1, at(9, 5, 7), "+1", false),
                              answer("=1+1", "山田 太郎", 19, 2, at(9, 6), "-3+5", false),
                              answer("=1+1", "山田 太郎", 19, 3, at(9, 10, 30), "-17", true),
-                             answer("2", "@SUM(1)", 19, 1, at(23, 59, 59), "-3+5", false)});
+                             answer("2", "@SUM(1)", 19, 1, at(23, 59, 59), "-3+5", false),
+                             answer("2", "@SUM(1)", ProblemsPerPage, 1, at(23, 50), "-15", true)});
 }
 
 TEST_F(XlsxTest, OnlyThePeriodsAnswersAreListed) {
@@ -271,11 +286,11 @@ TEST_F(XlsxTest, OnlyThePeriodsAnswersAreListed) {
 
   const QJsonArray answers = rows(book, 2);
   ASSERT_EQ(answers.size(), 4);
-  EXPECT_EQ(shown(answers[1].toArray()[3]), shown(number(2)));
-  EXPECT_EQ(shown(answers[1].toArray()[4]), shown(time(at(9, 0))));
-  EXPECT_EQ(shown(answers[2].toArray()[3]), shown(number(3)));
-  EXPECT_EQ(shown(answers[3].toArray()[2]), shown(text(report::problems()[5].label)));
-  EXPECT_EQ(shown(answers[3].toArray()[4]), shown(time(at(0, 30))));
+  EXPECT_EQ(shown(answers[1].toArray()[4]), shown(number(2)));
+  EXPECT_EQ(shown(answers[1].toArray()[5]), shown(time(at(9, 0))));
+  EXPECT_EQ(shown(answers[2].toArray()[4]), shown(number(3)));
+  EXPECT_EQ(shown(answers[3].toArray()[3]), shown(text(report::problems()[5].label)));
+  EXPECT_EQ(shown(answers[3].toArray()[5]), shown(time(at(0, 30))));
 }
 
 TEST_F(XlsxTest, EveryTextReadsBackAsWritten) {
@@ -426,8 +441,8 @@ TEST_F(XlsxTest, TheCommandLineWritesThePeriodWithNames) {
   // Only Tuesday's answer, numbered as the second, named as the roster writes it.
   ASSERT_EQ(answers.size(), 2);
   expectRow(answers[1],
-            row({text("1"), text("=1+1"), text("(1)"), number(2), time(at(9, 30, 0, 1)),
-                 text("-17"), text("○")}),
+            row({text("1"), text("=1+1"), number(1), text("(1)"), number(2),
+                 time(at(9, 30, 0, 1)), text("-17"), text("○")}),
             2);
   const QJsonArray list = rows(book, 0);
   ASSERT_EQ(list.size(), 4);  // the header, two students and one not started
