@@ -30,8 +30,7 @@ QImage answerPicture(const GlyphList& glyphs, const PageBox& place, double zoom)
   return answerPicture(board, glyphs, place, zoom);
 }
 
-QImage answerPicture(Session& scratch, const GlyphList& glyphs, const PageBox& place,
-                     double zoom) {
+QImage answerPicture(Session& scratch, const GlyphList& glyphs, const PageBox& place, double zoom) {
   // A fraction in one of the low boxes would lose its numerator and
   // denominator above and below the box: it is drawn in a box of full height.
   const int heightTwips =

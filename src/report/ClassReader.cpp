@@ -235,8 +235,7 @@ class AnswerFolder {
 std::pair<int, int> recordNumber(const char* name) {
   static const std::array<QByteArray, PageCount> prefixes = [] {
     std::array<QByteArray, PageCount> out;
-    for (int page = 1; page <= PageCount; ++page)
-      out[page - 1] = recordNamePrefix(page).toLatin1();
+    for (int page = 1; page <= PageCount; ++page) out[page - 1] = recordNamePrefix(page).toLatin1();
     return out;
   }();
   int page = 0;
@@ -559,8 +558,8 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
     for (int box = 0; box < ProblemsPerPage; ++box) {
       const int problem = problemIndex(page, box);
       if (box >= static_cast<int>(read.records.size())) {
-        keys.problemsFound << QStringLiteral("%1 に %2 の行がありません")
-                                  .arg(pageData, problems()[problem].label);
+        keys.problemsFound
+            << QStringLiteral("%1 に %2 の行がありません").arg(pageData, problems()[problem].label);
         continue;
       }
       const int count = std::clamp<int>(read.records[box].AlternativeCount, 0, MaxAlternatives);
@@ -818,10 +817,10 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
     if (path.isEmpty() && result.attemptCount(page) == 0) continue;
     const PageDataRead pageData = readPageDataFile(path);
     if (!pageData.readable)
-      notes.lines << QStringLiteral("data/%1 が%2").arg(
-                         name, troubleText(pageData.trouble == FileTrouble::None
-                                               ? FileTrouble::Missing
-                                               : pageData.trouble));
+      notes.lines << QStringLiteral("data/%1 が%2")
+                         .arg(name, troubleText(pageData.trouble == FileTrouble::None
+                                                    ? FileTrouble::Missing
+                                                    : pageData.trouble));
     else if (!pageData.complete())
       notes.lines << QStringLiteral("data/%1 が壊れています").arg(name);
   }

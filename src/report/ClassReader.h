@@ -22,10 +22,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <span>
 #include <atomic>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "records/RecordsState.h"

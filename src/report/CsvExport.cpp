@@ -40,10 +40,9 @@ void addRow(QString& out, const QStringList& fields) {
 
 QByteArray classCsv(const ClassReport& report) {
   QString out;
-  addRow(out,
-         {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
-          QStringLiteral("問題"), QStringLiteral("解答回数"), QStringLiteral("正解した回"),
-          QStringLiteral("最後の解答")});
+  addRow(out, {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
+               QStringLiteral("問題"), QStringLiteral("解答回数"), QStringLiteral("正解した回"),
+               QStringLiteral("最後の解答")});
   for (const StudentResult& s : report.students) {
     if (!s.readable) continue;
     for (int problem = 0; problem < ProblemCount; ++problem) {

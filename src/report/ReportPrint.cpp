@@ -73,12 +73,13 @@ QFont gothic(double points, bool bold = false) {
 // before: a page nobody touched is one line of the printout, not a table,
 // a chart and 24 empty blocks.
 bool pageAnswered(const ClassReport& report, int page) {
-  return std::any_of(report.students.begin(), report.students.end(), [page](const StudentResult& s) {
-    const std::span<const ProblemResult> on = s.problemsOf(page);
-    return s.readable && std::any_of(on.begin(), on.end(), [](const ProblemResult& r) {
-             return r.state != CellState::NotAnswered;
-           });
-  });
+  return std::any_of(
+      report.students.begin(), report.students.end(), [page](const StudentResult& s) {
+        const std::span<const ProblemResult> on = s.problemsOf(page);
+        return s.readable && std::any_of(on.begin(), on.end(), [](const ProblemResult& r) {
+                 return r.state != CellState::NotAnswered;
+               });
+      });
 }
 
 bool noPageAnswered(const ClassReport& report) {

@@ -1,7 +1,7 @@
 #pragma once
 // The class report window "ミクタ 成績表": the class table of the worksheet
-// page chosen (Ｐ１–Ｐ３) with its filter by number or name, the period chosen (今日, この1週間, すべて or two dates),
-// the roster, the chart of the problems by difficulty, and the panel of the
+// page chosen (Ｐ１–Ｐ３) with its filter by number or name, the period chosen (今日, この1週間,
+// すべて or two dates), the roster, the chart of the problems by difficulty, and the panel of the
 // problem chosen in the table (its header, the current cell however it moves,
 // or a bar). A student's row opens that student's whole history. What the
 // filter and the period leave is what the chart, the figures, the status

@@ -90,10 +90,10 @@ StudentHistory::StudentHistory(StudentResult student, Period period, const BoxPl
     if (problem == firstProblemOf(page)) {
       // A page the student never answered on is one line, not 24 empty problems.
       const std::span<const ProblemResult> onPage = m_student.problemsOf(page);
-      const bool none = std::all_of(onPage.begin(), onPage.end(), [](const ProblemResult& r) {
-        return r.allAnswers().empty();
-      });
-      auto* pageHeading = new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
+      const bool none = std::all_of(onPage.begin(), onPage.end(),
+                                    [](const ProblemResult& r) { return r.allAnswers().empty(); });
+      auto* pageHeading =
+          new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
       pageHeading->setFont(pageFont);
       if (problem > 0) rows->addSpacing(10);
       rows->addWidget(pageHeading);
@@ -102,10 +102,10 @@ StudentHistory::StudentHistory(StudentResult student, Period period, const BoxPl
         continue;
       }
     }
-    auto* heading =
-        new QLabel(QStringLiteral("<b>%1</b>　%2　<b>%3</b>")
-                       .arg(problems()[problem].label.toHtmlEscaped(),
-                            problems()[problem].text.toHtmlEscaped(), cellSymbol(p).toHtmlEscaped()));
+    auto* heading = new QLabel(QStringLiteral("<b>%1</b>　%2　<b>%3</b>")
+                                   .arg(problems()[problem].label.toHtmlEscaped(),
+                                        problems()[problem].text.toHtmlEscaped(),
+                                        cellSymbol(p).toHtmlEscaped()));
     heading->setWordWrap(true);
     rows->addWidget(heading);
     if (p.allAnswers().empty()) {

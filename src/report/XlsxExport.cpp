@@ -173,10 +173,9 @@ void writeOverview(Sheet& sheet, const ClassReport& report, const Formats& f) {
 void writeProblems(Sheet& sheet, const ClassReport& report, const AnswerKeys& keys,
                    const Formats& f) {
   QStringList titles{QStringLiteral("ページ"),       QStringLiteral("問題"),
-                     QStringLiteral("問題文"),
-                     QStringLiteral("正解"),         QStringLiteral("解答した人数"),
-                     QStringLiteral("正解した人数"), QStringLiteral("1回目で正解"),
-                     QStringLiteral("平均解答回数")};
+                     QStringLiteral("問題文"),       QStringLiteral("正解"),
+                     QStringLiteral("解答した人数"), QStringLiteral("正解した人数"),
+                     QStringLiteral("1回目で正解"),  QStringLiteral("平均解答回数")};
   for (int i = 1; i <= WrongAnswersShown; ++i) titles << QStringLiteral("多い誤答%1").arg(i);
   sheet.header(titles, f.bold);
   const auto stats = problemStats(report.students, WrongAnswersShown);
@@ -202,11 +201,10 @@ void writeProblems(Sheet& sheet, const ClassReport& report, const AnswerKeys& ke
 }
 
 void writeAnswers(Sheet& sheet, const ClassReport& report, const Formats& f) {
-  sheet.header(
-      {QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
-       QStringLiteral("問題"), QStringLiteral("回"), QStringLiteral("日時"), QStringLiteral("解答"),
-       QStringLiteral("正誤")},
-      f.bold);
+  sheet.header({QStringLiteral("番号"), QStringLiteral("氏名"), QStringLiteral("ページ"),
+                QStringLiteral("問題"), QStringLiteral("回"), QStringLiteral("日時"),
+                QStringLiteral("解答"), QStringLiteral("正誤")},
+               f.bold);
   qint64 total = 0;
   for (const StudentResult& s : report.students)
     for (const ProblemResult& p : s.problems) total += static_cast<qint64>(p.attempts.size());

@@ -40,8 +40,9 @@ TEST_F(CsvTest, TwoStudentsGiveTheirRowsOnEveryPageExactly) {
   QByteArray expected = "\xEF\xBB\xBF";
   expected += "番号,氏名,ページ,問題,解答回数,正解した回,最後の解答\r\n";
   std::vector<std::vector<QByteArray>> labels = {
-      {"Ａ", "Ｂ", "Ｃ", "Ｄ", "Ｅ", "Ｆ", "[２]-2.5", "[２]+2.5", "[２]2.5", "(a)", "(b)", "(c)",
-       "(d)", "(e)", "(f)", "(g)", "(h)", "(i)", "(j)", "(1)", "(2)", "(3)", "(4)", "(5)"},
+      {"Ａ",      "Ｂ",  "Ｃ",  "Ｄ",  "Ｅ",  "Ｆ",  "[２]-2.5", "[２]+2.5",
+       "[２]2.5", "(a)", "(b)", "(c)", "(d)", "(e)", "(f)",      "(g)",
+       "(h)",     "(i)", "(j)", "(1)", "(2)", "(3)", "(4)",      "(5)"},
       sectionLabels({12, 12}),
       sectionLabels({8, 4, 4, 2, 3, 3})};
   for (const std::vector<QByteArray>& page : labels) ASSERT_EQ(page.size(), 24u);

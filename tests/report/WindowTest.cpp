@@ -171,7 +171,8 @@ TEST_F(AnswerPicture, AnswersAreDrawnByTheBoxesOwnDrawing) {
 
   // A long answer widens the picture instead of losing its end; a fraction in
   // a low box gets the height a fraction needs.
-  const QImage longAnswer = report::answerPicture(notationGlyphs("-2-(-3)×(-1)-{-2}"), PageBoxes[9], 1.0);
+  const QImage longAnswer =
+      report::answerPicture(notationGlyphs("-2-(-3)×(-1)-{-2}"), PageBoxes[9], 1.0);
   EXPECT_GT(longAnswer.width(), 81);
   EXPECT_EQ(report::answerPicture(notationGlyphs("\\frac{1}{2}"), PageBoxes[9], 1.0).height(), 57);
 }

@@ -441,8 +441,8 @@ TEST_F(XlsxTest, TheCommandLineWritesThePeriodWithNames) {
   // Only Tuesday's answer, numbered as the second, named as the roster writes it.
   ASSERT_EQ(answers.size(), 2);
   expectRow(answers[1],
-            row({text("1"), text("=1+1"), number(1), text("(1)"), number(2),
-                 time(at(9, 30, 0, 1)), text("-17"), text("○")}),
+            row({text("1"), text("=1+1"), number(1), text("(1)"), number(2), time(at(9, 30, 0, 1)),
+                 text("-17"), text("○")}),
             2);
   const QJsonArray list = rows(book, 0);
   ASSERT_EQ(list.size(), 4);  // the header, two students and one not started
