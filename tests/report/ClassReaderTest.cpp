@@ -4,11 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <atomic>
 
 #include "records/WorkArea.h"
 #include "report/ClassReader.h"
 #include "report/ReportFixture.h"
+#include "support/TestSupport.h"
 
 namespace mk::test {
 namespace {
@@ -23,10 +28,90 @@ class ClassReaderTest : public ReportFixture {
 };
 
 TEST(ShippedKeys, EveryProblemHasItsAcceptedAnswers) {
-  EXPECT_TRUE(shippedKeys().problemsFound.isEmpty())
-      << shippedKeys().problemsFound.join("\n").toStdString();
-  EXPECT_EQ(shippedKeys().alternativeCount[23], 4);
-  EXPECT_EQ(shippedKeys().alternatives[19][1], notationGlyphs("-17"));
+  const report::AnswerKeys& keys = shippedKeys();
+  EXPECT_TRUE(keys.problemsFound.isEmpty()) << keys.problemsFound.join("\n").toStdString();
+  for (int problem = 0; problem < report::ProblemCount; ++problem)
+    EXPECT_GT(keys.alternativeCount[problem], 0) << report::problemName(problem).toStdString();
+  EXPECT_EQ(keys.alternativeCount[23], 4);
+  EXPECT_EQ(keys.alternatives[19][1], notationGlyphs("-17"));
+  // Pages 2 and 3 by their own keys: (-6)+(-9) and 90 = 2×3²×5.
+  EXPECT_EQ(keys.alternatives[report::problemIndex(2, 0)][1], notationGlyphs("-15"));
+  EXPECT_EQ(keys.alternatives[report::problemIndex(3, 16)][1], notationGlyphs("2×3^2×5"));
+  // Their answers are drawn in their own pages' boxes: page 2's (i) takes
+  // fractions, its (a) does not.
+  EXPECT_EQ(keys.places[report::problemIndex(2, 8)].height, 855);
+  EXPECT_EQ(keys.places[report::problemIndex(2, 0)].height, 555);
+  EXPECT_EQ(keys.places[report::problemIndex(2, 0)].left, 2700);
+}
+
+// The report's line of every problem of pages 2 and 3 opens the explanation
+// the page's content gives that box.
+TEST(ReportedProblems, OpenTheExplanationsThePagesGiveThem) {
+  for (int page = 2; page <= PageCount; ++page) {
+    QFile file(sourcePath(QStringLiteral("content/page%1.json").arg(page)));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray boxes = QJsonDocument::fromJson(file.readAll()).object()["boxes"].toArray();
+    ASSERT_EQ(boxes.size(), report::ProblemsPerPage);
+    for (const QJsonValue& b : boxes) {
+      const int box = b.toObject()["box"].toInt();
+      const int problem = report::problemIndex(page, box);
+      SCOPED_TRACE(report::problemName(problem).toStdString());
+      EXPECT_EQ(report::problems()[problem].page, page);
+      EXPECT_EQ(report::problems()[problem].box, box);
+      EXPECT_EQ(report::problemExplanation(problem),
+                QStringLiteral("F15_%1_%2.rtf").arg(page).arg(b.toObject()["explanation"].toInt()));
+    }
+  }
+  // Labels are unique on a page: the chart and the table name problems by them.
+  for (int page = 1; page <= PageCount; ++page) {
+    QSet<QString> labels;
+    for (int box = 0; box < report::ProblemsPerPage; ++box)
+      labels.insert(report::problems()[report::problemIndex(page, box)].label);
+    EXPECT_EQ(labels.size(), report::ProblemsPerPage) << page;
+  }
+}
+
+TEST_F(ClassReaderTest, EveryPageIsReadWithItsOwnKeysCountsAndPageData) {
+  writeAnswers("d1", 19, {"-17"});
+  // Page 2's (a) is (-6)+(-9): page 1's answer for box 0 (-4) is wrong there.
+  writeAnswers("d1", 0, {"-4", "-15"}, 2);
+  // Page 2's (b): the count file says 1 of the two records.
+  writeAnswers("d1", 1, {"15", "-15"}, 2);
+  // Page 3's [３](a): 50 kg − 4 kg.
+  writeAnswers("d1", 12, {"46"}, 3);
+  writeCounts("d1", {{report::problemIndex(2, 1), 1}});
+  writePageData("d1");
+  QFile::remove(path("d1/data/DK15_3.dat"));
+  QFile::remove(path("d1/kaitou/Yk15_2_0_1.dat"));
+  // No worksheet page 4: such a record is nobody's answer.
+  writeRecord("d1/kaitou/Yk15_4_0_1.dat", "1");
+
+  const report::StudentResult s = read("d1");
+  const auto& p = s.problems;
+  EXPECT_EQ(p[19].state, CellState::RightFirst);
+  const int a2 = report::problemIndex(2, 0), b2 = report::problemIndex(2, 1);
+  ASSERT_EQ(p[a2].attempts.size(), 1u);  // record 1 is gone
+  EXPECT_EQ(p[a2].attempts.front().number, 2);
+  EXPECT_EQ(p[a2].state, CellState::RightLater);
+  ASSERT_EQ(p[b2].attempts.size(), 1u);
+  EXPECT_EQ(p[b2].state, CellState::RightFirst);
+  EXPECT_EQ(p[report::problemIndex(3, 12)].state, CellState::RightFirst);
+  EXPECT_EQ(p[0].state, CellState::NotAnswered);
+  EXPECT_EQ(s.rightCount(1), 1);
+  EXPECT_EQ(s.rightCount(2), 2);
+  EXPECT_EQ(s.rightFirstCount(2), 1);
+  EXPECT_EQ(s.rightCount(3), 1);
+  EXPECT_EQ(s.rightCount(), 4);
+  EXPECT_EQ(s.attemptCount(), 4);
+  // Notes name the page: the missing record of page 2 and page 3's page
+  // data; page 2's page data is there.
+  EXPECT_EQ(s.notes,
+            (QStringList{"data/DK15_3.dat がありません", "記録がありません: Ｐ２ [１](a) 1回目"}));
+
+  // A student who only ever worked on page 1 needs no page data of the others.
+  writeAnswers("d2", 9, {"3"});
+  finishStudent("d2");
+  EXPECT_TRUE(read("d2").notes.isEmpty()) << read("d2").notes.join("\n").toStdString();
 }
 
 // One box per row; box 19 is (1) -3²+(-2)³ = -17, box 3 is Ｄ = +1, which the

@@ -1,9 +1,12 @@
 // `mikuta --report`: the command line, and the exports written by the real
 // program without any display, leaving the student folders as they were.
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 #include "report/CsvExport.h"
 #include "report/ReportCommand.h"
@@ -152,6 +155,53 @@ TEST_F(CommandTest, ExportsAreWrittenWithoutADisplayAndTheFoldersStayAsTheyWere)
   // The status line of each student goes to the error output.
   EXPECT_TRUE(err.contains("2: data/DK15_1.dat がありません")) << err.toStdString();
   EXPECT_EQ(snapshot(path("class")), before);
+}
+
+TEST_F(CommandTest, ThePrintoutHoldsEveryPageTheClassWorkedOn) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is not installed";
+  writeAnswers("class/d1", 19, {"1", "-17"});
+  writeAnswers("class/d1", 0, {"-15"}, 2);
+  writeAnswers("class/d2", 16, {"9×10", "2×3^2×5"}, 3);
+  finishStudent("class/d1");
+  finishStudent("class/d2");
+  QString err;
+  ASSERT_EQ(run({"--report", path("class"), "--pdf", path("out.pdf")}, &err), 0)
+      << err.toStdString();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {path("out.pdf"), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  // The text as the PDF gives it back: an ideographic space or a line's end
+  // may come out as any white space.
+  auto holds = [](const QString& printout, const QString& words) {
+    QString pattern;
+    for (const QString& word : words.split(QRegularExpression(QStringLiteral("[ 　]+"))))
+      pattern += (pattern.isEmpty() ? QString() : QStringLiteral("\\s*")) +
+                 QRegularExpression::escape(word);
+    return printout.contains(QRegularExpression(pattern));
+  };
+  for (const char* page : {"Ｐ１", "Ｐ２", "Ｐ３"}) {
+    SCOPED_TRACE(page);
+    // Each page's table, chart and problems.
+    EXPECT_TRUE(holds(printed, QStringLiteral("%1 問題別の正答率").arg(page)));
+    EXPECT_TRUE(holds(printed, QStringLiteral("%1 問題別のよくある間違い").arg(page)));
+  }
+  EXPECT_TRUE(holds(printed, "[４](a) 90 を素因数分解しなさい。")) << printed.toStdString();
+  EXPECT_TRUE(holds(printed, "[１](a) (-6)+(-9)")) << printed.toStdString();
+
+  // A class that only worked on page 1 prints page 1 and names the others.
+  QDir(path("class/d1/kaitou")).remove("Yk15_2_0_1.dat");
+  QDir(path("class/d2")).removeRecursively();
+  ASSERT_EQ(run({"--report", path("class"), "--pdf", path("out.pdf")}, &err), 0)
+      << err.toStdString();
+  text.start(QStringLiteral("pdftotext"), {path("out.pdf"), QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString pageOne = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(holds(pageOne, "Ｐ１ 問題別の正答率"));
+  EXPECT_TRUE(holds(pageOne, "Ｐ２ この期間の解答はありません"));
+  EXPECT_TRUE(holds(pageOne, "Ｐ３ この期間の解答はありません"));
+  EXPECT_FALSE(holds(pageOne, "Ｐ２ 問題別の正答率"));
 }
 
 TEST_F(CommandTest, FailuresEndWithAStatusAndAReason) {

@@ -6,6 +6,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChartView>
+#include <QComboBox>
 #include <QFile>
 #include <QHorizontalBarSeries>
 #include <QLabel>
@@ -274,6 +275,62 @@ TEST_F(WindowTest, TheProblemPanelFollowsTheCurrentCell) {
   EXPECT_EQ(window->detail()->problem(), 2);
   QTest::keyClick(window->table(), Qt::Key_End);  // the row's last cell: the notes
   EXPECT_EQ(window->detail()->problem(), 2);
+}
+
+TEST_F(WindowTest, ThePageChoiceShowsThatPagesProblemsEverywhere) {
+  // Page 2's (a) is (-6)+(-9); student 2 also wrote page 3's [４](a) wrongly.
+  writeAnswers("d2", 0, {"-15"}, 2);
+  writeAnswers("d3", 0, {"-3", "-15"}, 2);
+  writeAnswers("d2", 16, {"9×10"}, 3);
+  for (const char* s : {"d2", "d3"}) finishStudent(s);
+  window->showReport(report::readClass({root()}, shippedKeys()));
+  QComboBox* pages = window->pageBox();
+  ASSERT_EQ(pages->count(), 3);
+  EXPECT_EQ(pages->itemText(1), "Ｐ２");
+  EXPECT_EQ(window->page(), 1);
+
+  pages->setCurrentIndex(1);  // as a click on Ｐ２ chooses it
+  EXPECT_EQ(window->page(), 2);
+  const QAbstractItemModel* m = window->table()->model();
+  EXPECT_EQ(m->headerData(FirstProblemColumn, Qt::Horizontal).toString(), "[１]\n(a)");
+  EXPECT_EQ(m->headerData(report::NotesColumn - 1, Qt::Horizontal).toString(), "[２]\n(l)");
+  EXPECT_EQ(column(FirstProblemColumn), (QStringList{"－", "◎", "○2", "－"}));
+  // The totals are the page's: student 10 has Ａ right on page 1, nothing here.
+  EXPECT_EQ(column(report::RightColumn), (QStringList{"0", "1", "1", "0"}));
+  EXPECT_EQ(column(report::AnswersColumn), (QStringList{"0", "1", "2", "0"}));
+  // The chart and the panel are the page's too.
+  QChart* chart = window->chartView()->chart();
+  EXPECT_TRUE(chart->title().startsWith("Ｐ２")) << chart->title().toStdString();
+  auto* axis = qobject_cast<QBarCategoryAxis*>(chart->axes(Qt::Vertical).front());
+  ASSERT_NE(axis, nullptr);
+  ASSERT_EQ(axis->count(), 24);
+  EXPECT_EQ(axis->categories().back(), "[１](b)");  // the hardest: nobody answered, first in order
+  EXPECT_EQ(report::problems()[window->detail()->problem()].page, 2);
+  window->table()->setCurrentIndex(m->index(1, FirstProblemColumn));
+  EXPECT_EQ(window->detail()->problem(), report::problemIndex(2, 0));
+  EXPECT_EQ(window->detail()->wrongFirstList()->item(0)->text(), "1人　-3");
+  QString opened;
+  window->detail()->openExplanation = [&](const QString& document) { opened = document; };
+  window->detail()->findChild<QPushButton*>()->click();
+  EXPECT_EQ(opened, "F15_2_1.rtf");
+
+  // Choosing a problem of another page shows that page.
+  window->selectProblem(report::problemIndex(3, 16));
+  EXPECT_EQ(window->page(), 3);
+  EXPECT_EQ(pages->currentText(), "Ｐ３");
+  EXPECT_EQ(m->headerData(FirstProblemColumn + 16, Qt::Horizontal).toString(), "[４]\n(a)");
+  EXPECT_EQ(column(FirstProblemColumn + 16), (QStringList{"－", "×", "－", "－"}));
+  EXPECT_EQ(window->detail()->problem(), report::problemIndex(3, 16));
+
+  // A student's history lists every page the student answered on.
+  report::StudentHistory* history = window->openStudent(1);
+  ASSERT_NE(history, nullptr);
+  EXPECT_EQ(history->drawnAnswers(), 5);  // three on page 1, one each on pages 2 and 3
+  QStringList headings;
+  for (const QLabel* l : history->findChildren<QLabel*>())
+    if (l->text().startsWith("Ｐ")) headings << l->text();
+  EXPECT_EQ(headings, (QStringList{"Ｐ１", "Ｐ２", "Ｐ３"}));
+  history->close();
 }
 
 TEST_F(ReportWindowPlace, OpensWithinTheScreen) {
