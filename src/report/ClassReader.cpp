@@ -191,6 +191,7 @@ class AnswerFolder {
   AnswerFolder(AnswerFolder&& other) noexcept { *this = std::move(other); }
   AnswerFolder& operator=(AnswerFolder&& other) noexcept {
     std::swap(m_fd, other.m_fd);
+    std::swap(m_path, other.m_path);
     std::swap(m_records, other.m_records);
     std::swap(countFile, other.countFile);
     return *this;

@@ -256,7 +256,13 @@ TEST_F(ClassReaderTest, AStudentStillWorkingIsReadFromTheWorkAreaToo) {
   EXPECT_TRUE(s.working);
   EXPECT_EQ(s.problems[19].state, CellState::RightLater);
   EXPECT_EQ(s.problems[19].attempts.size(), 2u);
-  EXPECT_EQ(s.notes.value(0), "解答中");
+  // The run's own count file is read: nothing else to note.
+  EXPECT_EQ(s.notes, QStringList{"解答中"});
+
+  // Its counts are the newer ones: a count of 1 there leaves answer 2 unread.
+  m_written["."][19] = 1;
+  writeCounts(".");
+  EXPECT_EQ(report::readStudent(found[0], shippedKeys()).problems[19].attempts.size(), 1u);
 }
 
 TEST_F(ClassReaderTest, AnswersKeptAsideForAStudentAreNoted) {

@@ -4,6 +4,7 @@ out and measuring the class report (`mikuta --report FOLDER`).
 
     tools/report/make_class.py OUT [--students 40] [--seed 1] [--messy]
     tools/report/make_class.py OUT --students 1000 --answers 20   # the scale case
+    tools/report/make_class.py OUT --pages 3   # answers on worksheet pages 2 and 3 too
 
 OUT becomes a folder like a documents folder's KvoSoft1: one folder d<number>
 per student with kaitou/Yk15_1_<box>_<n>.dat (every answer, oldest first),
@@ -22,12 +23,19 @@ answered anything yet.
 
 --answers N writes exactly N answers for every problem of every student
 (the last one right), for measuring reading time.
+
+--pages N lets the students go on to pages 2..N (content/page<N>.json gives
+their accepted answers; a wrong answer there is the sign or a digit wrong): a
+student who finished a page goes on to the next one with some chance.
 """
 import argparse
+import json
 import math
 import os
 import random
 import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # Box: (accepted answers in the page's notation, frequent mistakes, most
 # frequent first, difficulty: higher is harder).
@@ -62,6 +70,22 @@ PROBLEMS = [
 ]
 
 ZONE = 14
+
+
+def page_problems(page):
+    """The problems of a worksheet page as PROBLEMS lists page 1's."""
+    if page == 1:
+        return PROBLEMS
+    with open(os.path.join(ROOT, "content", "page%d.json" % page), encoding="utf-8") as f:
+        boxes = json.load(f)["boxes"]
+    problems = []
+    for b in boxes:
+        answer = b["accepted"][0]
+        flipped = answer[1:] if answer.startswith("-") else "-" + answer
+        mistakes = [flipped, answer.replace("1", "7", 1) if "1" in answer else answer + "0", "0"]
+        problems.append((b["accepted"], [m for m in mistakes if m not in b["accepted"]],
+                         0.3 + 0.05 * b["box"]))
+    return problems
 
 
 def glyphs(notation, kind="futuu", exponent=False):
@@ -112,15 +136,17 @@ def number_field(n):
 
 
 def counts_bytes(counts):
-    lines = [number_field(1) + number_field(b) + number_field(counts.get(b, 0)) for b in range(24)]
-    lines += [number_field(2) + number_field(0) + number_field(0),
-              number_field(3) + number_field(0) + number_field(0)]
+    """counts: box → count on page 1, or (page, box) → count."""
+    def count(page, b):
+        return counts.get((page, b), counts.get(b, 0) if page == 1 else 0)
+    lines = [number_field(page) + number_field(b) + number_field(count(page, b))
+             for page in (1, 2, 3) for b in range(24)]
     return "".join(line + "\r\n" for line in lines).encode("ascii")
 
 
-def page_data_bytes(right, answered):
+def page_data_bytes(right, answered, problems=PROBLEMS):
     lines = []
-    for b, (accepted, _, _) in enumerate(PROBLEMS):
+    for b, (accepted, _, _) in enumerate(problems):
         flags = ",".join("True" if f else "False" for f in (right[b], answered[b], False))
         lines.append("Q%02d, 0 , 0 , 0 ,%s,%s" % (b + 1, number_field(len(accepted)), flags))
     return "".join(line + "\r\n" for line in lines).encode("cp932")
@@ -132,11 +158,11 @@ def write(path, data):
         f.write(data)
 
 
-def student_answers(rng, skill, fixed_answers):
+def student_answers(rng, skill, fixed_answers, problems=PROBLEMS):
     """Per box the list of answers, oldest first (empty: not answered)."""
     result = {}
     stop = 24 if rng.random() < 0.8 else rng.randint(12, 23)
-    for b, (accepted, mistakes, difficulty) in enumerate(PROBLEMS):
+    for b, (accepted, mistakes, difficulty) in enumerate(problems):
         if fixed_answers:
             wrong = [mistakes[(b + n) % len(mistakes)] for n in range(fixed_answers - 1)]
             result[b] = wrong + [accepted[0]]
@@ -159,17 +185,21 @@ def student_answers(rng, skill, fixed_answers):
     return result
 
 
-def make_student(root, number, answers, judged, lessons=None):
+def make_student(root, number, answers, judged, lessons=None, later_pages=None):
     """lessons: the times (seconds since the epoch) at which the student's
     lessons began, oldest first; the answers are spread over them in order,
-    a minute or two apart, as the program would have written them."""
+    a minute or two apart, as the program would have written them.
+    later_pages: page → (problems, answers) of pages 2 on."""
     folder = os.path.join(root, "d%s" % number)
     os.makedirs(os.path.join(folder, "Version"), exist_ok=True)
-    total = sum(len(h) for h in answers.values())
+    pages = {1: (PROBLEMS, answers), **(later_pages or {})}
+    every = [(page, b, history) for page, (_, page_answers) in sorted(pages.items())
+             for b, history in page_answers.items()]
+    total = sum(len(h) for _, _, h in every)
     written = 0
-    for b, history in answers.items():
+    for page, b, history in every:
         for n, a in enumerate(history, 1):
-            path = os.path.join(folder, "kaitou", "Yk15_1_%d_%d.dat" % (b, n))
+            path = os.path.join(folder, "kaitou", "Yk15_%d_%d_%d.dat" % (page, b, n))
             write(path, record_bytes(a))
             if lessons:
                 lesson = lessons[min(len(lessons) - 1, written * len(lessons) // max(total, 1))]
@@ -178,10 +208,13 @@ def make_student(root, number, answers, judged, lessons=None):
             written += 1
     if answers:
         write(os.path.join(folder, "kaitou", "YKNo_15.dat"),
-              counts_bytes({b: len(h) for b, h in answers.items()}))
-        right = [any(a in PROBLEMS[b][0] for a in answers.get(b, [])) for b in range(24)]
-        write(os.path.join(folder, "data", "DK15_1.dat"),
-              page_data_bytes(right, [b in answers for b in range(24)]))
+              counts_bytes({(page, b): len(h) for page, b, h in every}))
+    for page, (problems, page_answers) in pages.items():
+        if not page_answers:
+            continue
+        right = [any(a in problems[b][0] for a in page_answers.get(b, [])) for b in range(24)]
+        write(os.path.join(folder, "data", "DK15_%d.dat" % page),
+              page_data_bytes(right, [b in page_answers for b in range(24)], problems))
     return folder
 
 
@@ -239,6 +272,8 @@ def main():
     parser.add_argument("--answers", type=int, default=0,
                         help="exactly this many answers per problem (for measuring)")
     parser.add_argument("--messy", action="store_true")
+    parser.add_argument("--pages", type=int, default=1, choices=(1, 2, 3),
+                        help="the worksheet pages the students may reach")
     parser.add_argument("--days", type=int, default=0,
                         help="spread each student's answers over lessons on this many days, "
                              "the last one today (times of the records)")
@@ -255,7 +290,16 @@ def main():
         number = str(args.first + i)
         skill = rng.gauss(0.9, 1.1)
         answers = student_answers(rng, skill, args.answers)
-        folders[number] = (make_student(args.out, number, answers, None, lessons), answers)
+        later = {}
+        finished = len(answers) == 24
+        for page in range(2, args.pages + 1):
+            # Those who finished a page go on to the next, most of them.
+            if not finished or rng.random() < 0.25:
+                break
+            problems = page_problems(page)
+            later[page] = (problems, student_answers(rng, skill, args.answers, problems))
+            finished = len(later[page][1]) == 24
+        folders[number] = (make_student(args.out, number, answers, None, lessons, later), answers)
     if args.roster:
         family = ["青木", "井上", "上田", "江藤", "小川", "加藤", "木村", "工藤", "佐藤", "鈴木"]
         given = ["一郎", "花子", "健太", "美咲", "翔", "結衣", "大輝", "さくら", "蓮", "陽菜"]
