@@ -78,7 +78,8 @@ ProblemDetail::ProblemDetail(QWidget* parent) : QWidget(parent) {
 
 void ProblemDetail::showProblem(const ProblemStats& stats, const AnswerKeys& keys) {
   m_problem = stats.problem;
-  m_title->setText(problemName(m_problem) + QStringLiteral("　") + problems()[m_problem].text);
+  m_title->setText(pageName(problems()[m_problem].page) + QStringLiteral("　") +
+                   problems()[m_problem].text);
   m_figures->setText(
       QStringLiteral("正答率 %1%　1回目で正解 %2%　平均解答回数 %3 回　（%4人中 %5人が解答）")
           .arg(stats.percentRight(), 0, 'f', 0)

@@ -104,7 +104,10 @@ void printTable(Pages& pages, const ClassReport& report, int page) {
       p.drawText(QRectF(x, pages.y(), w, headerHeight), Qt::AlignCenter, text);
       x += w;
     };
-    cell(numberWidth, named ? QStringLiteral("番号・氏名") : QStringLiteral("番号"));
+    // The page stands in the header too, which repeats on every sheet the
+    // table runs on to.
+    cell(numberWidth, pageName(page) + QLatin1Char('\n') +
+                          (named ? QStringLiteral("番号・氏名") : QStringLiteral("番号")));
     cell(totalWidth, QStringLiteral("正解"));
     cell(totalWidth, QStringLiteral("1回で\n正解"));
     for (int box = 0; box < ProblemsPerPage; ++box) {
