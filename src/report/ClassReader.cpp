@@ -497,6 +497,12 @@ QDateTime StudentResult::lastAnswer(int page) const {
   return last;
 }
 
+bool StudentResult::answeredOn(int page) const {
+  const std::span<const ProblemResult> on = problemsOf(page);
+  return std::any_of(on.begin(), on.end(),
+                     [](const ProblemResult& p) { return !p.allAnswers().empty(); });
+}
+
 QString StudentResult::label() const {
   return name.isEmpty() ? number : number + QLatin1Char(' ') + name;
 }

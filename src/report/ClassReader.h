@@ -122,6 +122,9 @@ struct StudentResult {
   int rightCount(int page = AllPages) const;       // problems whose final answer is right
   int rightFirstCount(int page = AllPages) const;  // of those, right at the first answer
   int attemptCount(int page = AllPages) const;     // answers written
+  // Whether the student ever answered on `page`, in the period or not: a
+  // history shows a page without answers as one line.
+  bool answeredOn(int page) const;
   // The first and last answer written in the period (invalid when none).
   QDateTime firstAnswer(int page = AllPages) const;
   QDateTime lastAnswer(int page = AllPages) const;

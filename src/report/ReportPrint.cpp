@@ -292,9 +292,7 @@ PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const Stud
     const ProblemResult& p = student.problems[problem];
     const int page = problems()[problem].page;
     if (problem == firstProblemOf(page)) {
-      const std::span<const ProblemResult> on = student.problemsOf(page);
-      if (std::all_of(on.begin(), on.end(),
-                      [](const ProblemResult& r) { return r.allAnswers().empty(); })) {
+      if (!student.answeredOn(page)) {
         pages.text(pageName(page) + QStringLiteral("　解答なし"), gothic(11, true), 6);
         problem += ProblemsPerPage - 1;  // on to the next page
         continue;

@@ -10,7 +10,6 @@
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "report/AnswerPicture.h"
 #include "report/AnswerText.h"
@@ -89,9 +88,7 @@ StudentHistory::StudentHistory(StudentResult student, Period period, const BoxPl
     const int page = problems()[problem].page;
     if (problem == firstProblemOf(page)) {
       // A page the student never answered on is one line, not 24 empty problems.
-      const std::span<const ProblemResult> onPage = m_student.problemsOf(page);
-      const bool none = std::all_of(onPage.begin(), onPage.end(),
-                                    [](const ProblemResult& r) { return r.allAnswers().empty(); });
+      const bool none = !m_student.answeredOn(page);
       auto* pageHeading =
           new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
       pageHeading->setFont(pageFont);
