@@ -8,6 +8,7 @@
 // without alternatives nothing is right.
 
 #include "FuzzSupport.h"
+#include "answer/PageBoxes.h"
 #include "records/GlyphFile.h"
 #include "records/Judge.h"
 #include "records/NumberValue.h"
@@ -73,8 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     alternatives[++count] = groups[i];
     exact = exact || (!groups[i].empty() && groups[i] == answerGlyphs);
   }
-  const JudgeOutcome outcome = judge(answer, box, alternatives, count);
+  const bool byValue = PageBoxes[box].byValue;
+  const JudgeOutcome outcome = judge(answer, byValue, alternatives, count);
   if (exact) FUZZ_CHECK(outcome.verdict == Verdict::Right, text);
-  FUZZ_CHECK(judge(answer, box, alternatives, 0).verdict == Verdict::Wrong, text);
+  FUZZ_CHECK(judge(answer, byValue, alternatives, 0).verdict == Verdict::Wrong, text);
   return 0;
 }

@@ -39,7 +39,7 @@ PageDescription describePageOne() {
   }
   for (int i = 0; i < DescribedBoxCount; ++i) {
     const PageBox& b = PageBoxes[i];
-    d.boxes[i] = {{b.left, b.top, b.width, b.height}, boxTakesFractions(b.height)};
+    d.boxes[i] = {{b.left, b.top, b.width, b.height}, boxTakesFractions(b.height), b.byValue};
     d.marks[i] = {MarkPositions[i].left, MarkPositions[i].top};
   }
   for (std::size_t i = 0; i < LinkAreaRects.size(); ++i)

@@ -62,12 +62,20 @@ class Item {
  public:
   Item(const Words& w) : m_w(w) {}
 
-  bool count(qsizetype wanted) {
-    if (m_w.words.size() != wanted)
-      fail(QStringLiteral("%1 takes %2 values, not %3")
-               .arg(m_w.words[0])
-               .arg(wanted - 1)
-               .arg(m_w.words.size() - 1));
+  bool count(qsizetype wanted) { return count(wanted, wanted); }
+  // Between `fewest` and `most` words, the item's own name included.
+  bool count(qsizetype fewest, qsizetype most) {
+    const qsizetype given = m_w.words.size();
+    if (given < fewest || given > most)
+      fail(fewest == most ? QStringLiteral("%1 takes %2 values, not %3")
+                                .arg(m_w.words[0])
+                                .arg(fewest - 1)
+                                .arg(given - 1)
+                          : QStringLiteral("%1 takes %2 or %3 values, not %4")
+                                .arg(m_w.words[0])
+                                .arg(fewest - 1)
+                                .arg(most - 1)
+                                .arg(given - 1));
     return ok();
   }
   // A whole number of twips or a count in lo..hi.
@@ -257,10 +265,14 @@ PageDescriptionRead parsePageDescription(const QByteArray& bytes, int page) {
         named = p.name;
       }
     } else if (kind == QLatin1String("box")) {
-      if (item.count(7)) {
+      if (item.count(7, 8)) {
         const int box = item.number(1, 0, DescribedBoxCount - 1, "box");
         const Rect r = item.rect(2);
         const bool fractions = item.choice(6, "fraction", "nofraction");
+        const bool byValue =
+            item.size() == 8 && item.word(7) == QLatin1String("byvalue") && !item.quoted(7);
+        if (item.ok() && item.size() == 8 && !byValue)
+          item.fail(QStringLiteral("\"%1\" is not byvalue").arg(item.word(7)));
         if (item.ok() && boxLine[box])
           item.fail(
               QStringLiteral("box %1 given twice (first on line %2)").arg(box).arg(boxLine[box]));
@@ -269,7 +281,7 @@ PageDescriptionRead parsePageDescription(const QByteArray& bytes, int page) {
                         ? QStringLiteral("box %1 is too low for fractions").arg(box)
                         : QStringLiteral("box %1 is high enough for fractions: say so").arg(box));
         if (item.ok()) {
-          d.boxes[box] = {r, fractions};
+          d.boxes[box] = {r, fractions, byValue};
           boxLine[box] = number;
         }
         placed = r;

@@ -66,6 +66,9 @@ struct PageDescription {
   struct Box {
     Rect rect;
     bool fractions = false;  // agrees with the height rule of answer/BoxSetup.h
+    // An answer is also right as a plain number of the key's value ("-4.0",
+    // "+4"): the boxes that name a point of a number line.
+    bool byValue = false;
   };
   // An explanation link area: a click opens F15_<page>_<explanation>.rtf.
   struct Link {

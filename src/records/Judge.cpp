@@ -51,13 +51,13 @@ std::optional<QString> plainNumberValue(const QString& text, bool* tooLarge) {
   return value;
 }
 
-JudgeOutcome judge(const AnswerBox& answer, int box,
+JudgeOutcome judge(const AnswerBox& answer, bool byValue,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
                    int alternativeCount) {
-  return judge(answerGlyphs(answer), box, alternatives, alternativeCount);
+  return judge(answerGlyphs(answer), byValue, alternatives, alternativeCount);
 }
 
-JudgeOutcome judge(GlyphList answer, int box,
+JudgeOutcome judge(GlyphList answer, bool byValue,
                    const std::array<GlyphList, MaxAlternatives + 1>& alternatives,
                    int alternativeCount) {
   JudgeOutcome out;
@@ -65,7 +65,7 @@ JudgeOutcome judge(GlyphList answer, int box,
   if (answer.size() > static_cast<std::size_t>(MaxGlyphs)) answer.resize(MaxGlyphs);
   const int count = std::clamp(alternativeCount, 0, MaxAlternatives);
   std::optional<QString> answerValue;
-  if (box >= 0 && box <= NumberLineBoxesLast)
+  if (byValue)
     if (const std::optional<QString> text = lineText(answer))
       answerValue = plainNumberValue(*text, &out.valueTooLarge);
   for (int i = 1; i <= count; ++i) {

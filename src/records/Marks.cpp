@@ -12,8 +12,10 @@ namespace mk {
 Verdict JudgeAnswer(Session& s, int box) {
   if (box < 0 || box >= BoxCount) return Verdict::Wrong;
   const RecordsState& r = Records(s);
+  // The page's own boxes say which take a number of the key's value.
+  const bool byValue = box < PageBoxCount && r.Boxes[box].byValue;
   const JudgeOutcome out =
-      judge(Answers(s).Boxes[box], box, r.AnswerKey[box], r.PageData[box].AlternativeCount);
+      judge(Answers(s).Boxes[box], byValue, r.AnswerKey[box], r.PageData[box].AlternativeCount);
   // A number too large for single precision counts as 0; the student is told
   // with the program's common error notice.
   if (out.valueTooLarge) showMessage(ErrorNotice);

@@ -549,8 +549,9 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
       const page::PageDescriptionRead description = page::readPageDescription(pathOf(name), page);
       if (description.description) {
         for (int box = 0; box < ProblemsPerPage; ++box) {
-          const page::PageDescription::Rect& r = description.description->boxes[box].rect;
-          keys.places[problemIndex(page, box)] = {r.left, r.top, r.width, r.height};
+          const page::PageDescription::Box& b = description.description->boxes[box];
+          keys.places[problemIndex(page, box)] = {b.rect.left, b.rect.top, b.rect.width,
+                                                  b.rect.height, b.byValue};
         }
       } else {
         keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
@@ -585,7 +586,7 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
 
 bool judgeAnswer(const GlyphList& glyphs, int problem, const AnswerKeys& keys) {
   if (problem < 0 || problem >= ProblemCount) return false;
-  return judge(glyphs, problems()[problem].box, keys.alternatives[problem],
+  return judge(glyphs, keys.places[problem].byValue, keys.alternatives[problem],
                keys.alternativeCount[problem])
              .verdict == Verdict::Right;
 }

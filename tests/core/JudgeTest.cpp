@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "answer/Layout.h"
+#include "answer/PageBoxes.h"
 #include "records/Judge.h"
 #include "records/NumberValue.h"
 #include "support/GlyphNotation.h"
@@ -73,7 +74,8 @@ JudgeOutcome judgeNotation(int box, const QString& answer, const std::vector<QSt
   layoutBox(b);  // the end slot carries the last glyph's entry state, as after any layout
   std::array<GlyphList, MaxAlternatives + 1> key{};
   for (std::size_t a = 0; a < alts.size(); ++a) key[a + 1] = notationGlyphs(alts[a]);
-  return judge(b, box, key, static_cast<int>(alts.size()));
+  // Page 1's boxes: 0..5 name points of its number line.
+  return judge(b, PageBoxes[box].byValue, key, static_cast<int>(alts.size()));
 }
 
 TEST(Judge, VerdictsByBox) {

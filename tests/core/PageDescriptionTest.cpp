@@ -41,6 +41,7 @@ QString completeDescription() {
                  .arg(top)
                  .arg(box == 23 ? 855 : 345)
                  .arg(QLatin1String(box == 23 ? "fraction" : "nofraction"));
+    if (box == 1) lines.back() += QStringLiteral(" byvalue");  // it names Ａ on the line
     lines << QStringLiteral("mark %1 %2 %3").arg(box).arg(left - 600).arg(top);
   }
   // Box 23 is the tall one: move it clear of its neighbours.
@@ -75,6 +76,8 @@ TEST(PageDescription, ACompleteDescriptionReadsEveryItem) {
   EXPECT_EQ(d.pictures[1].notation, QStringLiteral("(b)  (-\\frac{3}{4})÷\\frac{9}{8}"));
   EXPECT_TRUE(d.boxes[23].fractions);
   EXPECT_FALSE(d.boxes[0].fractions);
+  EXPECT_TRUE(d.boxes[1].byValue);
+  EXPECT_FALSE(d.boxes[0].byValue);
   EXPECT_EQ(d.marks[1], (PageDescription::Point{6600, 2640}));
   ASSERT_EQ(d.links.size(), 2u);
   EXPECT_EQ(d.links[1].explanation, 2);
@@ -141,6 +144,14 @@ TEST(PageDescription, DamagedDescriptionsNameTheirLineAndFault) {
       {"a tall box said to take none",
        [](QString& t) { replace(t, "855 fraction", "855 nofraction"); }, lineOf("box 23 "),
        "high enough for fractions"},
+      {"a box with a word that is not byvalue",
+       [](QString& t) { replace(t, "345 nofraction\nmark 0", "345 nofraction bytext\nmark 0"); },
+       lineOf("box 0 "), "is not byvalue"},
+      {"a box with one word too many",
+       [](QString& t) {
+         replace(t, "345 nofraction\nmark 0", "345 nofraction byvalue byvalue\nmark 0");
+       },
+       lineOf("box 0 "), "takes 6 or 7 values, not 8"},
       {"a box 769 twips high: just too low for fractions",
        [](QString& t) { replace(t, "1215 855 fraction", "1215 769 fraction"); }, lineOf("box 23 "),
        "too low"},

@@ -556,5 +556,21 @@ TEST_F(KeyboardWidgetTest, EachPageKeepsItsOwnAnswersWhenThePagesChange) {
   EXPECT_FALSE(markShown(0)) << "page 1 has no answer in box 0";
 }
 
+// A plain number of the key's value counts only where the page says its box
+// names a point of a number line: page 1's Ａ, not page 2's (a).
+TEST_F(KeyboardWidgetTest, OnlyANumberLineBoxTakesTheKeysValueWrittenOtherwise) {
+  clickBox(0);
+  strike({typed("-4.0"), key(Qt::Key_Return)});  // Ａ is -4
+  EXPECT_TRUE(markShown(0));
+  ASSERT_TRUE(window->showWorksheetPage(2));
+  page = window->page();
+  clickBox(0);
+  strike({typed("-15.0"), key(Qt::Key_Return)});  // (-6)+(-9) is -15
+  EXPECT_FALSE(markShown(0));
+  clickBox(0);
+  strike({key(Qt::Key_Backspace), key(Qt::Key_Backspace), key(Qt::Key_Return)});
+  EXPECT_TRUE(markShown(0)) << "-15 as the key writes it";
+}
+
 }  // namespace
 }  // namespace mk::test

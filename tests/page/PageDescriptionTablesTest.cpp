@@ -70,6 +70,8 @@ TEST_F(PageOneDescription, BoxesMarksAndLinksAreThoseOfTheTables) {
     const PageBox& b = PageBoxes[box];
     EXPECT_EQ(d.boxes[box].rect, (PageDescription::Rect{b.left, b.top, b.width, b.height}));
     EXPECT_EQ(d.boxes[box].fractions, box >= 19);  // the 855-twip boxes
+    EXPECT_EQ(d.boxes[box].byValue, b.byValue);
+    EXPECT_EQ(d.boxes[box].byValue, box <= 5);  // Ａ–Ｆ of the number line
     EXPECT_EQ(d.marks[box],
               (PageDescription::Point{MarkPositions[box].left, MarkPositions[box].top}));
   }
