@@ -24,9 +24,11 @@
 #include "mainwin/PagePrint.h"
 #include "page/Form1.h"
 #include "page/LinkArea.h"
+#include "page/PageDescription.h"
 #include "records/PageData.h"
 #include "records/Roster.h"
 #include "startup/Locations.h"
+#include "support/TestSupport.h"
 #include "ui/Files.h"
 #include "ui/MessageBox.h"
 #include "ui/Platform.h"
@@ -154,6 +156,37 @@ TEST_F(PrintTest, PagePrintsItsProblemsAsTextAndLooksTheSameAfterwards) {
     EXPECT_TRUE(text.contains(QString::fromUtf8(words))) << words << "\n" << text.toStdString();
   EXPECT_EQ(boxPictures(), before);
   for (QFrame* image : page->Image7) EXPECT_FALSE(image->isVisible());
+}
+
+// Pages 2 and 3 print as page 1 does, each with its own problems and number.
+TEST_F(PrintTest, EveryPagePrintsItsOwnProblemsUnderItsNumber) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "pdftotext is not installed";
+  struct Case {
+    int page;
+    const char* words;
+  };
+  for (const Case& c : {Case{2, "加減と乗除"}, Case{3, "基準にして表しました"}}) {
+    SCOPED_TRACE(c.page);
+    const page::PageDescriptionRead read = page::readPageDescription(
+        sourcePath(QStringLiteral("content/program/data/") + page::pageDescriptionFileName(c.page)),
+        c.page);
+    ASSERT_TRUE(read.description);
+    page.reset();
+    Answers(session()).CurrentPage = static_cast<std::int16_t>(c.page);
+    page = std::make_unique<page::Form1>(session(), *read.description);
+    page->Timer1.setInterval(0);
+    page->showAnswerBoxes(PageLastBox);
+    page->show();
+    QApplication::processEvents();
+    const QString pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(c.page));
+    usePdfOutput(pdf);
+    EXPECT_EQ(printWorksheetPage(session(), page.get()), PagePrintOutcome::Printed);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.words))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ミクタ 正負の数 P%1").arg(c.page)))
+        << text.toStdString();
+  }
 }
 
 TEST_F(PrintTest, HiddenPagePrintsNothing) {

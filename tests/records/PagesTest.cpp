@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include "records/PageData.h"
 #include "records/RecordPaths.h"
@@ -42,6 +45,28 @@ TEST_F(PagesTest, ASubmissionOnPageTwoIsPageTwosRecordJudgedByPageTwosKey) {
   EXPECT_EQ(AnswerCount(session())[0][1], 0);
   EXPECT_TRUE(QFile::exists(work("KVOTemp/DK15_2.dat")));
   EXPECT_FALSE(QFile::exists(work("KVOTemp/DK15_1.dat")));
+}
+
+// Page 2's 24 right answers bring the all-correct notice, at the last one
+// and not before; page 1, with none of its own, is not all correct.
+TEST_F(PagesTest, TheAllCorrectNoticeIsThePagesOwn) {
+  QFile content(sourcePath(QStringLiteral("content/page2.json")));
+  ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+  const QJsonArray boxes = QJsonDocument::fromJson(content.readAll()).object()["boxes"].toArray();
+  ASSERT_EQ(boxes.size(), 24);
+  open(2);
+  for (const QJsonValue& b : boxes) {
+    const int box = b.toObject()["box"].toInt();
+    EXPECT_EQ(m_notices, 0) << box;
+    typeAnswer(box, b.toObject()["answer"].toString());
+    submit();
+    EXPECT_TRUE(Records(session()).MarkShown[box]) << box;
+  }
+  EXPECT_EQ(m_notices, 1);
+  open(1);
+  showRestoredAnswers(session());
+  EXPECT_EQ(shownMarkCount(), 0);
+  EXPECT_EQ(m_notices, 1);
 }
 
 TEST_F(PagesTest, EachPageRestoresItsOwnAnswers) {
