@@ -61,11 +61,11 @@ class Session:
         env = dict(self.env, LC_ALL="C.UTF-8")
         return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True).stdout
 
-    def start(self):
-        command = [self.program]
+    def start(self, args=()):
+        command = [self.program, *args]
         if self.user:
             command = ["runuser", "-u", self.user, "--", "env", *[f"{k}={v}" for k, v in self.env.items()],
-                       self.program]
+                       self.program, *args]
         self.proc = subprocess.Popen(command, cwd=self.home, env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
 
