@@ -245,8 +245,8 @@ PrintResult paintClassReport(QPainter& painter, QPrinter& printer, const ClassRe
              gothic(12, true), 8);
   // Every page the class worked on, each with its own table, chart and
   // problems; a page nobody answered is named so, so the paper says it was
-  // looked at.
-  // With no answer anywhere yet, page 1's table still lists the class.
+  // looked at. With no answer anywhere yet, page 1's table still lists the
+  // class.
   std::vector<int> worked;
   for (int page = 1; page <= PageCount; ++page) {
     if (pageAnswered(report, page) || (page == 1 && noPageAnswered(report))) {
@@ -261,7 +261,8 @@ PrintResult paintClassReport(QPainter& painter, QPrinter& printer, const ClassRe
   printNotes(pages, report);
   for (const int page : worked) printChart(pages, stats, page);
   for (const int page : worked) {
-    if (pages.failed() || !pages.newPage()) return PrintResult::PrinterError;
+    // A printer that failed gets no more: the job is ended below all the same.
+    if (pages.failed() || !pages.newPage()) break;
     pages.text(pageName(page) + QStringLiteral("　問題別のよくある間違い（難しい順）"),
                gothic(12, true), 8);
     for (const int problem : byDifficulty(stats, page)) {
