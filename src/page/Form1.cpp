@@ -197,8 +197,7 @@ void Form1::createTitle() {
 
 void Form1::createBoxes() {
   for (int i = 0; i < AnswerBoxCount; ++i) {
-    const PageDescription::Rect& r = m_description.boxes[i].rect;
-    const PageBox b{r.left, r.top, r.width, r.height, m_description.boxes[i].byValue};
+    const PageBox b = boxPlace(m_description.boxes[i]);
     // The box's units follow from its size; page preparation sets them again
     // from the same table, which the page hands to the records.
     Records(m_session).Boxes[i] = b;

@@ -18,6 +18,8 @@
 #include <optional>
 #include <vector>
 
+#include "answer/PageBoxes.h"
+
 namespace mk::page {
 
 inline constexpr int DescribedBoxCount = 24;
@@ -85,6 +87,11 @@ struct PageDescription {
   std::array<Point, DescribedBoxCount> marks{};  // by box
   std::vector<Link> links;                       // in order; the hover and print order
 };
+
+// A described box as the program places and judges its answer boxes.
+inline PageBox boxPlace(const PageDescription::Box& box) {
+  return {box.rect.left, box.rect.top, box.rect.width, box.rect.height, box.byValue};
+}
 
 // Why a description did not read: the line (1 on) and what is wrong with it;
 // line 0 when the fault is in the file as a whole (missing, not UTF-8, an item

@@ -173,12 +173,12 @@ struct RecordName {
   QByteArray name;
 };
 
-// What one "kaitou" folder holds, from a single listing: the records by box
-// and answer number, and the count file. The folder stays open while its
-// records are read, so each record is opened by its own name: a class holds
-// hundreds of thousands of records, and walking each one's whole path again
-// was a large part of the reading. Only the records that exist are held, so a
-// record numbered 32767 costs what record 1 does.
+// What one "kaitou" folder holds, from a single listing: the records of
+// every page by problem and answer number, and the count file. The folder
+// stays open while its records are read, so each record is opened by its own
+// name: a class holds hundreds of thousands of records, and walking each
+// one's whole path again was a large part of the reading. Only the records
+// that exist are held, so a record numbered 32767 costs what record 1 does.
 class AnswerFolder {
  public:
   AnswerFolder() = default;
@@ -201,11 +201,13 @@ class AnswerFolder {
     return std::any_of(m_records.begin(), m_records.end(),
                        [](const auto& r) { return !r.empty(); });
   }
-  int highest(int box) const { return m_records[box].empty() ? 0 : m_records[box].back().n; }
-  bool has(int box, int n) const { return find(box, n) != nullptr; }
-  const std::vector<RecordName>& records(int box) const { return m_records[box]; }
-  GlyphFileRead read(int box, int n) const {
-    const RecordName* r = find(box, n);
+  int highest(int problem) const {
+    return m_records[problem].empty() ? 0 : m_records[problem].back().n;
+  }
+  bool has(int problem, int n) const { return find(problem, n) != nullptr; }
+  const std::vector<RecordName>& records(int problem) const { return m_records[problem]; }
+  GlyphFileRead read(int problem, int n) const {
+    const RecordName* r = find(problem, n);
     if (!r) return GlyphFileRead{false, {}, false, FileTrouble::Missing};
     return glyphFileFromText(readTextAt(m_fd, r->name.constData()));
   }
@@ -218,8 +220,8 @@ class AnswerFolder {
   QString countFile;  // the count file's name as listed, "" when there is none
 
  private:
-  const RecordName* find(int box, int n) const {
-    const std::vector<RecordName>& v = m_records[box];
+  const RecordName* find(int problem, int n) const {
+    const std::vector<RecordName>& v = m_records[problem];
     const auto it =
         std::lower_bound(v.begin(), v.end(), n, [](const RecordName& r, int k) { return r.n < k; });
     return it != v.end() && it->n == n ? &*it : nullptr;
@@ -227,7 +229,7 @@ class AnswerFolder {
 
   int m_fd = -1;
   QString m_path;
-  // The records of each box that exist, by answer number.
+  // The records of each problem that exist, by answer number.
   std::array<std::vector<RecordName>, ProblemCount> m_records;
 };
 
@@ -311,11 +313,11 @@ struct Notes {
   QStringList disagreeing;
   QStringList lines;
 
-  static QStringList byBox(const std::array<Ranges, ProblemCount>& numbers) {
+  static QStringList byProblem(const std::array<Ranges, ProblemCount>& numbers) {
     QStringList items;
-    for (int box = 0; box < ProblemCount; ++box)
-      if (!numbers[box].empty())
-        items << problemName(box) + QLatin1Char(' ') + numberRanges(numbers[box]);
+    for (int problem = 0; problem < ProblemCount; ++problem)
+      if (!numbers[problem].empty())
+        items << problemName(problem) + QLatin1Char(' ') + numberRanges(numbers[problem]);
     return items;
   }
 
@@ -323,12 +325,12 @@ struct Notes {
     QStringList out = lines;
     if (!disagreeing.isEmpty())
       out << QStringLiteral("回数ファイルと記録が合いません: ") + namedItems(disagreeing);
-    if (const QStringList items = byBox(missing); !items.isEmpty())
+    if (const QStringList items = byProblem(missing); !items.isEmpty())
       out << QStringLiteral("記録がありません: ") + namedItems(items);
-    if (const QStringList items = byBox(damaged); !items.isEmpty())
+    if (const QStringList items = byProblem(damaged); !items.isEmpty())
       out << QStringLiteral("壊れた記録: ") + namedItems(items);
     for (const auto& [trouble, numbers] : unread)
-      if (const QStringList items = byBox(numbers); !items.isEmpty())
+      if (const QStringList items = byProblem(numbers); !items.isEmpty())
         out << QStringLiteral("読まなかった記録（%1）: ").arg(troubleText(trouble)) +
                    namedItems(items);
     return out;
@@ -548,11 +550,9 @@ AnswerKeys readAnswerKeys(const QString& programFolder) {
       const QString name = page::pageDescriptionFileName(page);
       const page::PageDescriptionRead description = page::readPageDescription(pathOf(name), page);
       if (description.description) {
-        for (int box = 0; box < ProblemsPerPage; ++box) {
-          const page::PageDescription::Box& b = description.description->boxes[box];
-          keys.places[problemIndex(page, box)] = {b.rect.left, b.rect.top, b.rect.width,
-                                                  b.rect.height, b.byValue};
-        }
+        for (int box = 0; box < ProblemsPerPage; ++box)
+          keys.places[problemIndex(page, box)] =
+              page::boxPlace(description.description->boxes[box]);
       } else {
         keys.problemsFound << QStringLiteral("%1 を読めません").arg(name);
       }
@@ -766,34 +766,36 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
   else if (!counts.exists && anyRecord)
     notes.lines << QStringLiteral("回数ファイルがありません（記録から数えました）");
 
-  for (int box = 0; box < ProblemCount; ++box) {
-    const int highest = std::max(saved.highest(box), work.highest(box));
-    const auto counted = counts.counts.find({problems()[box].page, problems()[box].box});
-    const bool countedPresent = counted != counts.counts.end() &&
-                                (work.has(box, counted->second) || saved.has(box, counted->second));
-    const int count = settledCount(counts, box, highest, countedPresent, notes);
+  for (int problem = 0; problem < ProblemCount; ++problem) {
+    const int highest = std::max(saved.highest(problem), work.highest(problem));
+    const auto counted = counts.counts.find({problems()[problem].page, problems()[problem].box});
+    const bool countedPresent =
+        counted != counts.counts.end() &&
+        (work.has(problem, counted->second) || saved.has(problem, counted->second));
+    const int count = settledCount(counts, problem, highest, countedPresent, notes);
 
     // The answer numbers 1..count that exist in either folder, from their
     // listings only: a count file claiming 32767 answers costs nothing more.
     std::vector<int> numbers;
     for (const AnswerFolder* f : {static_cast<const AnswerFolder*>(&work), &saved})
-      for (const RecordName& r : f->records(box))
+      for (const RecordName& r : f->records(problem))
         if (r.n <= count) numbers.push_back(r.n);
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     int expected = 1;
     for (const int n : numbers) {
-      if (n > expected) addRange(notes.missing[box], expected, n - 1);
+      if (n > expected) addRange(notes.missing[problem], expected, n - 1);
       expected = n + 1;
     }
-    if (expected <= count) addRange(notes.missing[box], expected, count);
+    if (expected <= count) addRange(notes.missing[problem], expected, count);
 
-    ProblemResult& p = result.problems[box];
+    ProblemResult& p = result.problems[problem];
     for (const int n : numbers) {
       // The work area's copy of a record is the newer one.
-      const GlyphFileRead read = work.has(box, n) ? work.read(box, n) : saved.read(box, n);
+      const GlyphFileRead read =
+          work.has(problem, n) ? work.read(problem, n) : saved.read(problem, n);
       if (!read.readable) {
-        addRange(notes.unread[read.trouble][box], n, n);
+        addRange(notes.unread[read.trouble][problem], n, n);
         continue;
       }
       Attempt a;
@@ -802,9 +804,9 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
       a.glyphs = read.glyphs;
       // Kept in UTC: no time zone is looked up per answer while a class is read.
       a.written = QDateTime::fromMSecsSinceEpoch(read.modifiedMs, Qt::UTC);
-      if (!a.complete) addRange(notes.damaged[box], n, n);
+      if (!a.complete) addRange(notes.damaged[problem], n, n);
       // A damaged record counts as far as it was read, as the page restores it.
-      a.right = judgeAnswer(a.glyphs, box, keys);
+      a.right = judgeAnswer(a.glyphs, problem, keys);
       p.attempts.push_back(std::move(a));
     }
     applyPeriod(p, Period::all());
@@ -822,7 +824,7 @@ StudentResult readStudent(const StudentSource& source, const AnswerKeys& keys) {
                                                            : QString();
     // A page the student never answered on may never have been opened: its
     // page data is missed only where there are answers it belongs to.
-    if (path.isEmpty() && result.attemptCount(page) == 0) continue;
+    if (path.isEmpty() && !result.answeredOn(page)) continue;
     const PageDataRead pageData = readPageDataFile(path);
     if (!pageData.readable)
       notes.lines << QStringLiteral("data/%1 が%2")

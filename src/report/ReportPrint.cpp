@@ -289,49 +289,48 @@ PrintResult paintStudentHistory(QPainter& painter, QPrinter& printer, const Stud
                       QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))),
              gothic(12, true), 8);
   const double gap = 10, captionHeight = 14;
-  for (int problem = 0; problem < ProblemCount && !pages.failed(); ++problem) {
-    const ProblemResult& p = student.problems[problem];
-    const int page = problems()[problem].page;
-    if (problem == firstProblemOf(page)) {
-      if (!student.answeredOn(page)) {
-        pages.text(pageName(page) + QStringLiteral("　解答なし"), gothic(11, true), 6);
-        problem += ProblemsPerPage - 1;  // on to the next page
-        continue;
-      }
-      pages.text(pageName(page), gothic(11, true), 4);
-    }
-    pages.text(QStringLiteral("%1　%2　%3")
-                   .arg(problems()[problem].label, problems()[problem].text, cellSymbol(p)),
-               gothic(9, true), 2);
-    if (p.allAnswers().empty()) {
-      pages.text(QStringLiteral("解答なし"), gothic(8));
+  for (int page = 1; page <= PageCount && !pages.failed(); ++page) {
+    if (!student.answeredOn(page)) {
+      pages.text(pageName(page) + QStringLiteral("　解答なし"), gothic(11, true), 6);
       continue;
     }
-    // The answers side by side, as many to a row as the paper's width holds.
-    double x = 0, rowHeight = 0;
-    QPainter& pt = pages.painter();
-    for (const Attempt& a : p.allAnswers()) {
-      const QImage picture = answerPicture(a.glyphs, places[problem], 1.0);
-      const double w = std::min<double>(picture.width(), pages.width());
-      const double h = picture.height() * w / std::max(1, picture.width());
-      if (x > 0 && x + w > pages.width()) {
-        pages.advance(rowHeight + captionHeight + 4);
-        x = 0;
-        rowHeight = 0;
+    pages.text(pageName(page), gothic(11, true), 4);
+    for (int box = 0; box < ProblemsPerPage && !pages.failed(); ++box) {
+      const int problem = problemIndex(page, box);
+      const ProblemResult& p = student.problems[problem];
+      pages.text(QStringLiteral("%1　%2　%3")
+                     .arg(problems()[problem].label, problems()[problem].text, cellSymbol(p)),
+                 gothic(9, true), 2);
+      if (p.allAnswers().empty()) {
+        pages.text(QStringLiteral("解答なし"), gothic(8));
+        continue;
       }
-      if (x == 0) pages.need(h + captionHeight);
-      pt.save();
-      if (!period.contains(a.written)) pt.setOpacity(0.4);
-      pt.drawImage(QRectF(x, pages.y(), w, h), picture);
-      pt.setFont(gothic(7.5));
-      pt.setPen(a.right ? QColor(0xc0, 0, 0) : QColor(Qt::black));
-      pt.drawText(QRectF(x, pages.y() + h, w + gap, captionHeight),
-                  Qt::AlignLeft | Qt::AlignVCenter, attemptCaption(a));
-      pt.restore();
-      rowHeight = std::max(rowHeight, h);
-      x += std::max(w, 120.0) + gap;
+      // The answers side by side, as many to a row as the paper's width holds.
+      double x = 0, rowHeight = 0;
+      QPainter& pt = pages.painter();
+      for (const Attempt& a : p.allAnswers()) {
+        const QImage picture = answerPicture(a.glyphs, places[problem], 1.0);
+        const double w = std::min<double>(picture.width(), pages.width());
+        const double h = picture.height() * w / std::max(1, picture.width());
+        if (x > 0 && x + w > pages.width()) {
+          pages.advance(rowHeight + captionHeight + 4);
+          x = 0;
+          rowHeight = 0;
+        }
+        if (x == 0) pages.need(h + captionHeight);
+        pt.save();
+        if (!period.contains(a.written)) pt.setOpacity(0.4);
+        pt.drawImage(QRectF(x, pages.y(), w, h), picture);
+        pt.setFont(gothic(7.5));
+        pt.setPen(a.right ? QColor(0xc0, 0, 0) : QColor(Qt::black));
+        pt.drawText(QRectF(x, pages.y() + h, w + gap, captionHeight),
+                    Qt::AlignLeft | Qt::AlignVCenter, attemptCaption(a));
+        pt.restore();
+        rowHeight = std::max(rowHeight, h);
+        x += std::max(w, 120.0) + gap;
+      }
+      pages.advance(rowHeight + captionHeight + 8);
     }
-    pages.advance(rowHeight + captionHeight + 8);
   }
   const bool ended = painter.end();
   return ended && !pages.failed() ? PrintResult::Printed : PrintResult::PrinterError;

@@ -83,46 +83,43 @@ StudentHistory::StudentHistory(StudentResult student, Period period, const BoxPl
   auto* rows = new QVBoxLayout(body);
   QFont pageFont = big;
   pageFont.setPointSizeF(big.pointSizeF() * 0.9);
-  for (int problem = 0; problem < ProblemCount; ++problem) {
-    const ProblemResult& p = m_student.problems[problem];
-    const int page = problems()[problem].page;
-    if (problem == firstProblemOf(page)) {
-      // A page the student never answered on is one line, not 24 empty problems.
-      const bool none = !m_student.answeredOn(page);
-      auto* pageHeading =
-          new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
-      pageHeading->setFont(pageFont);
-      if (problem > 0) rows->addSpacing(10);
-      rows->addWidget(pageHeading);
-      if (none) {
-        problem += ProblemsPerPage - 1;
+  for (int page = 1; page <= PageCount; ++page) {
+    // A page the student never answered on is one line, not 24 empty problems.
+    const bool none = !m_student.answeredOn(page);
+    auto* pageHeading =
+        new QLabel(pageName(page) + (none ? QStringLiteral("　解答なし") : QString()));
+    pageHeading->setFont(pageFont);
+    if (page > 1) rows->addSpacing(10);
+    rows->addWidget(pageHeading);
+    if (none) continue;
+    for (int box = 0; box < ProblemsPerPage; ++box) {
+      const int problem = problemIndex(page, box);
+      const ProblemResult& p = m_student.problems[problem];
+      auto* heading = new QLabel(QStringLiteral("<b>%1</b>　%2　<b>%3</b>")
+                                     .arg(problems()[problem].label.toHtmlEscaped(),
+                                          problems()[problem].text.toHtmlEscaped(),
+                                          cellSymbol(p).toHtmlEscaped()));
+      heading->setWordWrap(true);
+      rows->addWidget(heading);
+      if (p.allAnswers().empty()) {
+        auto* nothing = new QLabel(QStringLiteral("解答なし"));
+        nothing->setEnabled(false);
+        rows->addWidget(nothing);
         continue;
       }
+      auto* grid = new QGridLayout;
+      grid->setHorizontalSpacing(8);
+      for (std::size_t i = 0; i < p.allAnswers().size(); ++i) {
+        const Attempt& a = p.allAnswers()[i];
+        grid->addWidget(attemptWidget(a, places[problem], m_period.contains(a.written)),
+                        static_cast<int>(i) / AnswersPerRow, static_cast<int>(i) % AnswersPerRow,
+                        Qt::AlignLeft | Qt::AlignTop);
+        ++m_drawn;
+      }
+      grid->setColumnStretch(AnswersPerRow, 1);
+      rows->addLayout(grid);
+      rows->addSpacing(6);
     }
-    auto* heading = new QLabel(QStringLiteral("<b>%1</b>　%2　<b>%3</b>")
-                                   .arg(problems()[problem].label.toHtmlEscaped(),
-                                        problems()[problem].text.toHtmlEscaped(),
-                                        cellSymbol(p).toHtmlEscaped()));
-    heading->setWordWrap(true);
-    rows->addWidget(heading);
-    if (p.allAnswers().empty()) {
-      auto* none = new QLabel(QStringLiteral("解答なし"));
-      none->setEnabled(false);
-      rows->addWidget(none);
-      continue;
-    }
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    for (std::size_t i = 0; i < p.allAnswers().size(); ++i) {
-      const Attempt& a = p.allAnswers()[i];
-      grid->addWidget(attemptWidget(a, places[problem], m_period.contains(a.written)),
-                      static_cast<int>(i) / AnswersPerRow, static_cast<int>(i) % AnswersPerRow,
-                      Qt::AlignLeft | Qt::AlignTop);
-      ++m_drawn;
-    }
-    grid->setColumnStretch(AnswersPerRow, 1);
-    rows->addLayout(grid);
-    rows->addSpacing(6);
   }
   rows->addStretch();
 
